@@ -1,0 +1,110 @@
+#include "engine/cim_records.h"
+
+#include <cstring>
+
+#include "dravlinw.h"
+
+namespace dravlin::engine {
+
+// Entries that code page 437 has no character for become '_'.
+const uint8_t AnsiToOemTable[128] = {
+    0x5F, 0x5F, 0x5F, 0x9F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F,  // 80
+    0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F,  // 90
+    0x5F, 0xAD, 0x9B, 0x9C, 0x5F, 0x9D, 0x5F, 0x15, 0x5F, 0x5F, 0x5F, 0xAE, 0xAA, 0x5F, 0x5F, 0x5F,  // A0
+    0xF8, 0xF1, 0xFD, 0x5F, 0x5F, 0xE6, 0xE3, 0x5F, 0x5F, 0x5F, 0x5F, 0xAF, 0xAC, 0xAB, 0x5F, 0xA8,  // B0
+    0x5F, 0x5F, 0x5F, 0x5F, 0x8E, 0x8F, 0x92, 0x80, 0x5F, 0x90, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F,  // C0
+    0x5F, 0xA5, 0x5F, 0x5F, 0x5F, 0x5F, 0x99, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x9A, 0x5F, 0x5F, 0xE1,  // D0
+    0x85, 0xA0, 0x83, 0xB6, 0x84, 0x86, 0x91, 0x87, 0x8A, 0x82, 0x88, 0x89, 0x8D, 0xA1, 0x8C, 0x8B,  // E0
+    0xEB, 0xA4, 0x95, 0xA2, 0x93, 0x5F, 0x94, 0xF6, 0xED, 0x97, 0xA3, 0x96, 0x81, 0x5F, 0x5F, 0x98,  // F0
+};
+
+void ConvertAnsiToOem(char* text) {
+    for (auto* p = reinterpret_cast<unsigned char*>(text); *p != 0; ++p) {
+        if (*p >= 0x80) *p = AnsiToOemTable[*p - 0x80];
+    }
+}
+
+bool ReadU8(InputFile& in, uint8_t& value) { return in.Read(&value, 1) == 1; }
+
+bool ReadU16(InputFile& in, uint16_t& value) {
+    unsigned char bytes[2];
+    if (in.Read(bytes, 2) != 2) return false;
+    value = static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
+    return true;
+}
+
+bool ReadU32(InputFile& in, uint32_t& value) {
+    unsigned char bytes[4];
+    if (in.Read(bytes, 4) != 4) return false;
+    value = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+            static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+    return true;
+}
+
+bool ReadCimDateTime(InputFile& in, CimDateTime& value) {
+    uint8_t bytes[6];
+    if (in.Read(bytes, 6) != 6) return false;
+    value = CimDateTime{bytes[0], bytes[1], bytes[2], bytes[3], bytes[4], bytes[5]};
+    return true;
+}
+
+bool ReadCimString(CimString& target, InputFile& in, bool convert) {
+    target.length = 0;
+    target.text[0] = 0;
+    if (!ReadU8(in, target.length)) return false;
+    if (target.length != 0 && in.Read(target.text, target.length) != target.length) return false;
+    target.text[target.length] = 0;
+    if (convert) ConvertAnsiToOem(target.text);
+    return true;
+}
+
+uint32_t ReadCimBlock(char* target, uint32_t maximum, InputFile& in, bool convert) {
+    uint32_t length = 0;
+    if (!ReadU32(in, length) || length > maximum) return 0;
+    const auto got = static_cast<uint32_t>(in.Read(target, length));
+    target[got] = 0;
+    if (convert) ConvertAnsiToOem(target);
+    return got;
+}
+
+bool ReadCommonHeader(CommonHeader& header, InputFile& in, bool convert) {
+    return in.Read(header.signature1, 3) == 3 && in.Read(header.signature2, 3) == 3 &&
+           ReadU8(in, header.unknownByte) && ReadU16(in, header.unknownWord) && ReadU8(in, header.fileType) &&
+           ReadCimDateTime(in, header.creationDate) && ReadCimDateTime(in, header.receiptDate) &&
+           ReadU32(in, header.presentation) && ReadCimString(header.subject, in, convert) &&
+           ReadCimString(header.creatorName, in, convert) && ReadCimString(header.creatorAddress, in, convert) &&
+           ReadCimString(header.serviceName, in, convert);
+}
+
+uint16_t ReadBody(char* buffer1, uint32_t size, InputFile& in, bool convert) {
+    if (size > kMaxBodyLength) return STATUS_BODY_ERROR;
+    const size_t got = in.Read(buffer1, size);
+    buffer1[got] = 0;
+    if (convert) ConvertAnsiToOem(buffer1);
+    return (got == 0 || in.HadError()) ? STATUS_BODY_ERROR : STATUS_OK;
+}
+
+uint8_t ProbeType(const std::string& path) {
+    InputFile in;
+    if (!in.Open(path)) return FILE_TYPE_UNREADABLE;
+    char bytes[10];
+    if (in.Read(bytes, sizeof bytes) != sizeof bytes) return FILE_TYPE_INVALID;
+    if (std::memcmp(bytes, "VIS", 3) != 0 || std::memcmp(bytes + 3, "000", 3) != 0) return FILE_TYPE_INVALID;
+    return static_cast<uint8_t>(bytes[9]);
+}
+
+bool SizedRecord::Begin(InputFile& in) {
+    in_ = &in;
+    if (!ReadU16(in, size_)) return false;
+    start_ = in.Position();
+    return true;
+}
+
+bool SizedRecord::HasMore() const { return in_->Position() - start_ < size_; }
+
+bool SizedRecord::Finish() {
+    const int64_t remaining = size_ - (in_->Position() - start_);
+    return remaining <= 0 || in_->Skip(remaining);
+}
+
+}  // namespace dravlin::engine

@@ -1,0 +1,100 @@
+#include "engine/driver.h"
+
+#include <cstring>
+#include <string>
+
+#include "engine/cim_records.h"
+#include "engine/converters/article_story.h"
+#include "engine/line_writers.h"
+#include "platform/file_search.h"
+#include "platform/input_file.h"
+#include "platform/paths.h"
+#include "platform/status_window.h"
+
+namespace dravlin::engine {
+namespace {
+
+constexpr int16_t kMaxMargin = 20;
+constexpr int16_t kMinLineLength = 65;
+constexpr int16_t kMaxLineLength = 255;
+
+// The engine only reads CIM files: a destination that already is one is never opened for
+// writing, so a slip in the destination cannot destroy a message.
+bool IsCimFile(const char* path) {
+    platform::InputFile in;
+    char signature[6];
+    return in.Open(path) && in.Read(signature, sizeof signature) == sizeof signature &&
+           std::memcmp(signature, "VIS000", sizeof signature) == 0;
+}
+
+// Sends the status of one file; true when the window answers continue.
+bool Report(Engine& engine, uint16_t status, const char* path) {
+    MakeStatusText(path, engine.statusText);
+    return platform::SendMessage(engine.statusWindow, WM_USER, status, engine.statusText) != 0;
+}
+
+}  // namespace
+
+void MakeStatusText(const char* path, char (&text)[13]) {
+    const std::string_view name = platform::NamePart(path);
+    const size_t length = std::min<size_t>(name.size(), 12);
+    std::memcpy(text, name.data(), length);
+    std::memset(text + length, ' ', 12 - length);
+    text[12] = 0;
+}
+
+uint16_t ConvertFile(Engine& engine, const std::string& path, uint16_t flags) {
+    const uint8_t type = ProbeType(path);
+    switch (type) {
+        case FILE_TYPE_DISPLAY_ARTICLE: return ConvertDisplayArticle(engine, path, flags);
+        case FILE_TYPE_NEWS_STORY: return ConvertNewsStory(engine, path, flags);
+        case FILE_TYPE_UNREADABLE: return STATUS_NOT_FOUND;
+        // E-mail, forum message and forum thread files have no converter yet.
+        default: return STATUS_BAD_FORMAT;
+    }
+}
+
+uint16_t RunConversion(Engine& engine, uint16_t flags, int16_t margin, int16_t lineLength, const char* destination,
+                       const char* const* sources, DravlinWindow* statusWindow) {
+    if (!engine.IsReady()) return ENGINE_NOT_READY;
+    engine.statusWindow = statusWindow;
+
+    if (!(flags & OPT_WRAP)) {
+        margin = 0;
+        lineLength = 80;
+    }
+    if (flags & OPT_DATABASE) margin = 0;
+    margin = margin < 0 ? 0 : (margin > kMaxMargin ? kMaxMargin : margin);
+    engine.margin.assign(static_cast<size_t>(margin), ' ');
+    lineLength = lineLength <= kMinLineLength ? kMinLineLength : (lineLength >= kMaxLineLength ? kMaxLineLength : lineLength);
+    engine.lineLength = static_cast<uint16_t>(lineLength);
+
+    if (sources == nullptr || sources[0] == nullptr) return ENGINE_NO_SOURCES;
+    if (destination == nullptr || IsCimFile(destination)) return ENGINE_DEST_ERROR;
+    if (!engine.output.Open(destination, (flags & OPT_APPEND) != 0)) return ENGINE_DEST_ERROR;
+
+    if (flags & OPT_MAXHEADER) flags |= OPT_HEADER;
+    if (flags & OPT_DATABASE) engine.output.Write(kCsvHeading);
+
+    bool goOn = true;
+    for (const char* const* entry = sources; *entry != nullptr && goOn; ++entry) {
+        const std::vector<std::string> matches = platform::FindFiles(*entry);
+        if (matches.empty()) {
+            goOn = Report(engine, STATUS_NOT_FOUND, *entry);
+            continue;
+        }
+        for (const std::string& path : matches) {
+            const uint16_t status = ConvertFile(engine, path, flags);
+            goOn = Report(engine, status, path.c_str());
+            if (!goOn) break;
+        }
+    }
+
+    const bool regular = engine.output.IsRegularFile();
+    const uint64_t length = engine.output.Close();
+    // Only a regular file is ever deleted: a device or pipe named as destination stays.
+    if (length == 0 && regular) std::remove(destination);
+    return ENGINE_OK;
+}
+
+}  // namespace dravlin::engine

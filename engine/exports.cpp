@@ -1,0 +1,42 @@
+// The C exports: one engine instance behind the six functions of dravlinw.h.
+#include "dravlinw.h"
+#include "engine/driver.h"
+#include "engine/engine.h"
+
+namespace {
+dravlin::engine::Engine& TheEngine() {
+    static dravlin::engine::Engine engine;
+    return engine;
+}
+}  // namespace
+
+extern "C" {
+
+void DRAVLINVER(int16_t* major, int16_t* minor) {
+    if (major != nullptr) *major = 1;
+    if (minor != nullptr) *minor = 0;
+}
+
+uint16_t DRAVLININIT(void) {
+    try {
+        return dravlin::engine::InitEngine(TheEngine());
+    } catch (...) {
+        return ENGINE_NO_MEMORY;
+    }
+}
+
+uint16_t DRAVLINEXIT(void) { return dravlin::engine::ExitEngine(TheEngine()); }
+
+uint16_t DRAVLINMAIN(uint16_t flags, int16_t margin, int16_t lineLength, const char* destination,
+                     const char* const* sources, DravlinWindow* statusWindow) {
+    try {
+        return dravlin::engine::RunConversion(TheEngine(), flags, margin, lineLength, destination, sources,
+                                              statusWindow);
+    } catch (...) {
+        // Only memory exhaustion can throw in here; the output is closed by its owner.
+        TheEngine().output.Close();
+        return ENGINE_DEST_ERROR;
+    }
+}
+
+}  // extern "C"

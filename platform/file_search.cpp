@@ -1,0 +1,80 @@
+#include "platform/file_search.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "platform/paths.h"
+
+namespace dravlin::platform {
+namespace {
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Classic iterative wildcard match with backtracking to the last '*': linear in practice and
+// never recursive, so a hostile pattern cannot exhaust the stack.
+bool MatchCaseless(std::string_view pattern, std::string_view name) {
+    size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || LowerAscii(pattern[p]) == LowerAscii(name[n]))) {
+            ++p;
+            ++n;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (starP != std::string_view::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
+}  // namespace
+
+bool WildcardMatch(std::string_view pattern, std::string_view name) {
+    if (MatchCaseless(pattern, name)) return true;
+    // "NAME.*" stands for every extension, the empty one included, as it did on DOS.
+    if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
+        name.find('.') == std::string_view::npos) {
+        return MatchCaseless(pattern.substr(0, pattern.size() - 2), name);
+    }
+    return false;
+}
+
+bool IsRegularFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::vector<std::string> FindFiles(std::string_view pattern) {
+    const size_t directoryLength = DirectoryPartLength(pattern);
+    const std::string directory(pattern.substr(0, directoryLength));
+    const std::string_view namePattern = pattern.substr(directoryLength);
+
+    std::vector<std::string> names;
+    if (namePattern.empty()) return names;
+    DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+    if (dir == nullptr) return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        if (name.empty() || name[0] == '.' || !WildcardMatch(namePattern, name)) continue;
+        names.emplace_back(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+
+    std::vector<std::string> paths;
+    paths.reserve(names.size());
+    for (const std::string& name : names) {
+        std::string path = directory + name;
+        if (IsRegularFile(path)) paths.push_back(std::move(path));
+    }
+    return paths;
+}
+
+}  // namespace dravlin::platform

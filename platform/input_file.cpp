@@ -1,0 +1,102 @@
+#include "platform/input_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace dravlin::platform {
+namespace {
+constexpr size_t kBufferSize = 64 * 1024;
+}
+
+InputFile::~InputFile() { Close(); }
+
+bool InputFile::Open(const std::string& path) {
+    Close();
+    // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; the type test follows.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!buffer_) buffer_ = std::make_unique<unsigned char[]>(kBufferSize);
+    fd_ = fd;
+    error_ = false;
+    next_ = end_ = 0;
+    filePosition_ = 0;
+    return true;
+}
+
+void InputFile::Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    next_ = end_ = 0;
+    filePosition_ = 0;
+}
+
+bool InputFile::Refill() {
+    next_ = end_ = 0;
+    for (;;) {
+        const ssize_t got = ::read(fd_, buffer_.get(), kBufferSize);
+        if (got > 0) {
+            end_ = static_cast<size_t>(got);
+            filePosition_ += got;
+            return true;
+        }
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) error_ = true;
+        return false;
+    }
+}
+
+size_t InputFile::Read(void* target, size_t size) {
+    if (fd_ < 0) return 0;
+    auto* out = static_cast<unsigned char*>(target);
+    size_t done = 0;
+    while (done < size) {
+        if (next_ == end_) {
+            // Large reads go straight into the target; small ones through the buffer.
+            if (size - done >= kBufferSize) {
+                const ssize_t got = ::read(fd_, out + done, size - done);
+                if (got > 0) {
+                    done += static_cast<size_t>(got);
+                    filePosition_ += got;
+                    continue;
+                }
+                if (got < 0 && errno == EINTR) continue;
+                if (got < 0) error_ = true;
+                break;
+            }
+            if (!Refill()) break;
+        }
+        const size_t chunk = std::min(size - done, end_ - next_);
+        std::memcpy(out + done, buffer_.get() + next_, chunk);
+        next_ += chunk;
+        done += chunk;
+    }
+    return done;
+}
+
+bool InputFile::Skip(int64_t offset) {
+    if (fd_ < 0) return false;
+    const int64_t target = Position() + offset;
+    if (target < 0) return false;
+    const int64_t bufferStart = filePosition_ - static_cast<int64_t>(end_);
+    if (target >= bufferStart && target <= filePosition_) {
+        next_ = static_cast<size_t>(target - bufferStart);
+        return true;
+    }
+    if (::lseek(fd_, target, SEEK_SET) < 0) return false;
+    next_ = end_ = 0;
+    filePosition_ = target;
+    return true;
+}
+
+}  // namespace dravlin::platform

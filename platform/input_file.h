@@ -1,0 +1,45 @@
+// Sequential binary reading of a source file, with its own buffer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace dravlin::platform {
+
+class InputFile {
+public:
+    InputFile() = default;
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    // Opens a regular file (or a link to one) for reading; anything else fails without
+    // blocking, so a FIFO or a device counts as a file that cannot be opened.
+    bool Open(const std::string& path);
+    void Close();
+    bool IsOpen() const { return fd_ >= 0; }
+
+    // Reads up to size bytes; fewer at the end of the file or on a read error.
+    size_t Read(void* target, size_t size);
+    // True once a read failed for another reason than the end of the file.
+    bool HadError() const { return error_; }
+    // Moves the position by offset bytes from the current one; false when that fails
+    // (before the start of the file, or the host refuses).
+    bool Skip(int64_t offset);
+    // The position of the next byte to be read.
+    int64_t Position() const { return filePosition_ - static_cast<int64_t>(end_ - next_); }
+
+private:
+    bool Refill();
+
+    int fd_ = -1;
+    bool error_ = false;
+    std::unique_ptr<unsigned char[]> buffer_;
+    size_t next_ = 0;            // index of the next unread byte in the buffer
+    size_t end_ = 0;             // bytes held in the buffer
+    int64_t filePosition_ = 0;   // file offset just after the buffered bytes
+};
+
+}  // namespace dravlin::platform

@@ -1,0 +1,28 @@
+// Path rules of the host: separators, the name part of a path, joining.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace dravlin::platform {
+
+#ifdef _WIN32
+inline constexpr char kPathSeparator = '\\';
+#else
+inline constexpr char kPathSeparator = '/';
+#endif
+
+// True for every character that separates path components on this host.
+bool IsPathSeparator(char c);
+
+// Length of the directory part of a path, its last separator included (0 when it has none).
+// On Windows a drive colon ends the directory part when there is no separator.
+size_t DirectoryPartLength(std::string_view path);
+
+// What follows the last separator (or, on Windows, the drive colon); the whole path without either.
+std::string_view NamePart(std::string_view path);
+
+// "%s<separator>%s": the way every path built by the system is joined.
+std::string JoinPath(std::string_view directory, std::string_view name);
+
+}  // namespace dravlin::platform
