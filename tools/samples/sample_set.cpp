@@ -1,0 +1,14 @@
+#include "tools/samples/sample_set.h"
+
+namespace dravlin::tools {
+
+std::vector<SampleFile> AllSamples() {
+    std::vector<SampleFile> all;
+    for (auto family : {ArticleAndStorySamples}) {
+        std::vector<SampleFile> files = family();
+        all.insert(all.end(), files.begin(), files.end());
+    }
+    return all;
+}
+
+}  // namespace dravlin::tools

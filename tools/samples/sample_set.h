@@ -1,0 +1,20 @@
+// The sample files of samples/, all of our own invention, written byte by byte.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace dravlin::tools {
+
+struct SampleFile {
+    std::string path;   // relative to samples/, '/' between components
+    std::string bytes;
+};
+
+// One function per family of sample files.
+std::vector<SampleFile> ArticleAndStorySamples();
+
+// Every sample file, in a fixed order.
+std::vector<SampleFile> AllSamples();
+
+}  // namespace dravlin::tools
