@@ -74,6 +74,9 @@ uint16_t RunConversion(Engine& engine, uint16_t flags, int16_t margin, int16_t l
     if (!engine.output.Open(destination, (flags & OPT_APPEND) != 0)) return ENGINE_DEST_ERROR;
 
     if (flags & OPT_MAXHEADER) flags |= OPT_HEADER;
+    // UTF-8 output is the ANSI output with each character transcoded by the output stream.
+    if (flags & OPT_UTF8) flags |= OPT_ANSI;
+    engine.output.SetUtf8((flags & OPT_UTF8) != 0);
     if (flags & OPT_DATABASE) engine.output.Write(kCsvHeading);
 
     bool goOn = true;

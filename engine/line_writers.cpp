@@ -64,7 +64,8 @@ void WriteSeparatorLine(Engine& engine, uint16_t flags) {
     engine.output.Write(line);
 }
 
-void WriteCsvField(Engine& engine, const char* text) {
+namespace {
+void WriteCsvFieldAs(Engine& engine, const char* text, bool verbatim) {
     char field[kCsvFieldLimit + 3];  // opening quote, the text, closing quote and comma
     size_t used = 0;
     field[used++] = '"';
@@ -78,11 +79,18 @@ void WriteCsvField(Engine& engine, const char* text) {
     }
     field[used++] = '"';
     field[used++] = ',';
-    engine.output.Write(std::string_view(field, used));
+    if (verbatim) {
+        engine.output.WriteVerbatim(std::string_view(field, used));
+    } else {
+        engine.output.Write(std::string_view(field, used));
+    }
 }
+}  // namespace
+
+void WriteCsvField(Engine& engine, const char* text) { WriteCsvFieldAs(engine, text, false); }
 
 void WriteCsvRow(Engine& engine, const CsvRow& row) {
-    WriteCsvField(engine, row.file);
+    WriteCsvFieldAs(engine, row.file, true);  // the path as the host gave it
     WriteCsvField(engine, row.type);
     WriteCsvField(engine, row.forum);
     WriteCsvField(engine, row.section);
@@ -130,7 +138,9 @@ const char* TypeLineWords(uint8_t fileType) {
 
 void WriteTextBlockStart(Engine& engine, uint16_t flags, const char* path, uint8_t fileType) {
     WriteSeparatorLine(engine, flags);
-    engine.output.Printf("\n%sFile       : '%s'\n", engine.margin.c_str(), path);
+    engine.output.Printf("\n%sFile       : '", engine.margin.c_str());
+    engine.output.WriteVerbatim(path);  // the path as the host gave it
+    engine.output.Write("'\n");
     engine.output.Printf("%sType       : %s\n", engine.margin.c_str(), TypeLineWords(fileType));
 }
 

@@ -27,7 +27,13 @@ public:
     // True when the open destination is a regular file (only those are ever deleted).
     bool IsRegularFile() const { return regular_; }
 
+    // Text of the conversion: in UTF-8 mode each byte from 0x80 up is written as the UTF-8
+    // form of its Windows-1252 character.
     void Write(std::string_view text);
+    // Bytes that the host gave (file paths): never transcoded.
+    void WriteVerbatim(std::string_view bytes);
+    // Transcodes every later Write from Windows-1252 to UTF-8.
+    void SetUtf8(bool on) { utf8_ = on; }
     void Put(char c) { Write(std::string_view(&c, 1)); }
     void Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void VPrintf(const char* format, va_list args);
@@ -40,9 +46,12 @@ public:
 
 private:
     void Append(const char* data, size_t size);
+    void WriteLines(std::string_view text);
+    void WriteUtf8Lines(std::string_view text);
 
     int fd_ = -1;
     bool regular_ = false;
+    bool utf8_ = false;
     uint64_t length_ = 0;
     std::unique_ptr<char[]> buffer_;
     size_t used_ = 0;

@@ -23,6 +23,7 @@ extern "C" {
 #define OPT_WRAP      0x0080u /* use margin and line length, wrap bodies */
 #define OPT_APPEND    0x0100u /* append to the destination instead of replacing it */
 #define OPT_VIEWER    0x1000u /* no separator lines; threads stop at 32768 bytes */
+#define OPT_UTF8      0x2000u /* text read as for OPT_ANSI, written as UTF-8 */
 
 /* Status of one source file, sent with the status message. */
 #define STATUS_OK           0u

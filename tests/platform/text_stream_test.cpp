@@ -1,0 +1,78 @@
+#include "platform/text_stream.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/engine_run.h"
+
+namespace dravlin::test {
+namespace {
+
+using platform::DosTextWriter;
+
+std::string WriteAndRead(bool utf8, std::string_view text, std::string_view verbatim = {}) {
+    TempDir dir;
+    DosTextWriter out;
+    EXPECT_TRUE(out.Open(dir.File("t.txt"), false));
+    out.SetUtf8(utf8);
+    out.Write(text);
+    out.WriteVerbatim(verbatim);
+    const uint64_t counted = out.Length();
+    EXPECT_EQ(out.Close(), counted);
+    return ReadFile(dir.File("t.txt"));
+}
+
+TEST(DosTextWriter, WritesEachLineFeedAsCrLf) {
+    EXPECT_EQ(WriteAndRead(false, "a\nb\n\nc\r"), "a\r\nb\r\n\r\nc\r");
+}
+
+TEST(DosTextWriter, AnsiBytesPassUnchangedWithoutUtf8) {
+    EXPECT_EQ(WriteAndRead(false, "caf\xE9 \x80\x81"), "caf\xE9 \x80\x81");
+}
+
+TEST(DosTextWriter, Utf8TranscodesWindows1252) {
+    struct Case {
+        const char* ansi;
+        const char* utf8;
+    };
+    const Case cases[] = {
+        {"\xE9", "\xC3\xA9"},           // e acute, Latin-1 range
+        {"\xA0", "\xC2\xA0"},           // no-break space, the first of A0..FF
+        {"\xFF", "\xC3\xBF"},           // y diaeresis, the last
+        {"\x80", "\xE2\x82\xAC"},       // euro sign
+        {"\x99", "\xE2\x84\xA2"},       // trade mark
+        {"\x9F", "\xC5\xB8"},           // Y diaeresis
+        {"\x83", "\xC6\x92"},           // f hook
+        {"\x81", "\xC2\x81"},           // undefined: the C1 control of the same number
+        {"\x8D\x8F\x90\x9D", "\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"},
+        {"a\n\x93q\x94\n", "a\r\n\xE2\x80\x9Cq\xE2\x80\x9D\r\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WriteAndRead(true, c.ansi), c.utf8) << c.ansi;
+}
+
+TEST(DosTextWriter, VerbatimBytesAreNeverTranscoded) {
+    EXPECT_EQ(WriteAndRead(true, "\xE9", "/m\xE9l/x\n"), "\xC3\xA9/m\xE9l/x\r\n");
+}
+
+TEST(DosTextWriter, AppendingCountsTheExistingLength) {
+    TempDir dir;
+    {
+        DosTextWriter out;
+        ASSERT_TRUE(out.Open(dir.File("t.txt"), false));
+        out.Write("12345\n");
+    }
+    DosTextWriter out;
+    ASSERT_TRUE(out.Open(dir.File("t.txt"), true));
+    EXPECT_EQ(out.Length(), 7u);
+    out.Write("x");
+    EXPECT_EQ(out.Length(), 8u);
+    EXPECT_EQ(out.Close(), 8u);
+}
+
+TEST(DosTextWriter, DirectoryCannotBeOpened) {
+    TempDir dir;
+    DosTextWriter out;
+    EXPECT_FALSE(out.Open(dir.Path(), false));
+}
+
+}  // namespace
+}  // namespace dravlin::test
