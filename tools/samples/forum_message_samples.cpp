@@ -11,14 +11,14 @@ SampleFile Message(const std::string& path, const ForumMessageFields& fields) {
     return {path, test::ForumMessageFile(fields).Bytes()};
 }
 
-// The cabinet's own copy: saved by its owner from the message's subject and service.
+// The cabinet's own copy of the message's subject and service, saved by its owner.
 void SavedBy(ForumMessageFields& fields, const std::string& owner, const std::string& ownerAddress,
              test::CimDate saved) {
     fields.header.subject = fields.subject;
     fields.header.creatorName = owner;
     fields.header.creatorAddress = ownerAddress;
     fields.header.serviceName = fields.serviceName;
-    fields.header.created = saved;
+    fields.header.created = fields.created;
     fields.header.received = saved;
 }
 
@@ -118,8 +118,7 @@ std::vector<SampleFile> ForumMessageSamples() {
         "fait et un roquefort ; avec \xE7" "a un pain aux noix et c'est tout. \xC0 c\xF4t\xE9, une "
         "salade tr\xE8s simple.\r\n\r\n"
         "Le \"vacherin\" est d\xE9licieux mais il faut le servir \xE0 la cuill\xE8re, chaud, "
-        "au four.@bBonnes f\xEAtes !\r\n"
-        "Am\xE9lie\r\n";
+        "au four.@bBonnes f\xEAtes !@bAm\xE9lie\r\n";
     SavedBy(fromage, "Ren\xE9" "e Beaulieu", "75300,2112", Date(1997, 12, 20, 9, 46, 0));
     samples.push_back(Message("fromage.msg", fromage));
     return samples;
