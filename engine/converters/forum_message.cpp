@@ -32,8 +32,8 @@ bool ReadForumMessageHeader(ForumMessageHeader& header, InputFile& in, bool conv
     if (!record.Begin(in) || !ReadU32(in, header.messageId) || !ReadU32(in, header.parentId) ||
         !ReadU32(in, header.nextSiblingId) || !ReadU32(in, header.firstChildId) || !ReadU8(in, header.replies) ||
         !ReadU8(in, header.sectionId) || !ReadCimString(header.sectionName, in, convert) ||
-        !ReadCimString(header.serviceName, in, convert) || !ReadU8(in, header.flags) ||
-        !ReadU32(in, header.threadId) || !ReadU32(in, header.messageSize)) {
+        !ReadCimString(header.serviceName, in, convert) || !ReadU8(in, header.flags) || !ReadU32(in, header.threadId) ||
+        !ReadU32(in, header.messageSize)) {
         return false;
     }
     if (record.HasMore()) {
@@ -51,8 +51,7 @@ namespace {
 
 // An ID as eight upper-case hex digits and in decimal, after its label.
 void WriteIdLine(Engine& engine, const char* format, uint32_t id) {
-    engine.output.Printf(format, engine.margin.c_str(), static_cast<unsigned long>(id),
-                         static_cast<unsigned long>(id));
+    engine.output.Printf(format, engine.margin.c_str(), static_cast<unsigned long>(id), static_cast<unsigned long>(id));
 }
 
 void WriteMaximumHeader(Engine& engine, const CommonMessageHeader& message, const ForumMessageHeader& forum) {

@@ -15,7 +15,7 @@ struct CommonMessageHeader {
     CimDateTime receiptDate;
     CimString subject;
     CimString authorName;
-    CimString authorAddress;  // the From ID of the database row
+    CimString authorAddress;     // the From ID of the database row
     uint8_t recipientCount = 0;  // a forum message has exactly one recipient
     CimString recipientName;
     CimString recipientAddress;  // the To ID of the database row
@@ -27,9 +27,9 @@ struct CommonMessageHeader {
 // The second record: the message's place in its forum and thread, and the body's length.
 struct ForumMessageHeader {
     uint32_t messageId = 0;
-    uint32_t parentId = 0;        // 0: the message answers none
-    uint32_t nextSiblingId = 0;   // next answer to the same parent, 0 if none
-    uint32_t firstChildId = 0;    // first answer to this message, 0 if none
+    uint32_t parentId = 0;       // 0: the message answers none
+    uint32_t nextSiblingId = 0;  // next answer to the same parent, 0 if none
+    uint32_t firstChildId = 0;   // first answer to this message, 0 if none
     uint8_t replies = 0;
     uint8_t sectionId = 0;
     CimString sectionName;

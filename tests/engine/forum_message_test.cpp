@@ -1,6 +1,7 @@
+#include "engine/converters/forum_message.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/converters/forum_message.h"
 #include "engine/line_writers.h"
 #include "tests/support/cim_writer.h"
 #include "tests/support/engine_run.h"
@@ -17,18 +18,33 @@ const std::string kRule(79, '=');
 
 // The file lines and the short header of the default message, with or without its forum name.
 std::string ShortHeaderText(const std::string& path, bool withForumName) {
+    // Name in 26 columns, two blanks, then the address ("All" has none).
+    const std::string to = "To         : All" + std::string(23 + 2, ' ') + "\n";
+    const std::string from = "From       : Tomas Lindgren" + std::string(12 + 2, ' ') + "72133,401\n";
     return kRule + "\n\nFile       : '" + path + "'\nType       : Forum message file\n\n" +
            (withForumName ? "Forum      : Photography Forum\n" : "Service    : PHOTOFORUM\n") +
-           "Section    : Equipment\n"
-           "Subject    : Lens for night skies?\n"
-           "\n"
-           "To         : All" + std::string(23 + 2, ' ') + "\n" +
-           "From       : Tomas Lindgren" + std::string(12 + 2, ' ') + "72133,401\n" +
+           "Section    : Equipment\nSubject    : Lens for night skies?\n\n" + to + from +
            "Created    : 03-Oct-1995 , 21:14:05\n"
            "This copy  : 04-Oct-1995 , 08:02:40\n";
 }
 
-std::string BodySection(const std::string& text) { return "\n" + std::string(79, '-') + "\n\n" + text + "\n"; }
+std::string BodySection(const std::string& text) {
+    return "\n" + std::string(79, '-') + "\n\n" + text + "\n";
+}
+
+// The margin goes before every line that holds anything; empty lines stay empty.
+std::string WithMargin(const std::string& margin, const std::string& text) {
+    std::string result;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find('\n', start);
+        const size_t next = end == std::string::npos ? text.size() : end + 1;
+        if (text[start] != '\n') result += margin;
+        result.append(text, start, next - start);
+        start = next;
+    }
+    return result;
+}
 
 ConversionResult ConvertFixture(const TempDir& dir, const ForumMessageFields& fields, uint16_t flags,
                                 int16_t margin = 0) {
@@ -66,44 +82,42 @@ TEST(ForumMessage, MaximumHeaderWithOptionalFieldsAndSurplusBytes) {
     const ConversionResult run = ConvertFixture(dir, fields, kMaximum, 3);
     ASSERT_EQ(run.reports.size(), 1u);
     EXPECT_EQ(run.reports[0].code, STATUS_OK);
-    const std::string m = "   ";
-    EXPECT_EQ(run.output, Dos(m + kRule + "\n\n" + m + "File       : '" + dir.File("F.MSG") + "'\n" + m +
-                              "Type       : Forum message file\n"
-                              "\n" + m + "Common Header info:\n" +
-                              m + "File Header        = VIS000\n" +
-                              m + "Creation Date      = 03-Oct-1995 , 21:14:05\n" +
-                              m + "Receipt  Date      = 04-Oct-1995 , 08:02:40\n" +
-                              m + "Presentation Size  = 0\n" +
-                              m + "'Not read'Bit      = 0\n" +
-                              m + "Subject            = Lens for night skies?\n" +
-                              m + "Creator Name       = Ingrid Berg\n" +
-                              m + "Creator Address    = 76543,210\n" +
-                              m + "Service Name       = PHOTOFORUM\n" +
-                              "\n" + m + "Common Message Header info:\n" +
-                              m + "Creation Date      = 03-Oct-1995 , 21:13:58\n" +
-                              m + "Receipt  Date      = 04-Oct-1995 , 08:02:31\n" +
-                              m + "Subject            = Lens for night skies?\n" +
-                              m + "Author Name        = Tomas Lindgren\n" +
-                              m + "Author Address     = 72133,401\n" +
-                              m + "Recipient Name     = All\n" +
-                              m + "Recipient Address  = \n" +
-                              m + "Options            = 0000A01C\n" +
-                              m + "Flags              = 00C1\n" +
-                              "\n" + m + "Forum Message Header info:\n" +
-                              m + "This Message ID    = 0001E240 = 123456\n" +
-                              m + "Parent ID          = 0001E208 = 123400\n" +
-                              m + "Next Sibling ID    = 00000000 = 0\n" +
-                              m + "First Child ID     = 0001E24E = 123470\n" +
-                              m + "Number of Replies  = 2\n" +
-                              m + "Section Name       = Equipment, ID = 7\n" +
-                              m + "Service Name       = PHOTOFORUM\n" +
-                              m + "Forum Name         = Photography Forum\n" +
-                              m + "Flags              = A4\n" +
-                              m + "Thread ID          = 0001E208 = 123400\n" +
-                              m + "Message Size       = 46\n" +
-                              "\n" + m + std::string(79, '-') + "\n\n" +
-                              m + "Which lens would you take for the Milky Way? \n" +
-                              "\n" + m + kRule + "\n"));
+    EXPECT_EQ(run.output, Dos(WithMargin("   ", kRule + "\n\nFile       : '" + dir.File("F.MSG") +
+                                                    "'\nType       : Forum message file\n"
+                                                    "\nCommon Header info:\n"
+                                                    "File Header        = VIS000\n"
+                                                    "Creation Date      = 03-Oct-1995 , 21:14:05\n"
+                                                    "Receipt  Date      = 04-Oct-1995 , 08:02:40\n"
+                                                    "Presentation Size  = 0\n"
+                                                    "'Not read'Bit      = 0\n"
+                                                    "Subject            = Lens for night skies?\n"
+                                                    "Creator Name       = Ingrid Berg\n"
+                                                    "Creator Address    = 76543,210\n"
+                                                    "Service Name       = PHOTOFORUM\n"
+                                                    "\nCommon Message Header info:\n"
+                                                    "Creation Date      = 03-Oct-1995 , 21:13:58\n"
+                                                    "Receipt  Date      = 04-Oct-1995 , 08:02:31\n"
+                                                    "Subject            = Lens for night skies?\n"
+                                                    "Author Name        = Tomas Lindgren\n"
+                                                    "Author Address     = 72133,401\n"
+                                                    "Recipient Name     = All\n"
+                                                    "Recipient Address  = \n"
+                                                    "Options            = 0000A01C\n"
+                                                    "Flags              = 00C1\n"
+                                                    "\nForum Message Header info:\n"
+                                                    "This Message ID    = 0001E240 = 123456\n"
+                                                    "Parent ID          = 0001E208 = 123400\n"
+                                                    "Next Sibling ID    = 00000000 = 0\n"
+                                                    "First Child ID     = 0001E24E = 123470\n"
+                                                    "Number of Replies  = 2\n"
+                                                    "Section Name       = Equipment, ID = 7\n"
+                                                    "Service Name       = PHOTOFORUM\n"
+                                                    "Forum Name         = Photography Forum\n"
+                                                    "Flags              = A4\n"
+                                                    "Thread ID          = 0001E208 = 123400\n"
+                                                    "Message Size       = 46\n" +
+                                                    BodySection("Which lens would you take for the Milky Way? ") +
+                                                    "\n" + kRule + "\n")));
 }
 
 TEST(ForumMessage, MaximumHeaderOfAnOlderFileWithoutFlagsOrForumName) {
@@ -148,7 +162,8 @@ TEST(ForumMessage, MaximumHeaderOfAnOlderFileWithoutFlagsOrForumName) {
                               "Flags              = A4\n"
                               "Thread ID          = 0001E208 = 123400\n"
                               "Message Size       = 46\n"
-                              "\n" + kRule + "\n"));
+                              "\n" +
+                              kRule + "\n"));
 }
 
 TEST(ForumMessage, DatabaseRowWithoutIdsAndWithTheForumLabel) {
@@ -241,8 +256,8 @@ TEST(ForumMessage, WithoutHeaderAndMessageOnlyTheFrameIsWritten) {
     const ConversionResult run = ConvertFixture(dir, fields, OPT_ANSI);
     ASSERT_EQ(run.reports.size(), 1u);
     EXPECT_EQ(run.reports[0].code, STATUS_OK);
-    EXPECT_EQ(run.output,
-              Dos(kRule + "\n\nFile       : '" + dir.File("F.MSG") + "'\nType       : Forum message file\n\n" + kRule + "\n"));
+    EXPECT_EQ(run.output, Dos(kRule + "\n\nFile       : '" + dir.File("F.MSG") +
+                              "'\nType       : Forum message file\n\n" + kRule + "\n"));
 }
 
 TEST(ForumMessage, OemConversionOfEveryText) {
@@ -250,28 +265,28 @@ TEST(ForumMessage, OemConversionOfEveryText) {
     ForumMessageFields fields;
     fields.forumName = "Caf\xE9 Forum";
     fields.sectionName = "G\xE9n\xE9ral";
-    fields.subject = "Cr\xE8me br\xFBl\xE9" "e";
+    fields.subject = "Cr\xE8me br\xFBl\xE9";
     fields.recipientName = "Ren\xE9";
-    fields.recipientAddress = "\xA7" "1";
+    fields.recipientAddress = "\xA7-1";
     fields.authorName = "J\xF6rg M\xFCller";
-    fields.body = "\xDC" "ber 5 \x80\r\n";
+    fields.body = "Pr\xEAt \xE0 5 \x80\r\n";
 
     const ConversionResult run = ConvertFixture(dir, fields, OPT_HEADER | OPT_MESSAGE);
     ASSERT_EQ(run.reports.size(), 1u);
     EXPECT_EQ(run.reports[0].code, STATUS_OK);
     const std::string rule(79, '\xCD');
+    const std::string to = "To         : Ren\x82" + std::string(22 + 2, ' ') + "\x15-1\n";
+    const std::string from = "From       : J\x94rg M\x81ller" + std::string(15 + 2, ' ') + "72133,401\n";
+    const std::string body = "\n" + std::string(79, '\xC4') + "\n\nPr\x88t \x85 5 _ \n";
     EXPECT_EQ(run.output, Dos(rule + "\n\nFile       : '" + dir.File("F.MSG") +
                               "'\nType       : Forum message file\n\n"
                               "Forum      : Caf\x82 Forum\n"
                               "Section    : G\x82n\x82ral\n"
-                              "Subject    : Cr\x8Ame br\x96l\x82" "e\n"
-                              "\n"
-                              "To         : Ren\x82" + std::string(22 + 2, ' ') + "\x15" "1\n" +
-                              "From       : J\x94rg M\x81ller" + std::string(15 + 2, ' ') + "72133,401\n" +
+                              "Subject    : Cr\x8Ame br\x96l\x82\n\n" +
+                              to + from +
                               "Created    : 03-Oct-1995 , 21:14:05\n"
-                              "This copy  : 04-Oct-1995 , 08:02:40\n"
-                              "\n" + std::string(79, '\xC4') + "\n\n\x9A" "ber 5 _ \n" +
-                              "\n" + rule + "\n"));
+                              "This copy  : 04-Oct-1995 , 08:02:40\n" +
+                              body + "\n" + rule + "\n"));
 }
 
 TEST(ForumMessage, UnopenableFileIsAnOpenError) {

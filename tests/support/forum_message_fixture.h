@@ -28,7 +28,7 @@ struct ForumMessageFields {
     std::string recipientAddress = "";
     uint32_t options = 0x0000A01C;
     std::optional<uint16_t> messageFlags = 0x00C1;  // none: the record ends after the options
-    std::string messageHeaderSurplus;  // bytes after the known fields, counted in the size word
+    std::string messageHeaderSurplus;               // bytes after the known fields, counted in the size word
 
     // The forum message header.
     uint32_t messageId = 123456;
@@ -41,7 +41,7 @@ struct ForumMessageFields {
     std::string serviceName = "PHOTOFORUM";
     uint8_t forumFlags = 0xA4;
     uint32_t threadId = 0x0001E208;
-    std::optional<uint32_t> messageSize;     // none: the length of the body
+    std::optional<uint32_t> messageSize;                         // none: the length of the body
     std::optional<std::string> forumName = "Photography Forum";  // none: the record ends after the size
     std::string forumHeaderSurplus;
 

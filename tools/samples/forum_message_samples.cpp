@@ -97,7 +97,7 @@ std::vector<SampleFile> ForumMessageSamples() {
     fromage.subject = "Re: Fromages pour No\xEBl";
     fromage.authorName = "Am\xE9lie Ch\xE2telain";
     fromage.authorAddress = "100421,1025";
-    fromage.recipientName = "Ren\xE9" "e Beaulieu";
+    fromage.recipientName = "H\xE9l\xE8ne Beaulieu";
     fromage.recipientAddress = "75300,2112";
     fromage.options = 0x00000011;
     fromage.messageFlags = 0x0000;
@@ -107,19 +107,19 @@ std::vector<SampleFile> ForumMessageSamples() {
     fromage.firstChildId = 0;
     fromage.replies = 0;
     fromage.sectionId = 11;
-    fromage.sectionName = "Cuisine fran\xE7" "aise";
+    fromage.sectionName = "Cuisine r\xE9gionale";
     fromage.serviceName = "FOODFORUM";
     fromage.forumFlags = 0x10;
     fromage.threadId = 2008290;
     fromage.forumName = "Cooks Online";
     fromage.body =
-        "Ren\xE9" "e,\r\n\r\n"
+        "H\xE9l\xE8ne,\r\n\r\n"
         "Pour le plateau de No\xEBl je prendrais un comt\xE9 de dix-huit mois, un brie de Meaux bien "
-        "fait et un roquefort ; avec \xE7" "a un pain aux noix et c'est tout. \xC0 c\xF4t\xE9, une "
+        "fait et un roquefort ; avec du pain aux noix, c'est tout. \xC0 c\xF4t\xE9, une "
         "salade tr\xE8s simple.\r\n\r\n"
         "Le \"vacherin\" est d\xE9licieux mais il faut le servir \xE0 la cuill\xE8re, chaud, "
         "au four.@bBonnes f\xEAtes !@bAm\xE9lie\r\n";
-    SavedBy(fromage, "Ren\xE9" "e Beaulieu", "75300,2112", Date(1997, 12, 20, 9, 46, 0));
+    SavedBy(fromage, "H\xE9l\xE8ne Beaulieu", "75300,2112", Date(1997, 12, 20, 9, 46, 0));
     samples.push_back(Message("fromage.msg", fromage));
     return samples;
 }
