@@ -1,0 +1,152 @@
+#include "engine/converters/forum_message.h"
+
+#include "dravlinw.h"
+#include "engine/body_filter.h"
+#include "engine/line_writers.h"
+
+namespace dravlin::engine {
+
+bool ReadCommonMessageHeader(CommonMessageHeader& header, InputFile& in, bool convert) {
+    header = CommonMessageHeader();
+    SizedRecord record;
+    if (!record.Begin(in) || !ReadCimDateTime(in, header.creationDate) || !ReadCimDateTime(in, header.receiptDate) ||
+        !ReadCimString(header.subject, in, convert) || !ReadCimString(header.authorName, in, convert) ||
+        !ReadCimString(header.authorAddress, in, convert) || !ReadU8(in, header.recipientCount)) {
+        return false;
+    }
+    if (header.recipientCount != 1) return false;
+    if (!ReadCimString(header.recipientName, in, convert) || !ReadCimString(header.recipientAddress, in, convert) ||
+        !ReadU32(in, header.options)) {
+        return false;
+    }
+    if (record.HasMore()) {
+        if (!ReadU16(in, header.flags)) return false;
+        header.hasFlags = true;
+    }
+    return record.Finish();
+}
+
+bool ReadForumMessageHeader(ForumMessageHeader& header, InputFile& in, bool convert) {
+    header = ForumMessageHeader();
+    SizedRecord record;
+    if (!record.Begin(in) || !ReadU32(in, header.messageId) || !ReadU32(in, header.parentId) ||
+        !ReadU32(in, header.nextSiblingId) || !ReadU32(in, header.firstChildId) || !ReadU8(in, header.replies) ||
+        !ReadU8(in, header.sectionId) || !ReadCimString(header.sectionName, in, convert) ||
+        !ReadCimString(header.serviceName, in, convert) || !ReadU8(in, header.flags) || !ReadU32(in, header.threadId) ||
+        !ReadU32(in, header.messageSize)) {
+        return false;
+    }
+    if (record.HasMore()) {
+        if (!ReadCimString(header.forumName, in, convert)) return false;
+        header.hasForumName = true;
+    }
+    return record.Finish();
+}
+
+const char* ForumLabel(const ForumMessageHeader& header) {
+    return header.hasForumName ? header.forumName.text : header.serviceName.text;
+}
+
+namespace {
+
+// An ID as eight upper-case hex digits and in decimal, after its label.
+void WriteIdLine(Engine& engine, const char* format, uint32_t id) {
+    engine.output.Printf(format, engine.margin.c_str(), static_cast<unsigned long>(id), static_cast<unsigned long>(id));
+}
+
+void WriteMaximumHeader(Engine& engine, const CommonMessageHeader& message, const ForumMessageHeader& forum) {
+    const char* margin = engine.margin.c_str();
+    WriteCommonHeaderBlock(engine, engine.commonHeader, "Common Header info:");
+
+    engine.output.Printf("\n%sCommon Message Header info:\n", margin);
+    WriteDateLine(engine, "Creation Date      = ", message.creationDate, "\n");
+    WriteDateLine(engine, "Receipt  Date      = ", message.receiptDate, "\n");
+    WriteLabelLine(engine, "Subject            = ", message.subject.text);
+    WriteLabelLine(engine, "Author Name        = ", message.authorName.text);
+    WriteLabelLine(engine, "Author Address     = ", message.authorAddress.text);
+    WriteLabelLine(engine, "Recipient Name     = ", message.recipientName.text);
+    WriteLabelLine(engine, "Recipient Address  = ", message.recipientAddress.text);
+    engine.output.Printf("%sOptions            = %08lX\n", margin, static_cast<unsigned long>(message.options));
+    if (message.hasFlags) engine.output.Printf("%sFlags              = %04X\n", margin, message.flags);
+
+    engine.output.Printf("\n%sForum Message Header info:\n", margin);
+    WriteIdLine(engine, "%sThis Message ID    = %08lX = %lu\n", forum.messageId);
+    WriteIdLine(engine, "%sParent ID          = %08lX = %lu\n", forum.parentId);
+    WriteIdLine(engine, "%sNext Sibling ID    = %08lX = %lu\n", forum.nextSiblingId);
+    WriteIdLine(engine, "%sFirst Child ID     = %08lX = %lu\n", forum.firstChildId);
+    engine.output.Printf("%sNumber of Replies  = %d\n", margin, forum.replies);
+    engine.output.Printf("%sSection Name       = %s, ID = %d\n", margin, forum.sectionName.text, forum.sectionId);
+    WriteLabelLine(engine, "Service Name       = ", forum.serviceName.text);
+    if (forum.hasForumName) WriteLabelLine(engine, "Forum Name         = ", forum.forumName.text);
+    engine.output.Printf("%sFlags              = %02X\n", margin, forum.flags);
+    WriteIdLine(engine, "%sThread ID          = %08lX = %lu\n", forum.threadId);
+    engine.output.Printf("%sMessage Size       = %lu\n", margin, static_cast<unsigned long>(forum.messageSize));
+}
+
+void WriteShortHeader(Engine& engine, const CommonMessageHeader& message, const ForumMessageHeader& forum) {
+    engine.output.Write("\n");
+    if (forum.hasForumName) {
+        WriteLabelLine(engine, "Forum      : ", forum.forumName.text);
+    } else {
+        WriteLabelLine(engine, "Service    : ", forum.serviceName.text);
+    }
+    WriteLabelLine(engine, "Section    : ", forum.sectionName.text);
+    WriteLabelLine(engine, "Subject    : ", message.subject.text);
+    engine.output.Write("\n");
+    WriteColumnLine(engine, "To", message.recipientName.text, message.recipientAddress.text);
+    WriteColumnLine(engine, "From", message.authorName.text, message.authorAddress.text);
+    WriteDateLine(engine, "Created    : ", engine.commonHeader.creationDate, "\n");
+    WriteDateLine(engine, "This copy  : ", engine.commonHeader.receiptDate, "\n");
+}
+
+}  // namespace
+
+uint16_t ConvertForumMessage(Engine& engine, const std::string& path, uint16_t flags) {
+    const bool convert = !(flags & OPT_ANSI);
+    InputFile in;
+    if (!in.Open(path)) return STATUS_OPEN_ERROR;
+    CommonMessageHeader message;
+    ForumMessageHeader forum;
+    if (!ReadCommonHeader(engine.commonHeader, in, convert) || !ReadCommonMessageHeader(message, in, convert) ||
+        !ReadForumMessageHeader(forum, in, convert)) {
+        return STATUS_HEADER_ERROR;
+    }
+    char* body = engine.buffer1.get();
+
+    if (flags & OPT_DATABASE) {
+        if (ReadBody(body, forum.messageSize, in, convert) != STATUS_OK) return STATUS_BODY_ERROR;
+        in.Close();
+        FilterBody(engine, body, flags, true);
+        CsvRow row;
+        row.file = path.c_str();
+        row.type = TypeName(FILE_TYPE_FORUM_MESSAGE);
+        row.forum = ForumLabel(forum);
+        row.section = forum.sectionName.text;
+        row.subject = message.subject.text;
+        row.to = message.recipientName.text;
+        row.toId = message.recipientAddress.text;
+        row.from = message.authorName.text;
+        row.fromId = message.authorAddress.text;
+        row.created = engine.commonHeader.creationDate;
+        row.body = body;
+        WriteCsvRow(engine, row);
+        return STATUS_OK;
+    }
+
+    WriteTextBlockStart(engine, flags, path.c_str(), FILE_TYPE_FORUM_MESSAGE);
+    if ((flags & OPT_HEADER) && (flags & OPT_MAXHEADER)) {
+        WriteMaximumHeader(engine, message, forum);
+    } else if (flags & OPT_HEADER) {
+        WriteShortHeader(engine, message, forum);
+    }
+    uint16_t status = STATUS_OK;
+    if (flags & OPT_MESSAGE) {
+        status = ReadBody(body, forum.messageSize, in, convert);
+        if (status == STATUS_OK) WriteBodySection(engine, body, flags, true);
+    }
+    in.Close();
+    WriteTextBlockEnd(engine, flags);
+    return status;
+}
+
+}  // namespace dravlin::engine
