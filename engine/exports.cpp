@@ -1,5 +1,6 @@
 // The C exports: one engine instance behind the six functions of dravlinw.h.
 #include "dravlinw.h"
+#include "engine/cabinet_lists.h"
 #include "engine/driver.h"
 #include "engine/engine.h"
 
@@ -37,6 +38,15 @@ uint16_t DRAVLINMAIN(uint16_t flags, int16_t margin, int16_t lineLength, const c
         TheEngine().output.Close();
         return ENGINE_DEST_ERROR;
     }
+}
+
+// The cabinet lists keep no state of their own and need no initialised engine.
+uint16_t DLL_GETMESSAGELIST(const char* folderPath, void* buffer, uint16_t bufferSize) {
+    return dravlin::engine::GetMessageList(folderPath, buffer, bufferSize);
+}
+
+uint16_t DLL_GETFOLDERLIST(const char* cabinetPath, void* buffer, uint16_t bufferSize) {
+    return dravlin::engine::GetFolderList(cabinetPath, buffer, bufferSize);
 }
 
 }  // extern "C"

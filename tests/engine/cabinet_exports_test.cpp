@@ -1,0 +1,59 @@
+// The cabinet lists through the shared library's C exports, with no DRAVLININIT before them.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dravlinw.h"
+#include "tests/support/cabinet_fixture.h"
+#include "tests/support/cim_writer.h"
+#include "tests/support/engine_run.h"
+
+namespace dravlin::test {
+namespace {
+
+template <typename Record>
+Record RecordAt(const std::vector<char>& buffer, size_t index) {
+    Record record;
+    std::memcpy(&record, buffer.data() + index * sizeof record, sizeof record);
+    return record;
+}
+
+TEST(CabinetExports, ListFoldersAndMessagesWithoutInitialisation) {
+    CommonHeaderFields header;
+    header.fileType = 2;
+    header.subject = "Question";
+    header.creatorName = "Bob";
+    header.serviceName = "Cooking Forum";
+    header.created = Date(2000, 3, 15);
+    CabinetFixture cabinet;
+    cabinet.keyFile = {{"FORUMS", "001", "Forums"}};
+    cabinet.files = {{"CABINET/FORUMS.001/Q.FRM", CimWriter().CommonHeader(header).Bytes()}};
+    TempDir root;
+    cabinet.WriteTo(root.Path());
+
+    std::vector<char> buffer(65535, 0);
+    ASSERT_EQ(DLL_GETFOLDERLIST(root.File("CABINET").c_str(), buffer.data(), 65535), LIST_OK);
+    const auto forums = RecordAt<FolderListRecord>(buffer, 2);
+    ASSERT_NE(forums.path, nullptr);
+    EXPECT_STREQ(forums.path, root.File("CABINET/FORUMS.001").c_str());
+    EXPECT_STREQ(forums.name, "Forums");
+    EXPECT_EQ(RecordAt<FolderListRecord>(buffer, 3).path, nullptr);
+
+    const std::string folder = forums.path;
+    std::vector<char> messages(65535, 0);
+    ASSERT_EQ(DLL_GETMESSAGELIST(folder.c_str(), messages.data(), 65535), LIST_OK);
+    const auto question = RecordAt<MessageListRecord>(messages, 0);
+    ASSERT_NE(question.path, nullptr);
+    EXPECT_STREQ(question.path, (folder + "/Q.FRM").c_str());
+    EXPECT_EQ(question.fileType, 2);
+    EXPECT_STREQ(question.typeText, "Cooking Forum");
+    EXPECT_STREQ(question.subject, "Question");
+    EXPECT_STREQ(question.owner, "Bob");
+    EXPECT_STREQ(question.date, "03/15/00\n");
+    EXPECT_EQ(RecordAt<MessageListRecord>(messages, 1).path, nullptr);
+}
+
+}  // namespace
+}  // namespace dravlin::test
