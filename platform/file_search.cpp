@@ -5,12 +5,11 @@
 
 #include <algorithm>
 
+#include "platform/ascii_case.h"
 #include "platform/paths.h"
 
 namespace dravlin::platform {
 namespace {
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Classic iterative wildcard match with backtracking to the last '*': linear in practice and
 // never recursive, so a hostile pattern cannot exhaust the stack.
