@@ -152,7 +152,10 @@ void BuildMessageMap(MessageMap& map, InputFile& in, bool convert) {
 }
 
 // Answers to messages that are not in the file become roots; then each entry learns its
-// first answer and the next answer to the same message, both in table order.
+// first answer and the next answer to the same message, both in table order. Repairing all
+// entries first links them as repairing each just before its own links would: a repaired
+// entry only ever becomes a root, and roots count as answers only of an entry with ID 0,
+// which is drawn only when it is a root itself and so finds its first root at or before it.
 void LinkMessageMap(MessageMap& map) {
     MessageMapEntry* entries = map.entries;
     for (int i = 0; i < map.count; ++i) {

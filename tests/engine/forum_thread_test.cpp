@@ -458,7 +458,7 @@ TEST(ForumThreadDatabase, RowsWithPreparedBodies) {
     first.recipientAddress = "70000,2";
     first.created = Date(2001, 2, 3, 4, 5, 6);
     thread.messages = {first, Message(7, 4000000000u, "Bob", "Ok")};
-    const ThreadRun run(thread, kDatabase);
+    const ThreadRun run(thread, kDatabase | OPT_MSGMAP);  // the map has no say in the export
     const std::string start = "\"" + run.path + "\",\"Forum thread\",\"Test Forum\",\"General\",";
     EXPECT_EQ(run.status, STATUS_OK);
     EXPECT_EQ(run.output,
