@@ -4,7 +4,11 @@ namespace dravlin::tools {
 
 std::vector<SampleFile> AllSamples() {
     std::vector<SampleFile> all;
-    for (auto family : {ArticleAndStorySamples, ForumMessageSamples}) {
+    for (auto family : {
+             ArticleAndStorySamples,
+             ForumMessageSamples,
+             ForumThreadSamples,
+         }) {
         std::vector<SampleFile> files = family();
         all.insert(all.end(), files.begin(), files.end());
     }

@@ -14,6 +14,7 @@ struct SampleFile {
 // One function per family of sample files.
 std::vector<SampleFile> ArticleAndStorySamples();
 std::vector<SampleFile> ForumMessageSamples();
+std::vector<SampleFile> ForumThreadSamples();
 
 // Every sample file, in a fixed order.
 std::vector<SampleFile> AllSamples();

@@ -1,0 +1,297 @@
+#include "engine/converters/forum_thread.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+#include <unordered_set>
+
+#include "engine/body_filter.h"
+#include "engine/line_writers.h"
+
+namespace dravlin::engine {
+namespace {
+
+// The built-in viewer only shows the start of a long thread.
+constexpr uint64_t kViewerOutputLimit = 32768;
+
+// Reads the body after a message header into work buffer 1. A body too long for the buffer is
+// stepped over, so that the next record is read from its own start, as the map does.
+uint16_t ReadThreadBody(Engine& engine, const ForumThreadMessageHeader& message, InputFile& in, bool convert) {
+    const uint16_t status = ReadBody(engine.buffer1.get(), message.messageSize, in, convert);
+    if (message.messageSize > kMaxBodyLength) in.Skip(message.messageSize);
+    return status;
+}
+
+void WriteThreadHeaderBlock(Engine& engine, const ForumThreadHeader& thread) {
+    const char* margin = engine.margin.c_str();
+    engine.output.Printf("\n%sForum Thread Header info:\n", margin);
+    engine.output.Printf("%sSection Name       = %s, ID = %d\n", margin, thread.sectionName.text, thread.sectionId);
+    WriteLabelLine(engine, "Service Name       = ", thread.serviceName.text);
+    WriteLabelLine(engine, "Forum Name         = ", thread.forumName.text);
+    engine.output.Printf("%sThread ID          = %08lX = %lu\n", margin, static_cast<unsigned long>(thread.threadId),
+                         static_cast<unsigned long>(thread.threadId));
+    engine.output.Printf("%sNumber of Messages = %u\n", margin, static_cast<unsigned>(thread.messageCount));
+    WriteLabelLine(engine, "Subject            = ", thread.subject.text);
+    engine.output.Printf("%sHigh Water Mark    = %08lX\n", margin, static_cast<unsigned long>(thread.highWaterMark));
+}
+
+void WriteShortThreadHeader(Engine& engine, const ForumThreadHeader& thread) {
+    const CommonHeader& header = engine.commonHeader;
+    engine.output.Write("\n");
+    WriteLabelLine(engine, "Forum      : ", thread.forumName.text);
+    WriteLabelLine(engine, "Section    : ", thread.sectionName.text);
+    WriteLabelLine(engine, "Subject    : ", thread.subject.text);
+    engine.output.Write("\n");
+    // CIM stores a thread's two dates the other way round from its other files.
+    WriteDateLine(engine, "Created    : ", header.receiptDate, "\n");
+    WriteDateLine(engine, "Last update: ", header.creationDate, "\n");
+}
+
+// "==== Message  12 ==== subject ====...", filled to the line length.
+void WriteMessageHeading(Engine& engine, unsigned number, const char* subject, uint16_t flags) {
+    const bool ansi = (flags & OPT_ANSI) != 0;
+    const char* format = ansi ? "==== Message %3u ==== %.40s " : "\xCD\xCD\xCD\xCD Message %3u \xCD\xCD\xCD\xCD %.40s ";
+    char text[80];
+    const int length = std::snprintf(text, sizeof text, format, number, subject);
+    std::string line(text, static_cast<size_t>(length));
+    const size_t width = engine.lineLength - 1u;
+    if (line.size() < width) line.append(width - line.size(), ansi ? '=' : '\xCD');
+    engine.output.Printf("\n%s%s\n", engine.margin.c_str(), line.c_str());
+}
+
+void WriteId(Engine& engine, const char* label, uint32_t id) {
+    engine.output.Printf("%s%s%08lX = %lu\n", engine.margin.c_str(), label, static_cast<unsigned long>(id),
+                         static_cast<unsigned long>(id));
+}
+
+void WriteMessageHeaderBlock(Engine& engine, const ForumThreadMessageHeader& message) {
+    const char* margin = engine.margin.c_str();
+    engine.output.Printf("\n%sForum Thread Message Header info:\n", margin);
+    WriteId(engine, "This Message ID    = ", message.messageId);
+    WriteId(engine, "Parent ID          = ", message.parentId);
+    WriteId(engine, "Next Sibling ID    = ", message.nextSiblingId);
+    WriteId(engine, "First Child ID     = ", message.firstChildId);
+    engine.output.Printf("%sNumber of Replies  = %d\n", margin, message.replies);
+    WriteDateLine(engine, "Creation Date      = ", message.creationDate, "\n");
+    WriteDateLine(engine, "Receipt  Date      = ", message.receiptDate, "\n");
+    WriteLabelLine(engine, "Author Name        = ", message.authorName.text);
+    WriteLabelLine(engine, "Author Address     = ", message.authorAddress.text);
+    WriteLabelLine(engine, "Recipient Name     = ", message.recipientName.text);
+    WriteLabelLine(engine, "Recipient Address  = ", message.recipientAddress.text);
+    engine.output.Printf("%sFlags              = %02X\n", margin, message.flags);
+    engine.output.Printf("%sMessage Size       = %u\n", margin, static_cast<unsigned>(message.messageSize));
+}
+
+void WriteShortMessageHeader(Engine& engine, const ForumThreadMessageHeader& message) {
+    engine.output.Write("\n");
+    WriteColumnLine(engine, "To", message.recipientName.text, message.recipientAddress.text);
+    WriteColumnLine(engine, "From", message.authorName.text, message.authorAddress.text);
+    WriteDateLine(engine, "Created    : ", message.creationDate, "      ");
+    if (message.replies == 0) {
+        engine.output.Write("\n");
+    } else if (message.replies == 1) {
+        engine.output.Write("1 reply\n");
+    } else {
+        engine.output.Printf("%d replies\n", message.replies);
+    }
+}
+
+uint16_t ExportThreadMessages(Engine& engine, InputFile& in, const std::string& path, const ForumThreadHeader& thread,
+                              uint16_t flags) {
+    const bool convert = !(flags & OPT_ANSI);
+    // A thread may hold any number of messages; each distinct one is exported once.
+    std::unordered_set<uint32_t> exported;
+    uint16_t status = STATUS_OK;
+    ForumThreadMessageHeader message;
+    while (status == STATUS_OK && ReadForumThreadMessageHeader(message, in, convert)) {
+        status = ReadBody(engine.buffer1.get(), message.messageSize, in, convert);
+        if (status != STATUS_OK) break;
+        if (!exported.insert(message.messageId).second) continue;
+        FilterBody(engine, engine.buffer1.get(), flags, true);
+        CsvRow row;
+        row.file = path.c_str();
+        row.type = TypeName(FILE_TYPE_FORUM_THREAD);
+        row.forum = thread.forumName.text;
+        row.section = thread.sectionName.text;
+        row.withIds = true;
+        row.messageId = message.messageId;
+        row.parentId = message.parentId;
+        row.subject = thread.subject.text;
+        row.to = message.recipientName.text;
+        row.toId = message.recipientAddress.text;
+        row.from = message.authorName.text;
+        row.fromId = message.authorAddress.text;
+        row.created = message.creationDate;
+        row.body = engine.buffer1.get();
+        WriteCsvRow(engine, row);
+    }
+    return status;
+}
+
+// Reads the first kMapMaxEntries distinct messages into the table, stepping over the bodies.
+void BuildMessageMap(MessageMap& map, InputFile& in, bool convert) {
+    ForumThreadMessageHeader message;
+    while (map.count < kMapMaxEntries && ReadForumThreadMessageHeader(message, in, convert)) {
+        const int known = FindMapEntry(map, message.messageId);
+        if (known >= 0) {
+            // A message retrieved twice keeps its first entry; a later copy may still say
+            // which message it answers.
+            if (map.entries[known].parentId == 0) map.entries[known].parentId = message.parentId;
+        } else {
+            MessageMapEntry* entry = new (map.entries + map.count) MessageMapEntry{};
+            const size_t length = strnlen(message.authorName.text, kMapNameLength);
+            std::memcpy(entry->name, message.authorName.text, length);  // the rest stays zero
+            entry->messageId = message.messageId;
+            entry->parentId = message.parentId;
+            map.firstWithId.emplace(message.messageId, map.count);
+            ++map.count;
+        }
+        if (!in.Skip(message.messageSize)) break;
+    }
+}
+
+// Answers to messages that are not in the file become roots; then each entry learns its
+// first answer and the next answer to the same message, both in table order. Repairing all
+// entries first links them as repairing each just before its own links would: a repaired
+// entry only ever becomes a root, and roots count as answers only of an entry with ID 0,
+// which is drawn only when it is a root itself and so finds its first root at or before it.
+void LinkMessageMap(MessageMap& map) {
+    MessageMapEntry* entries = map.entries;
+    for (int i = 0; i < map.count; ++i) {
+        if (entries[i].parentId != 0 && FindMapEntry(map, entries[i].parentId) < 0) entries[i].parentId = 0;
+    }
+
+    std::unordered_map<uint32_t, uint32_t> firstChildOf;  // parent ID to the ID of its first answer
+    std::unordered_map<uint32_t, int> lastChildOf;        // parent ID to its latest answer seen so far
+    for (int i = 0; i < map.count; ++i) {
+        const uint32_t id = entries[i].messageId;
+        const uint32_t parent = entries[i].parentId;
+        entries[i].nextSiblingId = 0;
+        firstChildOf.try_emplace(parent, id);
+        if (parent == 0) continue;  // roots have no siblings
+        const auto [last, first] = lastChildOf.try_emplace(parent, i);
+        if (!first) {
+            entries[last->second].nextSiblingId = id;
+            last->second = i;
+        }
+    }
+    for (int i = 0; i < map.count; ++i) {
+        const auto child = firstChildOf.find(entries[i].messageId);
+        entries[i].firstChildId = child == firstChildOf.end() ? 0 : child->second;
+    }
+}
+
+}  // namespace
+
+bool ReadForumThreadHeader(ForumThreadHeader& thread, InputFile& in, bool convert) {
+    return ReadU16(in, thread.unknownWord) && ReadU8(in, thread.sectionId) &&
+           ReadCimString(thread.serviceName, in, convert) && ReadU32(in, thread.threadId) &&
+           ReadCimString(thread.sectionName, in, convert) && ReadCimString(thread.forumName, in, convert) &&
+           ReadU16(in, thread.messageCount) && ReadCimString(thread.subject, in, convert) &&
+           ReadU32(in, thread.highWaterMark);
+}
+
+bool ReadForumThreadMessageHeader(ForumThreadMessageHeader& message, InputFile& in, bool convert) {
+    return ReadU16(in, message.unknownWord) && ReadU32(in, message.messageId) && ReadU32(in, message.parentId) &&
+           ReadU32(in, message.firstChildId) && ReadU32(in, message.nextSiblingId) && ReadU8(in, message.replies) &&
+           ReadCimDateTime(in, message.creationDate) && ReadCimDateTime(in, message.receiptDate) &&
+           ReadCimString(message.authorName, in, convert) && ReadCimString(message.authorAddress, in, convert) &&
+           ReadCimString(message.recipientName, in, convert) && ReadCimString(message.recipientAddress, in, convert) &&
+           ReadU8(in, message.flags) && ReadU16(in, message.messageSize);
+}
+
+uint16_t ConvertForumThread(Engine& engine, const std::string& path, uint16_t flags) {
+    const bool convert = !(flags & OPT_ANSI);
+    InputFile in;
+    if (!in.Open(path)) return STATUS_OPEN_ERROR;
+    ForumThreadHeader thread;
+    if (!ReadCommonHeader(engine.commonHeader, in, convert) || !ReadForumThreadHeader(thread, in, convert)) {
+        return STATUS_HEADER_ERROR;
+    }
+    if (flags & OPT_DATABASE) return ExportThreadMessages(engine, in, path, thread, flags);
+
+    WriteTextBlockStart(engine, flags, path.c_str(), FILE_TYPE_FORUM_THREAD);
+    if ((flags & OPT_HEADER) && (flags & OPT_MAXHEADER)) {
+        WriteCommonHeaderBlock(engine, engine.commonHeader, "Common Header info:");
+        WriteThreadHeaderBlock(engine, thread);
+    } else if (flags & OPT_HEADER) {
+        WriteShortThreadHeader(engine, thread);
+    }
+    const uint16_t status =
+        (flags & OPT_MSGMAP) ? WriteMessageMap(engine, in, flags) : WriteThreadMessages(engine, in, thread, flags);
+    in.Close();
+    WriteTextBlockEnd(engine, flags);
+    return status;
+}
+
+uint16_t WriteThreadMessages(Engine& engine, InputFile& in, const ForumThreadHeader& thread, uint16_t flags) {
+    const bool convert = !(flags & OPT_ANSI);
+    unsigned number = 1;
+    uint16_t status = STATUS_OK;
+    ForumThreadMessageHeader message;
+    // A record that cannot be read ends the thread quietly: damaged or not, it is the end.
+    while (ReadForumThreadMessageHeader(message, in, convert)) {
+        if (flags & OPT_HEADER) {
+            WriteMessageHeading(engine, number++, thread.subject.text, flags);
+            if (flags & OPT_MAXHEADER) {
+                WriteMessageHeaderBlock(engine, message);
+            } else {
+                WriteShortMessageHeader(engine, message);
+            }
+        }
+        // Read whether it is shown or not: the next record follows it.
+        status = ReadThreadBody(engine, message, in, convert);
+        if (status == STATUS_OK && (flags & OPT_MESSAGE)) WriteBodySection(engine, engine.buffer1.get(), flags, true);
+        if ((flags & OPT_VIEWER) && engine.output.Length() >= kViewerOutputLimit) break;
+    }
+    return status;
+}
+
+uint16_t WriteMessageMap(Engine& engine, InputFile& in, uint16_t flags) {
+    MessageMap map;
+    map.entries = reinterpret_cast<MessageMapEntry*>(engine.buffer1.get());
+    BuildMessageMap(map, in, !(flags & OPT_ANSI));
+    LinkMessageMap(map);
+
+    engine.output.Printf("\n%s%d messages in map\n\n", engine.margin.c_str(), map.count);
+    MapDrawing drawing;
+    for (int i = 0; i < map.count; ++i) {
+        if (map.entries[i].parentId == 0) WriteMapBranch(engine, map, drawing, i, flags);
+    }
+    return STATUS_OK;
+}
+
+int FindMapEntry(const MessageMap& map, uint32_t messageId) {
+    const auto found = map.firstWithId.find(messageId);
+    return found == map.firstWithId.end() ? -1 : found->second;
+}
+
+void WriteMapBranch(Engine& engine, const MessageMap& map, MapDrawing& drawing, int index, uint16_t flags) {
+    if (index < 0) return;
+    const bool ansi = (flags & OPT_ANSI) != 0;
+    const int depth = ++drawing.depth;
+    std::string line;
+    while (index >= 0) {
+        const MessageMapEntry& entry = map.entries[index];
+        const bool hasNextSibling = entry.nextSiblingId != 0;
+        drawing.hasNextSibling[depth] = hasNextSibling;
+
+        line = engine.margin;
+        for (int level = 2; level < depth; ++level) {
+            line += drawing.hasNextSibling[level] ? (ansi ? '|' : '\xB3') : ' ';
+        }
+        if (depth >= 2) line += ansi ? '+' : (hasNextSibling ? '\xC3' : '\xC0');
+        line += entry.name;
+        line += '\n';
+        engine.output.Write(line);
+
+        if (entry.firstChildId != 0 && depth < kMapMaxDepth) {
+            WriteMapBranch(engine, map, drawing, FindMapEntry(map, entry.firstChildId), flags);
+        }
+        index = hasNextSibling ? FindMapEntry(map, entry.nextSiblingId) : -1;
+    }
+    --drawing.depth;
+}
+
+}  // namespace dravlin::engine
