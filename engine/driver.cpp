@@ -5,6 +5,7 @@
 
 #include "engine/cim_records.h"
 #include "engine/converters/article_story.h"
+#include "engine/converters/email.h"
 #include "engine/line_writers.h"
 #include "platform/file_search.h"
 #include "platform/input_file.h"
@@ -46,6 +47,7 @@ void MakeStatusText(const char* path, char (&text)[13]) {
 uint16_t ConvertFile(Engine& engine, const std::string& path, uint16_t flags) {
     const uint8_t type = ProbeType(path);
     switch (type) {
+        case FILE_TYPE_EMAIL: return ConvertEMail(engine, path, flags);
         case FILE_TYPE_DISPLAY_ARTICLE: return ConvertDisplayArticle(engine, path, flags);
         case FILE_TYPE_NEWS_STORY: return ConvertNewsStory(engine, path, flags);
         case FILE_TYPE_UNREADABLE: return STATUS_NOT_FOUND;
