@@ -4,7 +4,7 @@ namespace dravlin::tools {
 
 std::vector<SampleFile> AllSamples() {
     std::vector<SampleFile> all;
-    for (auto family : {ArticleAndStorySamples}) {
+    for (auto family : {ArticleAndStorySamples, EMailSamples}) {
         std::vector<SampleFile> files = family();
         all.insert(all.end(), files.begin(), files.end());
     }

@@ -13,6 +13,7 @@ struct SampleFile {
 
 // One function per family of sample files.
 std::vector<SampleFile> ArticleAndStorySamples();
+std::vector<SampleFile> EMailSamples();
 
 // Every sample file, in a fixed order.
 std::vector<SampleFile> AllSamples();
