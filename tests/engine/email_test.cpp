@@ -116,6 +116,18 @@ EMailFixture Lunch() {
     return mail;
 }
 
+// Lunch() with Bob Jones as its only recipient.
+EMailFixture Single() {
+    EMailFixture mail = Lunch();
+    mail.primary.resize(1);
+    mail.furtherPrimary = std::vector<EMailRecipient>{};
+    mail.copy.clear();
+    mail.blindCopy.clear();
+    mail.furtherCopy.clear();
+    mail.furtherBlindCopy.clear();
+    return mail;
+}
+
 TEST(EMail, ShortHeaderListsEveryRecipientAndTheBodyWrapped) {
     TempDir dir;
     const std::string path = dir.File("LUNCH.PLX");
@@ -396,14 +408,7 @@ TEST(EMail, BodiesOfContentsItems) {
 TEST(EMail, TextOfTheLongestSizeOrMoreFailsAfterTheLinesBeforeIt) {
     TempDir dir;
     const std::string path = dir.File("BIG.PLX");
-    EMailFixture mail = Lunch();
-    mail.primary.resize(1);
-    mail.furtherPrimary.reset();
-    mail.flags.reset();
-    mail.copy.clear();
-    mail.blindCopy.clear();
-    mail.sendOptions2.reset();
-    mail.withFurtherCopies = false;
+    EMailFixture mail = Single();
     EMailItem big = TextItem(std::string(70000, 'x'));
     mail.items = {TextItem("Before\r\n"), big, FileItem(2, "A.GIF")};
     mail.WriteTo(path);
@@ -434,18 +439,6 @@ TEST(EMail, TextOfTheLongestSizeOrMoreFailsAfterTheLinesBeforeIt) {
             EXPECT_EQ(rows.output, Dos(kHeading));
         }
     }
-}
-
-// Lunch() with Bob Jones as its only recipient.
-EMailFixture Single() {
-    EMailFixture mail = Lunch();
-    mail.primary.resize(1);
-    mail.furtherPrimary = std::vector<EMailRecipient>{};
-    mail.copy.clear();
-    mail.blindCopy.clear();
-    mail.furtherCopy.clear();
-    mail.furtherBlindCopy.clear();
-    return mail;
 }
 
 std::string Row(const std::string& path, const std::string& to, const std::string& toId, const std::string& body) {
