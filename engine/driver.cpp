@@ -5,6 +5,7 @@
 
 #include "engine/cim_records.h"
 #include "engine/converters/article_story.h"
+#include "engine/converters/email.h"
 #include "engine/converters/forum_message.h"
 #include "engine/converters/forum_thread.h"
 #include "engine/line_writers.h"
@@ -48,12 +49,12 @@ void MakeStatusText(const char* path, char (&text)[13]) {
 uint16_t ConvertFile(Engine& engine, const std::string& path, uint16_t flags) {
     const uint8_t type = ProbeType(path);
     switch (type) {
+        case FILE_TYPE_EMAIL: return ConvertEMail(engine, path, flags);
         case FILE_TYPE_FORUM_MESSAGE: return ConvertForumMessage(engine, path, flags);
         case FILE_TYPE_FORUM_THREAD: return ConvertForumThread(engine, path, flags);
         case FILE_TYPE_DISPLAY_ARTICLE: return ConvertDisplayArticle(engine, path, flags);
         case FILE_TYPE_NEWS_STORY: return ConvertNewsStory(engine, path, flags);
         case FILE_TYPE_UNREADABLE: return STATUS_NOT_FOUND;
-        // E-mail, forum message and forum thread files have no converter yet.
         default: return STATUS_BAD_FORMAT;
     }
 }

@@ -15,7 +15,7 @@ namespace dravlin::engine {
 struct Engine {
     // The three work buffers of WORK_BUFFER_SIZE bytes, null while the engine is not
     // initialised. 1: a message body or the message map; 2 and 3: e-mail recipient and
-    // contents tables; 2 also the IDs already exported from a forum thread.
+    // contents tables.
     std::unique_ptr<char[]> buffer1;
     std::unique_ptr<char[]> buffer2;
     std::unique_ptr<char[]> buffer3;

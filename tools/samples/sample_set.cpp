@@ -8,6 +8,7 @@ std::vector<SampleFile> AllSamples() {
              ArticleAndStorySamples,
              ForumMessageSamples,
              ForumThreadSamples,
+             EMailSamples,
          }) {
         std::vector<SampleFile> files = family();
         all.insert(all.end(), files.begin(), files.end());

@@ -15,6 +15,7 @@ struct SampleFile {
 std::vector<SampleFile> ArticleAndStorySamples();
 std::vector<SampleFile> ForumMessageSamples();
 std::vector<SampleFile> ForumThreadSamples();
+std::vector<SampleFile> EMailSamples();
 
 // Every sample file, in a fixed order.
 std::vector<SampleFile> AllSamples();
