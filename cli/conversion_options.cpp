@@ -1,0 +1,42 @@
+#include "cli/conversion_options.h"
+
+#include <CLI/CLI.hpp>
+
+#include "dravlinw.h"
+
+namespace dravlin::cli {
+
+void AddConversionOptions(CLI::App& command, ConversionOptions& options) {
+    command.add_flag("--header,!--no-header", options.header, "Write the header block of each message (default)");
+    command.add_flag("--message,!--no-message", options.message, "Write the message bodies (default)");
+    command.add_flag("--max-header", options.maxHeader, "Write every field of every header record");
+    command.add_flag("--map", options.messageMap, "Write forum threads as a message map");
+    command.add_flag("--database", options.database,
+                     "Database export: a heading line and one comma-separated row per message");
+    command.add_flag("--ansi,!--oem", options.ansi,
+                     "Character set of the output: ANSI (Windows, default) or OEM (MS-DOS code page 437)");
+    command.add_flag("--wrap,!--no-wrap", options.wrap,
+                     "Wrap the bodies and use margin and line length (default); without it the margin is 0 and "
+                     "the line length 80");
+    // The ranges the front end accepts; the engine would clamp anything else silently.
+    command.add_option("--margin", options.margin, "Left margin in blanks, 0 to 20 (default 0)")
+        ->check(CLI::Range(0, 20))
+        ->type_name("N");
+    command.add_option("--line-length", options.lineLength, "Line length, 65 to 255 (default 80)")
+        ->check(CLI::Range(65, 255))
+        ->type_name("N");
+}
+
+uint16_t OptionFlagsOf(const ConversionOptions& options) {
+    uint16_t flags = 0;
+    if (options.header) flags |= OPT_HEADER;
+    if (options.message) flags |= OPT_MESSAGE;
+    if (options.maxHeader) flags |= OPT_MAXHEADER;
+    if (options.messageMap) flags |= OPT_MSGMAP;
+    if (options.database) flags |= OPT_DATABASE;
+    if (options.ansi) flags |= OPT_ANSI;
+    if (options.wrap) flags |= OPT_WRAP;
+    return flags;
+}
+
+}  // namespace dravlin::cli

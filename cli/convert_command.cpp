@@ -1,0 +1,72 @@
+#include "cli/convert_command.h"
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <system_error>
+
+#include "cli/conversion_run.h"
+#include "cli/exit_status.h"
+#include "cli/status_texts.h"
+
+namespace dravlin::cli {
+namespace {
+
+constexpr const char* kCommand = "convert";
+
+// The directory of -d is made when it does not exist yet, so a run can name a fresh one.
+bool MakeOutputDirectory(const std::string& directory, std::ostream& err) {
+    std::error_code error;
+    std::filesystem::create_directories(directory, error);
+    if (std::filesystem::is_directory(directory)) return true;
+    err << "dravlin: cannot create the directory " << directory << ": "
+        << (error ? error.message() : std::string("a file of that name exists")) << '\n';
+    return false;
+}
+
+}  // namespace
+
+CLI::App* AddConvertCommand(CLI::App& program, ConvertSettings& settings) {
+    CLI::App* command = program.add_subcommand(
+        kCommand, "Convert CIM files into one text file (-o) or into one text file per source (-d)");
+    command->add_option("SOURCE", settings.sources,
+                        "Files or patterns; '*' and '?' in the last component, letters matched without regard "
+                        "to case (quote a pattern to let dravlin expand it)");
+    command
+        ->add_option_function<std::string>(
+            "-o,--output", [&settings](const std::string& file) { settings.outputFile = file; },
+            "Write every source into this one file")
+        ->type_name("FILE");
+    command
+        ->add_option_function<std::string>(
+            "-d,--directory", [&settings](const std::string& directory) { settings.outputDirectory = directory; },
+            "Write one file per source file into this directory (made when missing), named like the source")
+        ->type_name("DIR");
+    command
+        ->add_option_function<std::string>(
+            "--ext", [&settings](const std::string& extension) { settings.extension = extension; },
+            "With -d: give the output files this extension instead of the source's")
+        ->type_name("EXT");
+    command->add_flag("--append", settings.append, "With -o: append to the file instead of replacing it");
+    AddConversionOptions(*command, settings.options);
+    command->footer(
+        "A pattern that matches no file, and every file that cannot be converted, gets a status line on the "
+        "error stream, after which a summary follows.\n"
+        "Exit status: 0 every file converted, 1 some file failed, 2 a usage error or a destination that "
+        "cannot be written (an existing CIM file is never overwritten).");
+    return command;
+}
+
+int RunConvertCommand(const ConvertSettings& settings, std::ostream& /*out*/, std::ostream& err) {
+    if (const std::string problem = CheckConvertSettings(settings); !problem.empty()) {
+        return ReportUsageError(err, kCommand, problem);
+    }
+    StatusTextTable texts;
+    if (!LoadStatusTexts(texts)) err << "dravlin: Error in resource file...\n";
+
+    const ConversionPlan plan = PlanConversion(settings);
+    if (!plan.error.empty()) return ReportUsageError(err, kCommand, plan.error);
+    if (settings.outputDirectory && !MakeOutputDirectory(*settings.outputDirectory, err)) return kExitUsage;
+    return ExecutePlan(plan, texts, err);
+}
+
+}  // namespace dravlin::cli

@@ -1,0 +1,107 @@
+#include "cli/convert_plan.h"
+
+#include <map>
+
+#include "dravlinw.h"
+#include "platform/file_search.h"
+#include "platform/paths.h"
+
+namespace dravlin::cli {
+namespace {
+
+bool HasPathSeparator(std::string_view text) {
+    for (const char c : text) {
+        if (platform::IsPathSeparator(c)) return true;
+    }
+    return false;
+}
+
+// "--ext txt" and "--ext .txt" mean the same extension.
+std::string_view ExtensionText(std::string_view extension) {
+    return (!extension.empty() && extension.front() == '.') ? extension.substr(1) : extension;
+}
+
+// The directory without trailing separators, so that joining gives one separator; "/" becomes
+// "", which joins to "/name".
+std::string DirectoryForJoining(std::string directory) {
+    while (!directory.empty() && platform::IsPathSeparator(directory.back())) directory.pop_back();
+    return directory;
+}
+
+std::vector<std::string> FilesReported(const std::string& source) {
+    std::vector<std::string> matches = platform::FindFiles(source);
+    if (matches.empty()) matches.push_back(source);
+    return matches;
+}
+
+}  // namespace
+
+std::string CheckConvertSettings(const ConvertSettings& settings) {
+    if (settings.outputFile && settings.outputDirectory) return "give either -o FILE or -d DIR, not both";
+    if (!settings.outputFile && !settings.outputDirectory) return "give -o FILE or -d DIR";
+    if (settings.sources.empty()) return "give at least one SOURCE";
+    if (settings.outputFile && settings.outputFile->empty()) return "-o needs a file name";
+    if (settings.outputDirectory && settings.outputDirectory->empty()) return "-d needs a directory";
+    if (settings.append && !settings.outputFile) return "--append works with -o only";
+    if (settings.extension && !settings.outputDirectory) return "--ext works with -d only";
+    if (settings.extension && HasPathSeparator(*settings.extension)) return "--ext takes an extension, not a path";
+    return {};
+}
+
+std::string OutputName(std::string_view sourceName, const std::optional<std::string>& extension) {
+    std::string name(sourceName);
+    if (!extension) return name;
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos) {
+        name.push_back('.');
+    } else {
+        name.resize(dot + 1);
+    }
+    name.append(ExtensionText(*extension));
+    return name;
+}
+
+ConversionPlan PlanConversion(const ConvertSettings& settings) {
+    ConversionPlan plan;
+    plan.flags = OptionFlagsOf(settings.options);
+    plan.margin = static_cast<int16_t>(settings.options.margin);
+    plan.lineLength = static_cast<int16_t>(settings.options.lineLength);
+
+    if (settings.outputFile) {
+        if (settings.append) plan.flags |= OPT_APPEND;
+        PlannedStep step;
+        step.sources = settings.sources;
+        step.destination = *settings.outputFile;
+        for (const std::string& source : settings.sources) {
+            std::vector<std::string> files = FilesReported(source);
+            step.files.insert(step.files.end(), files.begin(), files.end());
+        }
+        plan.steps.push_back(std::move(step));
+        return plan;
+    }
+
+    const std::string directory = DirectoryForJoining(settings.outputDirectory.value_or(""));
+    std::map<std::string, std::string> sourceOf;  // destination -> the source written there
+    for (const std::string& source : settings.sources) {
+        const std::vector<std::string> matches = platform::FindFiles(source);
+        if (matches.empty()) {
+            plan.steps.push_back(PlannedStep{StepKind::kNotFound, {source}, {}, {source}});
+            continue;
+        }
+        for (const std::string& path : matches) {
+            PlannedStep step{StepKind::kConvert,
+                             {path},
+                             platform::JoinPath(directory, OutputName(platform::NamePart(path), settings.extension)),
+                             {path}};
+            const auto [known, added] = sourceOf.emplace(step.destination, path);
+            // The same file named twice only writes the same output twice.
+            if (!added && known->second != path && plan.error.empty()) {
+                plan.error = known->second + " and " + path + " would both be written to " + step.destination;
+            }
+            plan.steps.push_back(std::move(step));
+        }
+    }
+    return plan;
+}
+
+}  // namespace dravlin::cli

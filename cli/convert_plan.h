@@ -1,0 +1,61 @@
+// What `dravlin convert` was asked, and the plan of engine calls it makes of that: which
+// sources go into which destination. Planning only searches the file system; it writes nothing.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/conversion_options.h"
+
+namespace dravlin::cli {
+
+struct ConvertSettings {
+    std::vector<std::string> sources;            // files or patterns, as given
+    std::optional<std::string> outputFile;       // -o: every source into this one file
+    std::optional<std::string> outputDirectory;  // -d: one file per matched source in here
+    std::optional<std::string> extension;        // --ext: the extension of those files
+    bool append = false;                         // --append, with -o only
+    ConversionOptions options;
+};
+
+// The usage error in the settings, empty when there is none.
+std::string CheckConvertSettings(const ConvertSettings& settings);
+
+enum class StepKind {
+    kConvert,   // one engine call
+    kNotFound,  // a source that matches no file: reported as not found without a call
+};
+
+struct PlannedStep {
+    StepKind kind = StepKind::kConvert;
+    std::vector<std::string> sources;  // the source list of the call; for kNotFound the source itself
+    std::string destination;
+    // The files that the call reports, in order: each matched path, or the source itself where
+    // it matches nothing. Lets the status lines show whole paths instead of 12-character names.
+    std::vector<std::string> files;
+};
+
+struct ConversionPlan {
+    uint16_t flags = 0;
+    int16_t margin = 0;
+    int16_t lineLength = 80;
+    std::vector<PlannedStep> steps;
+    // Set when two different sources would be written to the same destination, so that one
+    // output would silently replace the other.
+    std::string error;
+};
+
+// The plan of sound settings (CheckConvertSettings is empty). -o: one call with every source
+// unchanged, so the engine walks the patterns itself. -d: one call per matched file, in the
+// order of the sources and of the matches.
+ConversionPlan PlanConversion(const ConvertSettings& settings);
+
+// The name of the output file of a source file named sourceName: the same name, or with an
+// extension given, everything after its last dot replaced by it (a dot and the extension
+// appended when it has none).
+std::string OutputName(std::string_view sourceName, const std::optional<std::string>& extension);
+
+}  // namespace dravlin::cli

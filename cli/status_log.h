@@ -1,0 +1,58 @@
+// The status lines of a conversion run on the error stream, one per file as the engine reports
+// it, the counters, and the closing summary.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cli/status_texts.h"
+#include "dravlinw.h"
+
+namespace dravlin::cli {
+
+class StatusLog {
+public:
+    StatusLog(const StatusTextTable& texts, std::ostream& err) : texts_(texts), err_(err) {}
+
+    // "<file>: <status text>", counted as converted (status 0) or as an error.
+    void Report(const std::string& file, uint16_t status);
+    // Files that were not converted because their destination cannot be written.
+    void CountUnwritten(size_t files);
+    // "<files> files, <converted> converted, <errors> errors".
+    void WriteSummary();
+
+    size_t Files() const { return files_; }
+    size_t Converted() const { return converted_; }
+    size_t Errors() const { return errors_; }
+
+private:
+    const StatusTextTable& texts_;
+    std::ostream& err_;
+    size_t files_ = 0;
+    size_t converted_ = 0;
+    size_t errors_ = 0;
+};
+
+// The status window of one engine call: forwards every report to the log, with the file's
+// whole path where it is the one the plan expects next (the engine sends only a 12-character
+// name), else the name as sent. Always answers continue.
+class StatusWindow {
+public:
+    StatusWindow(StatusLog& log, const std::vector<std::string>& expectedFiles);
+    StatusWindow(const StatusWindow&) = delete;
+    StatusWindow& operator=(const StatusWindow&) = delete;
+
+    DravlinWindow* Window() { return &window_; }
+
+private:
+    static intptr_t Proc(DravlinWindow* window, uint16_t message, uint16_t wParam, const char* lParam);
+
+    DravlinWindow window_;
+    StatusLog& log_;
+    const std::vector<std::string>& expected_;
+    size_t next_ = 0;
+};
+
+}  // namespace dravlin::cli
