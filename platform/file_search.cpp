@@ -56,7 +56,13 @@ std::vector<std::string> FindFiles(std::string_view pattern) {
     const std::string_view namePattern = pattern.substr(directoryLength);
 
     std::vector<std::string> names;
-    if (namePattern.empty()) return names;
+    if (namePattern.empty() || namePattern[0] == '.') return names;
+    // A name without wildcards that exists as written is that file alone: the user's spelling
+    // wins over other names that differ only in case, and no directory needs to be read.
+    if (namePattern.find_first_of("*?") == std::string_view::npos) {
+        std::string path(pattern);
+        if (IsRegularFile(path)) return {std::move(path)};
+    }
     DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
     if (dir == nullptr) return names;
     while (const dirent* entry = ::readdir(dir)) {
