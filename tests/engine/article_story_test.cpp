@@ -33,7 +33,6 @@ TEST(DisplayArticle, ShortHeaderAndBody) {
                               std::string(79, '-') + "\n\nHello world \n\n" + rule + "\n"));
 }
 
-
 const std::string kEquals(79, '=');
 const std::string kDashes(79, '-');
 const std::string kHeading =
@@ -114,6 +113,7 @@ TEST(DisplayArticle, MaximumHeaderInOemWithMarginAndWrap) {
     EXPECT_EQ(run.reports[0].code, STATUS_OK);
     const std::string m = "  ";
     const std::string rule = m + std::string(64, '\xCD') + "\n";
+    // clang-format off
     EXPECT_EQ(run.output, Dos(rule + "\n" + m + "File       : '" + dir.File("cafe.art") + "'\n" + m +
                               "Type       : Display article file\n"
                               "\n" + m + "CommonHeader info:\n" +
@@ -130,6 +130,7 @@ TEST(DisplayArticle, MaximumHeaderInOemWithMarginAndWrap) {
                               m + std::string(60, 'a') + "\n" +
                               m + std::string(9, 'b') + "\x81 \n"
                               "\n" + rule));
+    // clang-format on
 }
 
 TEST(DisplayArticle, WithoutWrapTheBodyIsWrittenAsJoined) {
@@ -146,8 +147,8 @@ TEST(DisplayArticle, TheViewerOptionDropsOnlyTheSeparatorLines) {
     TempDir dir;
     Article(ArticleHeader(), "Hello\r\n").WriteTo(dir.File("a.art"));
     const ConversionResult run = ConvertOne(dir.File("a.art"), kText | OPT_VIEWER);
-    EXPECT_EQ(run.output, Dos(ArticleStart(dir.File("a.art")).substr(kEquals.size() + 1) + "\n" + kDashes +
-                              "\n\nHello \n\n"));
+    EXPECT_EQ(run.output,
+              Dos(ArticleStart(dir.File("a.art")).substr(kEquals.size() + 1) + "\n" + kDashes + "\n\nHello \n\n"));
 }
 
 TEST(DisplayArticle, HeaderAndMessageOptions) {
@@ -162,9 +163,9 @@ TEST(DisplayArticle, HeaderAndMessageOptions) {
     EXPECT_EQ(headerOnly.output, Dos(ArticleStart(dir.File("huge.art")) + "\n" + kEquals + "\n"));
 
     const ConversionResult messageOnly = ConvertOne(dir.File("a.art"), OPT_MESSAGE | OPT_WRAP | OPT_ANSI);
-    EXPECT_EQ(messageOnly.output, Dos(kEquals + "\n\nFile       : '" + dir.File("a.art") +
-                                      "'\nType       : Display article file\n\n" + kDashes + "\n\nHello \n\n" +
-                                      kEquals + "\n"));
+    EXPECT_EQ(messageOnly.output,
+              Dos(kEquals + "\n\nFile       : '" + dir.File("a.art") + "'\nType       : Display article file\n\n" +
+                  kDashes + "\n\nHello \n\n" + kEquals + "\n"));
 
     const ConversionResult neither = ConvertOne(dir.File("huge.art"), OPT_WRAP | OPT_ANSI);
     EXPECT_EQ(neither.reports[0].code, STATUS_OK);
@@ -196,6 +197,7 @@ TEST(NewsStory, MaximumHeaderInOem) {
     const ConversionResult run = ConvertOne(dir.File("s.nws"), OPT_MAXHEADER | OPT_MESSAGE | OPT_WRAP, 1, 70);
     const std::string m = " ";
     const std::string rule = m + std::string(69, '\xCD') + "\n";
+    // clang-format off
     EXPECT_EQ(run.output, Dos(rule + "\n" + m + "File       : '" + dir.File("s.nws") + "'\n" + m +
                               "Type       : News story file\n"
                               "\n" + m + "CommonHeader info:\n" +
@@ -217,6 +219,7 @@ TEST(NewsStory, MaximumHeaderInOem) {
                               "\n" + m + std::string(69, '\xC4') + "\n\n" +
                               m + "Text. \n"
                               "\n" + rule));
+    // clang-format on
 }
 
 TEST(DatabaseExport, OneRowPerFile) {

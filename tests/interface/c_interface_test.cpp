@@ -18,7 +18,9 @@ const std::string kHeading =
     "\"File\",\"Type\",\"Forum\",\"Section\",\"Message ID\",\"Parent ID\",\"Subject\",\"To\",\"To ID\",\"From\","
     "\"From ID\",\"Creation Date\",\"Creation Time\",\"Message Body\"\r\n";
 
-bool Exists(const std::string& path) { return std::filesystem::exists(std::filesystem::symlink_status(path)); }
+bool Exists(const std::string& path) {
+    return std::filesystem::exists(std::filesystem::symlink_status(path));
+}
 
 // A display article with the given body, its presentation size the body's length.
 const std::string& Article(const std::string& path, const std::string& body = "Text.\r\n") {
@@ -173,8 +175,8 @@ TEST(Driver, DatabaseExportAndNoWrapDropTheMargin) {
         size_t margin;
         uint16_t lineLength;
     };
-    for (const Case c : {Case{OPT_WRAP, 9, 100}, Case{OPT_WRAP | OPT_DATABASE, 0, 100}, Case{OPT_DATABASE, 0, 80},
-                         Case{0, 0, 80}}) {
+    for (const Case c :
+         {Case{OPT_WRAP, 9, 100}, Case{OPT_WRAP | OPT_DATABASE, 0, 100}, Case{OPT_DATABASE, 0, 80}, Case{0, 0, 80}}) {
         engine::Engine engine;
         ASSERT_EQ(engine::InitEngine(engine), ENGINE_OK);
         EXPECT_EQ(engine::RunConversion(engine, c.flags, 9, 100, dir.File("out").c_str(), sources.data(), nullptr),
@@ -212,20 +214,18 @@ TEST_F(Interface, EveryFileIsReportedWithItsTwelveCharacterName) {
     CimWriter().CommonHeader(cut).Truncate(20).WriteTo(dir.File("cut.art"));
 
     const std::vector<std::string> sources = {
-        dir.File("*.plx"),        dir.File("missing/*.art"), dir.File("gone.art"),
-        dir.File("ok.art"),       dir.File("averylongname.art"), dir.File("abcdefgh.art"),
-        dir.File("notes.txt"),    dir.File("short.art"),     dir.File("vis001.art"),
-        dir.File("four.cim"),     dir.File("cut.art"),       "relative-missing.art",
+        dir.File("*.plx"),     dir.File("missing/*.art"),     dir.File("gone.art"),
+        dir.File("ok.art"),    dir.File("averylongname.art"), dir.File("abcdefgh.art"),
+        dir.File("notes.txt"), dir.File("short.art"),         dir.File("vis001.art"),
+        dir.File("four.cim"),  dir.File("cut.art"),           "relative-missing.art",
     };
     RecordingWindow window;
     EXPECT_EQ(Main(kText, 0, 80, dir.File("out.txt"), sources, window.Window()), ENGINE_OK);
     const std::vector<StatusReport> expected = {
-        {STATUS_NOT_FOUND, "*.plx       "},     {STATUS_NOT_FOUND, "*.art       "},
-        {STATUS_NOT_FOUND, "gone.art    "},     {STATUS_OK, "ok.art      "},
-        {STATUS_OK, "averylongnam"},            {STATUS_OK, "abcdefgh.art"},
-        {STATUS_BAD_FORMAT, "notes.txt   "},    {STATUS_BAD_FORMAT, "short.art   "},
-        {STATUS_BAD_FORMAT, "vis001.art  "},    {STATUS_BAD_FORMAT, "four.cim    "},
-        {STATUS_HEADER_ERROR, "cut.art     "},  {STATUS_NOT_FOUND, "relative-mis"},
+        {STATUS_NOT_FOUND, "*.plx       "},  {STATUS_NOT_FOUND, "*.art       "},    {STATUS_NOT_FOUND, "gone.art    "},
+        {STATUS_OK, "ok.art      "},         {STATUS_OK, "averylongnam"},           {STATUS_OK, "abcdefgh.art"},
+        {STATUS_BAD_FORMAT, "notes.txt   "}, {STATUS_BAD_FORMAT, "short.art   "},   {STATUS_BAD_FORMAT, "vis001.art  "},
+        {STATUS_BAD_FORMAT, "four.cim    "}, {STATUS_HEADER_ERROR, "cut.art     "}, {STATUS_NOT_FOUND, "relative-mis"},
     };
     EXPECT_EQ(window.Reports(), expected);
     for (const StatusReport& report : window.Reports()) EXPECT_EQ(report.name.size(), 12u) << report.name;
