@@ -98,6 +98,7 @@ uint16_t RunConversion(Engine& engine, uint16_t flags, int16_t margin, int16_t l
         }
     }
 
+    engine.statusWindow = nullptr;  // the caller's window is not kept beyond the call
     const bool regular = engine.output.IsRegularFile();
     const uint64_t length = engine.output.Close();
     // Only a regular file is ever deleted: a device or pipe named as destination stays.
