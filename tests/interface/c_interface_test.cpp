@@ -167,7 +167,7 @@ TEST_F(Interface, MarginAndLineLengthAreClamped) {
 
 TEST_F(Interface, OptionBitsThatAreNotListedAreIgnored) {
     const std::string source = Article(dir.File("a.art"), "Some text\r\n");
-    constexpr uint16_t kUnlisted = 0x0008 | 0x0200 | 0x0400 | 0x0800 | 0x2000 | 0x4000 | 0x8000;
+    constexpr uint16_t kUnlisted = 0x0008 | 0x0200 | 0x0400 | 0x0800 | 0x4000 | 0x8000;
     for (const uint16_t flags : {kText, uint16_t(OPT_DATABASE), uint16_t(OPT_MAXHEADER | OPT_MESSAGE)}) {
         RecordingWindow window;
         ASSERT_EQ(Main(flags, 3, 70, dir.File("plain"), {source}, window.Window()), ENGINE_OK);
