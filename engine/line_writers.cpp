@@ -56,6 +56,11 @@ void WriteDateLine(Engine& engine, const char* label, const CimDateTime& date, c
     }
 }
 
+void WriteIdLine(Engine& engine, const char* label, uint32_t id) {
+    engine.output.Printf("%s%s%08lX = %lu\n", engine.margin.c_str(), label, static_cast<unsigned long>(id),
+                         static_cast<unsigned long>(id));
+}
+
 void WriteSeparatorLine(Engine& engine, uint16_t flags) {
     if (flags & OPT_VIEWER) return;
     std::string line = engine.margin;

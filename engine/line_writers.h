@@ -20,6 +20,8 @@ void WriteLabelLine(Engine& engine, const char* label, const char* value);
 void WriteColumnLine(Engine& engine, const char* label, const char* name, const char* value);
 // Margin, label, "dd-Mon-yyyy , hh:mm:ss" (or "(undefined)") and the suffix.
 void WriteDateLine(Engine& engine, const char* label, const CimDateTime& date, const char* suffix);
+// Margin, label and an ID as eight upper-case hex digits and in decimal.
+void WriteIdLine(Engine& engine, const char* label, uint32_t id);
 // The rule of '=' (ANSI) or 0xCD (OEM) that opens and closes a file; nothing for the viewer.
 void WriteSeparatorLine(Engine& engine, uint16_t flags);
 // One quoted field and its comma, quotes doubled, at most 255 characters that never end

@@ -49,11 +49,6 @@ const char* ForumLabel(const ForumMessageHeader& header) {
 
 namespace {
 
-// An ID as eight upper-case hex digits and in decimal, after its label.
-void WriteIdLine(Engine& engine, const char* format, uint32_t id) {
-    engine.output.Printf(format, engine.margin.c_str(), static_cast<unsigned long>(id), static_cast<unsigned long>(id));
-}
-
 void WriteMaximumHeader(Engine& engine, const CommonMessageHeader& message, const ForumMessageHeader& forum) {
     const char* margin = engine.margin.c_str();
     WriteCommonHeaderBlock(engine, engine.commonHeader, "Common Header info:");
@@ -70,16 +65,16 @@ void WriteMaximumHeader(Engine& engine, const CommonMessageHeader& message, cons
     if (message.hasFlags) engine.output.Printf("%sFlags              = %04X\n", margin, message.flags);
 
     engine.output.Printf("\n%sForum Message Header info:\n", margin);
-    WriteIdLine(engine, "%sThis Message ID    = %08lX = %lu\n", forum.messageId);
-    WriteIdLine(engine, "%sParent ID          = %08lX = %lu\n", forum.parentId);
-    WriteIdLine(engine, "%sNext Sibling ID    = %08lX = %lu\n", forum.nextSiblingId);
-    WriteIdLine(engine, "%sFirst Child ID     = %08lX = %lu\n", forum.firstChildId);
+    WriteIdLine(engine, "This Message ID    = ", forum.messageId);
+    WriteIdLine(engine, "Parent ID          = ", forum.parentId);
+    WriteIdLine(engine, "Next Sibling ID    = ", forum.nextSiblingId);
+    WriteIdLine(engine, "First Child ID     = ", forum.firstChildId);
     engine.output.Printf("%sNumber of Replies  = %d\n", margin, forum.replies);
     engine.output.Printf("%sSection Name       = %s, ID = %d\n", margin, forum.sectionName.text, forum.sectionId);
     WriteLabelLine(engine, "Service Name       = ", forum.serviceName.text);
     if (forum.hasForumName) WriteLabelLine(engine, "Forum Name         = ", forum.forumName.text);
     engine.output.Printf("%sFlags              = %02X\n", margin, forum.flags);
-    WriteIdLine(engine, "%sThread ID          = %08lX = %lu\n", forum.threadId);
+    WriteIdLine(engine, "Thread ID          = ", forum.threadId);
     engine.output.Printf("%sMessage Size       = %lu\n", margin, static_cast<unsigned long>(forum.messageSize));
 }
 

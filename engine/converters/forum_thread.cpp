@@ -29,8 +29,7 @@ void WriteThreadHeaderBlock(Engine& engine, const ForumThreadHeader& thread) {
     engine.output.Printf("%sSection Name       = %s, ID = %d\n", margin, thread.sectionName.text, thread.sectionId);
     WriteLabelLine(engine, "Service Name       = ", thread.serviceName.text);
     WriteLabelLine(engine, "Forum Name         = ", thread.forumName.text);
-    engine.output.Printf("%sThread ID          = %08lX = %lu\n", margin, static_cast<unsigned long>(thread.threadId),
-                         static_cast<unsigned long>(thread.threadId));
+    WriteIdLine(engine, "Thread ID          = ", thread.threadId);
     engine.output.Printf("%sNumber of Messages = %u\n", margin, static_cast<unsigned>(thread.messageCount));
     WriteLabelLine(engine, "Subject            = ", thread.subject.text);
     engine.output.Printf("%sHigh Water Mark    = %08lX\n", margin, static_cast<unsigned long>(thread.highWaterMark));
@@ -60,18 +59,13 @@ void WriteMessageHeading(Engine& engine, unsigned number, const char* subject, u
     engine.output.Printf("\n%s%s\n", engine.margin.c_str(), line.c_str());
 }
 
-void WriteId(Engine& engine, const char* label, uint32_t id) {
-    engine.output.Printf("%s%s%08lX = %lu\n", engine.margin.c_str(), label, static_cast<unsigned long>(id),
-                         static_cast<unsigned long>(id));
-}
-
 void WriteMessageHeaderBlock(Engine& engine, const ForumThreadMessageHeader& message) {
     const char* margin = engine.margin.c_str();
     engine.output.Printf("\n%sForum Thread Message Header info:\n", margin);
-    WriteId(engine, "This Message ID    = ", message.messageId);
-    WriteId(engine, "Parent ID          = ", message.parentId);
-    WriteId(engine, "Next Sibling ID    = ", message.nextSiblingId);
-    WriteId(engine, "First Child ID     = ", message.firstChildId);
+    WriteIdLine(engine, "This Message ID    = ", message.messageId);
+    WriteIdLine(engine, "Parent ID          = ", message.parentId);
+    WriteIdLine(engine, "Next Sibling ID    = ", message.nextSiblingId);
+    WriteIdLine(engine, "First Child ID     = ", message.firstChildId);
     engine.output.Printf("%sNumber of Replies  = %d\n", margin, message.replies);
     WriteDateLine(engine, "Creation Date      = ", message.creationDate, "\n");
     WriteDateLine(engine, "Receipt  Date      = ", message.receiptDate, "\n");
