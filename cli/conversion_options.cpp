@@ -19,7 +19,8 @@ void AddConversionOptions(CLI::App& command, ConversionOptions& options) {
         Charset charset;
         const char* description;
     } charsets[] = {
-        {"--ansi", Charset::kAnsi, "Output in the ANSI character set, Windows-1252, as the cabinet stores it (default)"},
+        {"--ansi", Charset::kAnsi,
+         "Output in the ANSI character set, Windows-1252, as the cabinet stores it (default)"},
         {"--oem", Charset::kOem, "Output in the OEM character set, MS-DOS code page 437"},
         {"--utf8", Charset::kUtf8, "Output in UTF-8"},
     };
