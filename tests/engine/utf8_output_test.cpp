@@ -67,6 +67,14 @@ TEST(Utf8Output, IsTheAnsiOutputInUtf8) {
         {"unwrapped", OPT_HEADER | OPT_MESSAGE, 0, 80},
         {"database", OPT_DATABASE | OPT_MESSAGE | OPT_WRAP, 0, 80},
     };
+    // The fixture reaches the limits: the subject is cut to a full field, the body wraps.
+    std::string fullField;
+    for (int i = 0; i < 85; ++i) fullField += "\xE9\"\"";
+    const ConversionResult database = ConvertOne(dir.File("A.ART"), OPT_DATABASE | OPT_ANSI);
+    EXPECT_NE(database.output.find(",\"" + fullField + "\","), std::string::npos) << database.output;
+    const ConversionResult text = ConvertOne(dir.File("A.ART"), OPT_MESSAGE | OPT_WRAP | OPT_ANSI);
+    EXPECT_GT(std::count(text.output.begin(), text.output.end(), '\n'), 20) << text.output;
+
     for (const auto& c : cases) {
         const ConversionResult ansi = ConvertOne(dir.File("A.ART"), c.flags | OPT_ANSI, c.margin, c.lineLength);
         ASSERT_EQ(ansi.reports.at(0).code, STATUS_OK) << c.what;
