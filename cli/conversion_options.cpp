@@ -13,8 +13,24 @@ void AddConversionOptions(CLI::App& command, ConversionOptions& options) {
     command.add_flag("--map", options.messageMap, "Write forum threads as a message map");
     command.add_flag("--database", options.database,
                      "Database export: a heading line and one comma-separated row per message");
-    command.add_flag("--ansi,!--oem", options.ansi,
-                     "Character set of the output: ANSI (Windows, default) or OEM (MS-DOS code page 437)");
+    // Three flags of one choice: each sets it the moment it is parsed, so the last one given wins.
+    const struct {
+        const char* name;
+        Charset charset;
+        const char* description;
+    } charsets[] = {
+        {"--ansi", Charset::kAnsi,
+         "Output in the ANSI character set, Windows-1252, as the cabinet stores it (default)"},
+        {"--oem", Charset::kOem, "Output in the OEM character set, MS-DOS code page 437"},
+        {"--utf8", Charset::kUtf8, "Output in UTF-8"},
+    };
+    for (const auto& choice : charsets) {
+        command
+            .add_flag_callback(
+                choice.name, [&options, charset = choice.charset] { options.charset = charset; }, choice.description)
+            ->trigger_on_parse()
+            ->disable_flag_override();
+    }
     command.add_flag("--wrap,!--no-wrap", options.wrap,
                      "Wrap the bodies and use margin and line length (default); without it the margin is 0 and "
                      "the line length 80");
@@ -34,7 +50,8 @@ uint16_t OptionFlagsOf(const ConversionOptions& options) {
     if (options.maxHeader) flags |= OPT_MAXHEADER;
     if (options.messageMap) flags |= OPT_MSGMAP;
     if (options.database) flags |= OPT_DATABASE;
-    if (options.ansi) flags |= OPT_ANSI;
+    if (options.charset == Charset::kAnsi) flags |= OPT_ANSI;
+    if (options.charset == Charset::kUtf8) flags |= OPT_UTF8;
     if (options.wrap) flags |= OPT_WRAP;
     return flags;
 }

@@ -10,20 +10,24 @@ class App;
 
 namespace dravlin::cli {
 
+// The character set of the output: code page 437 for DOS tools, Windows-1252 as the cabinet
+// stores its text, or that text written as UTF-8.
+enum class Charset { kOem, kAnsi, kUtf8 };
+
 struct ConversionOptions {
     bool header = true;
     bool message = true;
     bool maxHeader = false;
     bool messageMap = false;
     bool database = false;
-    bool ansi = true;
+    Charset charset = Charset::kAnsi;
     bool wrap = true;
     int margin = 0;
     int lineLength = 80;
 };
 
-// --header/--no-header, --message/--no-message, --max-header, --map, --database, --ansi/--oem,
-// --wrap/--no-wrap, --margin N, --line-length N.
+// --header/--no-header, --message/--no-message, --max-header, --map, --database, --ansi/--oem/--utf8
+// (one choice, the last given wins), --wrap/--no-wrap, --margin N, --line-length N.
 void AddConversionOptions(CLI::App& command, ConversionOptions& options);
 
 // The option word of these parameters (OPT_APPEND belongs to the destination, not to them).

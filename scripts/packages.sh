@@ -4,6 +4,7 @@
 DRAVLIN_PACKAGES=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
+  python3 groff-base
 )
 
 dravlin_install_packages() {

@@ -211,6 +211,8 @@ TEST(ConvertCommand, ExitStatuses) {
         {{"convert", "-d", out.Path(), "--append", in.File("A.ART")}, 2, "--append works with -o only"},
         {{"convert", "-o", out.File("x.txt"), "--margin", "21", in.File("A.ART")}, 2, "--margin"},
         {{"convert", "-o", out.File("x.txt"), "--line-length", "64", in.File("A.ART")}, 2, "--line-length"},
+        // A character set is chosen by its flag alone; a value would read as a choice of another.
+        {{"convert", "-o", out.File("x.txt"), "--utf8=false", in.File("A.ART")}, 2, "utf8"},
         {{"convert", "-o", out.File("no/such/dir/x.txt"), in.File("A.ART")},
          2,
          "dravlin: cannot write " + out.File("no/such/dir/x.txt") + ": it cannot be opened or is a CIM file"},
