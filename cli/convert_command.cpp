@@ -70,8 +70,8 @@ CLI::App* AddConvertCommand(CLI::App& program, ConvertSettings& settings) {
         "error stream, after which a summary follows; the lines come in the order of the sources whatever -j is.\n"
         "With --cabinet, a folder of the list whose directory does not exist is named on the error stream and "
         "skipped; it holds no message, so it changes no exit status.\n"
-        "Exit status: 0 every file converted, 1 some file failed, 2 a usage error or a destination that "
-        "cannot be written (an existing CIM file is never overwritten).");
+        "Exit status: 0 every file converted, 1 some file failed or the cabinet cannot be listed, 2 a usage error or a "
+        "destination that cannot be written (an existing CIM file is never overwritten).");
     return command;
 }
 
