@@ -1,46 +1,159 @@
 #include "cli/conversion_run.h"
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
 #include "cli/status_log.h"
 #include "dravlinw.h"
 #include "engine/driver.h"
 #include "engine/engine.h"
 
 namespace dravlin::cli {
+namespace {
 
-int ExecutePlan(const ConversionPlan& plan, const StatusTextTable& texts, std::ostream& err) {
-    engine::Engine engine;
-    if (engine::InitEngine(engine) != ENGINE_OK) {
-        err << "dravlin: not enough memory for the engine's work buffers\n";
-        return kExitUsage;
+uint16_t RunStep(engine::Engine& engine, const ConversionPlan& plan, const PlannedStep& step, StatusWindow& window) {
+    std::vector<const char*> sources;
+    sources.reserve(step.sources.size() + 1);
+    for (const std::string& source : step.sources) sources.push_back(source.c_str());
+    sources.push_back(nullptr);
+    return engine::RunConversion(engine, plan.flags, plan.margin, plan.lineLength, step.destination.c_str(),
+                                 sources.data(), window.Window());
+}
+
+// The result of a step that has run; true when its destination could not be written.
+bool ReportResult(const PlannedStep& step, uint16_t result, StatusLog& log, std::ostream& err) {
+    if (result != ENGINE_DEST_ERROR) return false;
+    // The engine refuses an existing CIM file as destination in the same way as one it cannot
+    // open, and says which in neither case.
+    err << "dravlin: cannot write " << step.destination << ": it cannot be opened or is a CIM file\n";
+    log.CountUnwritten(step.files.size());
+    return true;
+}
+
+// The conversion steps in groups that share a destination, each group in plan order and the
+// groups in the order of their first step: two engines never write one file at once.
+std::vector<std::vector<size_t>> DestinationGroups(const ConversionPlan& plan) {
+    std::vector<std::vector<size_t>> groups;
+    std::map<std::string, size_t> groupOf;
+    for (size_t i = 0; i < plan.steps.size(); ++i) {
+        if (plan.steps[i].kind != StepKind::kConvert) continue;
+        const auto [found, added] = groupOf.emplace(plan.steps[i].destination, groups.size());
+        if (added) groups.emplace_back();
+        groups[found->second].push_back(i);
+    }
+    return groups;
+}
+
+struct StepOutcome {
+    uint16_t result = ENGINE_OK;
+    std::vector<FileStatus> statuses;
+    std::string failure;  // what stopped the step, when something threw
+};
+
+// Workers that take the groups one after another, each on its own engine, and keep every
+// step's outcome until the reporting thread asks for it in plan order.
+class SideBySideRun {
+public:
+    SideBySideRun(const ConversionPlan& plan, std::vector<std::vector<size_t>> groups,
+                  std::vector<std::unique_ptr<engine::Engine>>& engines)
+        : plan_(plan), groups_(std::move(groups)), outcomes_(plan.steps.size()), done_(plan.steps.size(), false) {
+        workers_.reserve(engines.size());
+        for (auto& engine : engines) workers_.emplace_back([this, &engine] { Work(*engine); });
+    }
+
+    // Waits until the step has run.
+    const StepOutcome& Outcome(size_t step) {
+        std::unique_lock lock(mutex_);
+        finished_.wait(lock, [&] { return done_[step]; });
+        return outcomes_[step];
+    }
+
+private:
+    void Work(engine::Engine& engine) {
+        for (size_t group; (group = nextGroup_.fetch_add(1)) < groups_.size();) {
+            for (const size_t step : groups_[group]) {
+                StepOutcome& outcome = outcomes_[step];
+                try {
+                    StatusWindow window(outcome.statuses, plan_.steps[step].files);
+                    outcome.result = RunStep(engine, plan_, plan_.steps[step], window);
+                } catch (const std::exception& error) {
+                    outcome.failure = error.what();
+                }
+                {
+                    std::lock_guard lock(mutex_);
+                    done_[step] = true;
+                }
+                finished_.notify_all();
+            }
+        }
+    }
+
+    const ConversionPlan& plan_;
+    const std::vector<std::vector<size_t>> groups_;
+    std::vector<StepOutcome> outcomes_;
+    std::vector<bool> done_;
+    std::mutex mutex_;
+    std::condition_variable finished_;
+    std::atomic<size_t> nextGroup_{0};
+    std::vector<std::jthread> workers_;  // last: joined before the members they use go
+};
+
+}  // namespace
+
+int ExecutePlan(const ConversionPlan& plan, const StatusTextTable& texts, std::ostream& err, unsigned jobs) {
+    std::vector<std::vector<size_t>> groups = DestinationGroups(plan);
+    const size_t engineCount = std::clamp<size_t>(jobs, 1, std::max<size_t>(groups.size(), 1));
+    std::vector<std::unique_ptr<engine::Engine>> engines;
+    for (size_t i = 0; i < engineCount; ++i) {
+        engines.push_back(std::make_unique<engine::Engine>());
+        if (engine::InitEngine(*engines.back()) != ENGINE_OK) {
+            err << "dravlin: not enough memory for the engine's work buffers\n";
+            return kExitUsage;
+        }
     }
 
     StatusLog log(texts, err);
     bool unwritable = false;
-    for (const PlannedStep& step : plan.steps) {
-        if (step.kind == StepKind::kNotFound) {
-            log.Report(step.sources.front(), STATUS_NOT_FOUND);
-            continue;
+    bool failed = false;
+    if (engineCount == 1) {
+        // One engine reports as it goes, so a long single-file run shows its progress.
+        for (const PlannedStep& step : plan.steps) {
+            if (step.kind == StepKind::kNotFound) {
+                log.Report(step.sources.front(), STATUS_NOT_FOUND);
+                continue;
+            }
+            StatusWindow window(log, step.files);
+            unwritable |= ReportResult(step, RunStep(*engines.front(), plan, step, window), log, err);
         }
-        std::vector<const char*> sources;
-        sources.reserve(step.sources.size() + 1);
-        for (const std::string& source : step.sources) sources.push_back(source.c_str());
-        sources.push_back(nullptr);
-
-        StatusWindow window(log, step.files);
-        const uint16_t result = engine::RunConversion(engine, plan.flags, plan.margin, plan.lineLength,
-                                                      step.destination.c_str(), sources.data(), window.Window());
-        if (result == ENGINE_DEST_ERROR) {
-            // The engine refuses an existing CIM file as destination in the same way as one it
-            // cannot open, and says which in neither case.
-            err << "dravlin: cannot write " << step.destination << ": it cannot be opened or is a CIM file\n";
-            log.CountUnwritten(step.files.size());
-            unwritable = true;
+    } else {
+        SideBySideRun run(plan, std::move(groups), engines);
+        for (size_t i = 0; i < plan.steps.size(); ++i) {
+            const PlannedStep& step = plan.steps[i];
+            if (step.kind == StepKind::kNotFound) {
+                log.Report(step.sources.front(), STATUS_NOT_FOUND);
+                continue;
+            }
+            const StepOutcome& outcome = run.Outcome(i);
+            for (const FileStatus& status : outcome.statuses) log.Report(status.file, status.status);
+            if (!outcome.failure.empty()) {
+                err << "dravlin: " << outcome.failure << '\n';
+                log.CountUnwritten(step.files.size() - std::min(step.files.size(), outcome.statuses.size()));
+                failed = true;
+                continue;
+            }
+            unwritable |= ReportResult(step, outcome.result, log, err);
         }
     }
     log.WriteSummary();
-    engine::ExitEngine(engine);
+    for (auto& engine : engines) engine::ExitEngine(*engine);
 
-    if (unwritable) return kExitUsage;
+    if (unwritable || failed) return kExitUsage;
     return log.Errors() == 0 ? kExitConverted : kExitFileErrors;
 }
 

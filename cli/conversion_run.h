@@ -1,4 +1,4 @@
-// Carries out a conversion plan on an engine of the command line's own, with a status line per
+// Carries out a conversion plan on engines of the command line's own, with a status line per
 // file and the summary on the error stream.
 #pragma once
 
@@ -10,8 +10,12 @@
 
 namespace dravlin::cli {
 
-// Runs every step in order and returns the exit status. A destination that cannot be written
-// is reported and the steps after it still run: each step has its own destination.
-int ExecutePlan(const ConversionPlan& plan, const StatusTextTable& texts, std::ostream& err);
+// Runs every step and returns the exit status. A destination that cannot be written is
+// reported and the steps after it still run: each step has its own destination.
+//
+// Up to `jobs` engines convert steps side by side, each on a thread and with an engine of its
+// own; steps that share a destination run one after another on the same engine. The output
+// files, the status lines and their order (the plan's) are the same for every number of jobs.
+int ExecutePlan(const ConversionPlan& plan, const StatusTextTable& texts, std::ostream& err, unsigned jobs = 1);
 
 }  // namespace dravlin::cli

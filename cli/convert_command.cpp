@@ -1,9 +1,12 @@
 #include "cli/convert_command.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
+#include "cli/cabinet_plan.h"
 #include "cli/conversion_run.h"
 #include "cli/exit_status.h"
 #include "cli/status_texts.h"
@@ -27,7 +30,8 @@ bool MakeOutputDirectory(const std::string& directory, std::ostream& err) {
 
 CLI::App* AddConvertCommand(CLI::App& program, ConvertSettings& settings) {
     CLI::App* command = program.add_subcommand(
-        kCommand, "Convert CIM files into one text file (-o) or into one text file per source (-d)");
+        kCommand,
+        "Convert CIM files, or a whole filing cabinet, into one text file (-o) or into one text file per source (-d)");
     command->add_option("SOURCE", settings.sources,
                         "Files or patterns; '*' and '?' in the last component, letters matched without regard "
                         "to case (quote a pattern to let dravlin expand it)");
@@ -47,12 +51,27 @@ CLI::App* AddConvertCommand(CLI::App& program, ConvertSettings& settings) {
             "With -d: give the output files this extension instead of the source's")
         ->type_name("EXT");
     command->add_flag("--append", settings.append, "With -o: append to the file instead of replacing it");
+    command
+        ->add_option_function<std::string>(
+            "--cabinet", [&settings](const std::string& directory) { settings.cabinet = directory; },
+            "Instead of SOURCEs: every message of every folder of the filing cabinet in DIR (the one that holds "
+            "CABINET.DAT), the In and Out Baskets included; with -d each folder into a subdirectory named after "
+            "the folder's directory")
+        ->type_name("DIR");
+    command
+        ->add_option("-j,--jobs", settings.jobs,
+                     "With -d: convert N files at a time, each on an engine of its own (default: one per core); "
+                     "-o is always one run")
+        ->check(CLI::PositiveNumber)
+        ->type_name("N");
     AddConversionOptions(*command, settings.options);
     command->footer(
         "A pattern that matches no file, and every file that cannot be converted, gets a status line on the "
-        "error stream, after which a summary follows.\n"
-        "Exit status: 0 every file converted, 1 some file failed, 2 a usage error or a destination that "
-        "cannot be written (an existing CIM file is never overwritten).");
+        "error stream, after which a summary follows; the lines come in the order of the sources whatever -j is.\n"
+        "With --cabinet, a folder of the list whose directory does not exist is named on the error stream and "
+        "skipped; it holds no message, so it changes no exit status.\n"
+        "Exit status: 0 every file converted, 1 some file failed or the cabinet cannot be listed, 2 a usage error or a "
+        "destination that cannot be written (an existing CIM file is never overwritten).");
     return command;
 }
 
@@ -63,10 +82,27 @@ int RunConvertCommand(const ConvertSettings& settings, std::ostream& /*out*/, st
     StatusTextTable texts;
     if (!LoadStatusTexts(texts)) err << "dravlin: Error in resource file...\n";
 
+    const unsigned jobs = settings.jobs != 0 ? settings.jobs : std::max(1u, std::thread::hardware_concurrency());
+
+    if (settings.cabinet) {
+        const CabinetPlan cabinet = PlanCabinetConversion(settings);
+        if (!cabinet.failure.empty()) {
+            err << "dravlin " << kCommand << ": " << cabinet.failure << '\n';
+            return kExitFileErrors;
+        }
+        if (!cabinet.plan.error.empty()) return ReportUsageError(err, kCommand, cabinet.plan.error);
+        if (settings.outputDirectory && !MakeOutputDirectory(*settings.outputDirectory, err)) return kExitUsage;
+        for (const std::string& directory : cabinet.outputDirectories) {
+            if (!MakeOutputDirectory(directory, err)) return kExitUsage;
+        }
+        for (const std::string& line : cabinet.skippedFolders) err << line << '\n';
+        return ExecutePlan(cabinet.plan, texts, err, jobs);
+    }
+
     const ConversionPlan plan = PlanConversion(settings);
     if (!plan.error.empty()) return ReportUsageError(err, kCommand, plan.error);
     if (settings.outputDirectory && !MakeOutputDirectory(*settings.outputDirectory, err)) return kExitUsage;
-    return ExecutePlan(plan, texts, err);
+    return ExecutePlan(plan, texts, err, jobs);
 }
 
 }  // namespace dravlin::cli

@@ -21,13 +21,6 @@ std::string_view ExtensionText(std::string_view extension) {
     return (!extension.empty() && extension.front() == '.') ? extension.substr(1) : extension;
 }
 
-// The directory without trailing separators, so that joining gives one separator; "/" becomes
-// "", which joins to "/name".
-std::string DirectoryForJoining(std::string directory) {
-    while (!directory.empty() && platform::IsPathSeparator(directory.back())) directory.pop_back();
-    return directory;
-}
-
 std::vector<std::string> FilesReported(const std::string& source) {
     std::vector<std::string> matches = platform::FindFiles(source);
     if (matches.empty()) matches.push_back(source);
@@ -36,10 +29,17 @@ std::vector<std::string> FilesReported(const std::string& source) {
 
 }  // namespace
 
+std::string DirectoryForJoining(std::string directory) {
+    while (!directory.empty() && platform::IsPathSeparator(directory.back())) directory.pop_back();
+    return directory;
+}
+
 std::string CheckConvertSettings(const ConvertSettings& settings) {
     if (settings.outputFile && settings.outputDirectory) return "give either -o FILE or -d DIR, not both";
     if (!settings.outputFile && !settings.outputDirectory) return "give -o FILE or -d DIR";
-    if (settings.sources.empty()) return "give at least one SOURCE";
+    if (settings.cabinet && !settings.sources.empty()) return "give either SOURCEs or --cabinet DIR, not both";
+    if (settings.cabinet && settings.cabinet->empty()) return "--cabinet needs a directory";
+    if (settings.sources.empty() && !settings.cabinet) return "give at least one SOURCE";
     if (settings.outputFile && settings.outputFile->empty()) return "-o needs a file name";
     if (settings.outputDirectory && settings.outputDirectory->empty()) return "-d needs a directory";
     if (settings.append && !settings.outputFile) return "--append works with -o only";
@@ -81,7 +81,6 @@ ConversionPlan PlanConversion(const ConvertSettings& settings) {
     }
 
     const std::string directory = DirectoryForJoining(settings.outputDirectory.value_or(""));
-    std::map<std::string, std::string> sourceOf;  // destination -> the source written there
     for (const std::string& source : settings.sources) {
         const std::vector<std::string> matches = platform::FindFiles(source);
         if (matches.empty()) {
@@ -93,15 +92,25 @@ ConversionPlan PlanConversion(const ConvertSettings& settings) {
                              {path},
                              platform::JoinPath(directory, OutputName(platform::NamePart(path), settings.extension)),
                              {path}};
-            const auto [known, added] = sourceOf.emplace(step.destination, path);
-            // The same file named twice only writes the same output twice.
-            if (!added && known->second != path && plan.error.empty()) {
-                plan.error = known->second + " and " + path + " would both be written to " + step.destination;
-            }
             plan.steps.push_back(std::move(step));
         }
     }
+    plan.error = FindOutputCollision(plan.steps);
     return plan;
+}
+
+std::string FindOutputCollision(const std::vector<PlannedStep>& steps) {
+    std::map<std::string, std::string> sourceOf;  // destination -> the source written there
+    for (const PlannedStep& step : steps) {
+        if (step.kind != StepKind::kConvert || step.sources.size() != 1) continue;
+        const std::string& source = step.sources.front();
+        const auto [known, added] = sourceOf.emplace(step.destination, source);
+        // The same file named twice only writes the same output twice.
+        if (!added && known->second != source) {
+            return known->second + " and " + source + " would both be written to " + step.destination;
+        }
+    }
+    return {};
 }
 
 }  // namespace dravlin::cli

@@ -18,6 +18,8 @@ struct ConvertSettings {
     std::optional<std::string> outputDirectory;  // -d: one file per matched source in here
     std::optional<std::string> extension;        // --ext: the extension of those files
     bool append = false;                         // --append, with -o only
+    std::optional<std::string> cabinet;          // --cabinet: every message of this cabinet instead of sources
+    unsigned jobs = 0;                           // -j: engines side by side in per-file runs; 0: one per core
     ConversionOptions options;
 };
 
@@ -52,6 +54,14 @@ struct ConversionPlan {
 // unchanged, so the engine walks the patterns itself. -d: one call per matched file, in the
 // order of the sources and of the matches.
 ConversionPlan PlanConversion(const ConvertSettings& settings);
+
+// The first two steps that would write different sources to the same destination, as a
+// message; empty when there are none.
+std::string FindOutputCollision(const std::vector<PlannedStep>& steps);
+
+// The directory without trailing separators, so that joining gives one separator; "/" becomes
+// "", which joins to "/name".
+std::string DirectoryForJoining(std::string directory);
 
 // The name of the output file of a source file named sourceName: the same name, or with an
 // extension given, everything after its last dot replaced by it (a dot and the extension

@@ -6,6 +6,7 @@
 
 #include "cli/convert_command.h"
 #include "cli/exit_status.h"
+#include "cli/list_commands.h"
 #include "engine/engine.h"
 
 namespace dravlin::cli {
@@ -43,6 +44,9 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
 
         ConvertSettings convert;
         CLI::App* convertCommand = AddConvertCommand(program, convert);
+        ListSettings folders, messages;
+        CLI::App* foldersCommand = AddFoldersCommand(program, folders);
+        CLI::App* messagesCommand = AddMessagesCommand(program, messages);
 
         try {
             program.parse(argc, argv);
@@ -50,6 +54,8 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
             return program.exit(error, out, err) == 0 ? kExitConverted : kExitUsage;
         }
         if (convertCommand->parsed()) return RunConvertCommand(convert, out, err);
+        if (foldersCommand->parsed()) return RunFoldersCommand(folders, out, err);
+        if (messagesCommand->parsed()) return RunMessagesCommand(messages, out, err);
         return kExitUsage;
     } catch (const std::exception& error) {
         err << "dravlin: " << error.what() << '\n';

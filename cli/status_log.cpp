@@ -41,7 +41,10 @@ void StatusLog::WriteSummary() {
 }
 
 StatusWindow::StatusWindow(StatusLog& log, const std::vector<std::string>& expectedFiles)
-    : window_{&StatusWindow::Proc, this}, log_(log), expected_(expectedFiles) {}
+    : window_{&StatusWindow::Proc, this}, log_(&log), expected_(expectedFiles) {}
+
+StatusWindow::StatusWindow(std::vector<FileStatus>& kept, const std::vector<std::string>& expectedFiles)
+    : window_{&StatusWindow::Proc, this}, kept_(&kept), expected_(expectedFiles) {}
 
 intptr_t StatusWindow::Proc(DravlinWindow* window, uint16_t message, uint16_t wParam, const char* lParam) {
     auto* self = static_cast<StatusWindow*>(window->context);
@@ -54,7 +57,11 @@ intptr_t StatusWindow::Proc(DravlinWindow* window, uint16_t message, uint16_t wP
     }
     if (file.empty()) file = TrimmedStatusName(lParam);
     ++self->next_;
-    self->log_.Report(file, wParam);
+    if (self->log_ != nullptr) {
+        self->log_->Report(file, wParam);
+    } else {
+        self->kept_->push_back({std::move(file), wParam});
+    }
     return 1;
 }
 

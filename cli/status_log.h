@@ -35,12 +35,21 @@ private:
     size_t errors_ = 0;
 };
 
+// The status of one file as a status window received it.
+struct FileStatus {
+    std::string file;
+    uint16_t status = 0;
+};
+
 // The status window of one engine call: forwards every report to the log, with the file's
 // whole path where it is the one the plan expects next (the engine sends only a 12-character
 // name), else the name as sent. Always answers continue.
 class StatusWindow {
 public:
     StatusWindow(StatusLog& log, const std::vector<std::string>& expectedFiles);
+    // Keeps the reports instead, for a call on another thread whose lines are written later in
+    // plan order.
+    StatusWindow(std::vector<FileStatus>& kept, const std::vector<std::string>& expectedFiles);
     StatusWindow(const StatusWindow&) = delete;
     StatusWindow& operator=(const StatusWindow&) = delete;
 
@@ -50,7 +59,8 @@ private:
     static intptr_t Proc(DravlinWindow* window, uint16_t message, uint16_t wParam, const char* lParam);
 
     DravlinWindow window_;
-    StatusLog& log_;
+    StatusLog* log_ = nullptr;
+    std::vector<FileStatus>* kept_ = nullptr;
     const std::vector<std::string>& expected_;
     size_t next_ = 0;
 };

@@ -118,11 +118,6 @@ uint16_t ListFolders(const std::string& cabinet, ListArea& area) {
     return LIST_OK;
 }
 
-bool IsMessageType(uint8_t fileType) {
-    return fileType == FILE_TYPE_EMAIL || fileType == FILE_TYPE_FORUM_MESSAGE || fileType == FILE_TYPE_FORUM_THREAD ||
-           fileType == FILE_TYPE_DISPLAY_ARTICLE || fileType == FILE_TYPE_NEWS_STORY;
-}
-
 uint16_t ListMessages(const std::string& folder, ListArea& area) {
     CommonHeader header;
     InputFile file;
@@ -162,6 +157,11 @@ uint16_t ListMessages(const std::string& folder, ListArea& area) {
 }
 
 }  // namespace
+
+bool IsMessageType(uint8_t fileType) {
+    return fileType == FILE_TYPE_EMAIL || fileType == FILE_TYPE_FORUM_MESSAGE || fileType == FILE_TYPE_FORUM_THREAD ||
+           fileType == FILE_TYPE_DISPLAY_ARTICLE || fileType == FILE_TYPE_NEWS_STORY;
+}
 
 uint16_t GetFolderList(const char* cabinetPath, void* buffer, uint16_t bufferSize) noexcept {
     if (buffer == nullptr || bufferSize < sizeof(FolderListRecord)) return LIST_BUFFER_FULL;

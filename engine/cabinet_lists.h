@@ -22,4 +22,8 @@ uint16_t GetFolderList(const char* cabinetPath, void* buffer, uint16_t bufferSiz
 // path field; the rest of that record is not written.
 uint16_t GetMessageList(const char* folderPath, void* buffer, uint16_t bufferSize) noexcept;
 
+// Whether a file of this FileType is a message of a folder: e-mail, forum message, forum
+// thread, display article or news story.
+bool IsMessageType(uint8_t fileType);
+
 }  // namespace dravlin::engine

@@ -9,41 +9,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/windows1252.h"
+
 namespace dravlin::platform {
 namespace {
 constexpr size_t kBufferSize = 256 * 1024;
-
-struct Utf8Char {
-    char bytes[3];
-    uint8_t length;
-};
-
-// Windows-1252 0x80..0xFF in UTF-8. The five bytes that Windows-1252 leaves undefined (81, 8D,
-// 8F, 90, 9D) become the C1 control characters of the same number; A0..FF are Latin-1.
-constexpr Utf8Char Encode(uint32_t codePoint) {
-    if (codePoint < 0x800) {
-        return {{static_cast<char>(0xC0 | codePoint >> 6), static_cast<char>(0x80 | (codePoint & 0x3F)), 0}, 2};
-    }
-    return {{static_cast<char>(0xE0 | codePoint >> 12), static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)),
-             static_cast<char>(0x80 | (codePoint & 0x3F))},
-            3};
-}
-
-constexpr uint16_t kWindows1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-struct Utf8Table {
-    Utf8Char entries[128];
-    constexpr Utf8Table() : entries{} {
-        for (uint32_t i = 0; i < 128; ++i) entries[i] = Encode(i < 32 ? kWindows1252High[i] : 0x80 + i);
-    }
-    constexpr const Utf8Char& operator[](size_t i) const { return entries[i]; }
-};
-
-constexpr Utf8Table kWindows1252ToUtf8;
 }  // namespace
 
 DosTextWriter::DosTextWriter() : buffer_(std::make_unique<char[]>(kBufferSize)) {}

@@ -19,6 +19,11 @@ constexpr StringResource kStrings[] = {
     {2004, "103|Error opening file..."},
     {2005, "104|Error reading message header..."},
     {2006, "105|Error reading message body..."},
+    {4000, "E-Mail messages (*.plx)|*.plx|E-Mail|1"},
+    {4001, "Forum messages (*.msg)|*.msg|Forum msg|2"},
+    {4002, "Forum messages (*.thd)|*.thd|Forum thrd|3"},
+    {4003, "Display articles (*.art)|*.art|Display art.|5"},
+    {4004, "News stories (*.nws)|*.nws|News story|6"},
 };
 
 static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),

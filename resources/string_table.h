@@ -8,6 +8,10 @@ namespace dravlin::resources {
 inline constexpr int kStatusTextFirst = 2001;
 inline constexpr int kStatusTextLast = 2006;
 
+// The file type table, one "shown text|pattern|label|FileType" string per message file type.
+inline constexpr int kFileTypeFirst = 4000;
+inline constexpr int kFileTypeLast = 4004;
+
 // The text of a string, or null when the table holds no string with that number (where the
 // resource loader of the original returned an empty text).
 const char* LoadResourceString(int id);

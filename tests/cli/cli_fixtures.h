@@ -15,8 +15,7 @@ inline const std::string kArticleBody =
     "Sunny spells over the coast in the morning, with showers moving in from the west during "
     "the afternoon and a fresh breeze along the shore.\r\n\r\nTomorrow: more of the same.\r\n\x1A";
 
-inline void WriteArticle(const std::string& path, const std::string& subject = "Weather",
-                         const std::string& body = kArticleBody) {
+inline std::string ArticleBytes(const std::string& subject = "Weather", const std::string& body = kArticleBody) {
     CommonHeaderFields header;
     header.fileType = 5;
     header.created = Date(1995, 3, 15, 10, 20, 30);
@@ -24,18 +23,23 @@ inline void WriteArticle(const std::string& path, const std::string& subject = "
     header.subject = subject;
     header.creatorName = "Ann";
     header.serviceName = "WEATHER";
-    CimWriter().CommonHeader(header).Bytes(body).WriteTo(path);
+    return CimWriter().CommonHeader(header).Bytes(body).Bytes();
 }
 
-inline void WriteStory(const std::string& path) {
-    const std::string body = "HALIFAX (UPI) -- The harbour festival drew a record crowd.\r\n";
+inline void WriteArticle(const std::string& path, const std::string& subject = "Weather",
+                         const std::string& body = kArticleBody) {
+    CimWriter().Bytes(ArticleBytes(subject, body)).WriteTo(path);
+}
+
+inline std::string StoryBytes(
+    const std::string& body = "HALIFAX (UPI) -- The harbour festival drew a record crowd.\r\n") {
     CommonHeaderFields header;
     header.fileType = 6;
     header.created = Date(1997, 6, 30, 23, 59, 1);
     header.subject = "Executive News Service";
     header.creatorName = "Newsroom";
     header.serviceName = "ENS";
-    CimWriter()
+    return CimWriter()
         .CommonHeader(header)
         .U16(0)
         .U32(4711)
@@ -44,15 +48,23 @@ inline void WriteStory(const std::string& path) {
         .String("Harbour festival")
         .U32(static_cast<uint32_t>(body.size()))
         .Block(body)
-        .WriteTo(path);
+        .Bytes();
+}
+
+inline void WriteStory(const std::string& path) {
+    CimWriter().Bytes(StoryBytes()).WriteTo(path);
 }
 
 // An article whose common header is cut short: status 104.
-inline void WriteBrokenArticle(const std::string& path) {
+inline std::string BrokenArticleBytes() {
     CommonHeaderFields header;
     header.fileType = 5;
     header.subject = "Cut short";
-    CimWriter().CommonHeader(header).Truncate(20).WriteTo(path);
+    return CimWriter().CommonHeader(header).Truncate(20).Bytes();
+}
+
+inline void WriteBrokenArticle(const std::string& path) {
+    CimWriter().Bytes(BrokenArticleBytes()).WriteTo(path);
 }
 
 inline void WriteTextFile(const std::string& path, const std::string& text) {

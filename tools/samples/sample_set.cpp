@@ -9,6 +9,7 @@ std::vector<SampleFile> AllSamples() {
              ForumMessageSamples,
              ForumThreadSamples,
              EMailSamples,
+             CabinetSamples,
          }) {
         std::vector<SampleFile> files = family();
         all.insert(all.end(), files.begin(), files.end());

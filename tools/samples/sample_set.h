@@ -16,6 +16,8 @@ std::vector<SampleFile> ArticleAndStorySamples();
 std::vector<SampleFile> ForumMessageSamples();
 std::vector<SampleFile> ForumThreadSamples();
 std::vector<SampleFile> EMailSamples();
+// The sample filing cabinet in cabinet/, made of the other families' files.
+std::vector<SampleFile> CabinetSamples();
 
 // Every sample file, in a fixed order.
 std::vector<SampleFile> AllSamples();

@@ -1,0 +1,106 @@
+#include "cli/cabinet_listing.h"
+
+#include <memory>
+
+#include "dravlinw.h"
+#include "engine/cabinet_lists.h"
+#include "engine/cim_records.h"
+#include "platform/file_search.h"
+#include "platform/input_file.h"
+#include "platform/name_lookup.h"
+#include "platform/paths.h"
+
+namespace dravlin::cli {
+namespace {
+
+// A directory given with a trailing separator names the same directory; the lists join their
+// names to it with one.
+std::string WithoutTrailingSeparators(std::string directory) {
+    while (directory.size() > 1 && platform::IsPathSeparator(directory.back())) directory.pop_back();
+    return directory;
+}
+
+std::string TextOf(const char* text) {
+    return text != nullptr ? std::string(text) : std::string();
+}
+
+// The first message file after the ones listed whose header cannot be read: the one the
+// list stopped at. Empty when the folder no longer shows one.
+std::string UnreadableMessage(const std::string& folderDirectory, const MessageListing& listing) {
+    const std::vector<std::string> files =
+        platform::FindFiles(platform::JoinPath(WithoutTrailingSeparators(folderDirectory), "*.*"));
+    auto next = files.begin();
+    if (!listing.messages.empty()) {
+        while (next != files.end() && *next != listing.messages.back().path) ++next;
+        if (next != files.end()) ++next;
+    }
+    for (; next != files.end(); ++next) {
+        if (!engine::IsMessageType(engine::ProbeType(*next))) continue;
+        platform::InputFile file;
+        engine::CommonHeader header;
+        if (!file.Open(*next) || !engine::ReadCommonHeader(header, file, false)) return *next;
+    }
+    return {};
+}
+
+}  // namespace
+
+FolderListing ListCabinetFolders(const std::string& cabinetDirectory) {
+    const auto block = std::make_unique<char[]>(kListBufferSize);  // zero-filled
+    FolderListing listing;
+    listing.result =
+        engine::GetFolderList(WithoutTrailingSeparators(cabinetDirectory).c_str(), block.get(), kListBufferSize);
+    const auto* records = reinterpret_cast<const FolderListRecord*>(block.get());
+    for (size_t i = 0; records[i].path != nullptr || records[i].name != nullptr; ++i) {
+        listing.folders.push_back({TextOf(records[i].path), TextOf(records[i].name)});
+    }
+    return listing;
+}
+
+MessageListing ListFolderMessages(const std::string& folderDirectory) {
+    const auto block = std::make_unique<char[]>(kListBufferSize);
+    MessageListing listing;
+    listing.result =
+        engine::GetMessageList(WithoutTrailingSeparators(folderDirectory).c_str(), block.get(), kListBufferSize);
+    const auto* records = reinterpret_cast<const MessageListRecord*>(block.get());
+    for (size_t i = 0; records[i].path != nullptr; ++i) {
+        const MessageListRecord& record = records[i];
+        std::string date = TextOf(record.date);
+        if (!date.empty() && date.back() == '\n') date.pop_back();
+        listing.messages.push_back({TextOf(record.path), record.fileType, TextOf(record.typeText),
+                                    TextOf(record.subject), TextOf(record.owner), std::move(date)});
+    }
+    return listing;
+}
+
+std::string FolderListFailure(const std::string& cabinetDirectory, uint16_t result) {
+    const std::string keyFile = platform::ResolvePathInDirectory(cabinetDirectory, "CABINET.DAT");
+    switch (result) {
+        case LIST_NO_KEYFILE: return "no filing cabinet in " + cabinetDirectory + ": " + keyFile + " cannot be opened";
+        case LIST_BAD_KEYFILE:
+            return keyFile +
+                   " is no CIM key file: its 20-byte header is missing or does not begin with \"CIM KEYFILE\"";
+        case LIST_BUFFER_FULL:
+            return "the folder list of " + cabinetDirectory + " does not fit in the list's block of " +
+                   std::to_string(kListBufferSize) + " bytes";
+        default: return "the folder list of " + cabinetDirectory + " failed with result " + std::to_string(result);
+    }
+}
+
+std::string MessageListFailure(const std::string& folderDirectory, const MessageListing& listing) {
+    switch (listing.result) {
+        case LIST_BUFFER_FULL:
+            return "the message list of " + folderDirectory + " does not fit in the list's block of " +
+                   std::to_string(kListBufferSize) + " bytes (" + std::to_string(listing.messages.size()) +
+                   " messages fitted)";
+        case LIST_BAD_MESSAGE: {
+            const std::string file = UnreadableMessage(folderDirectory, listing);
+            if (file.empty()) return "a message file in " + folderDirectory + " cannot be opened or its header read";
+            return "the message file " + file + " cannot be opened or its header cannot be read";
+        }
+        default:
+            return "the message list of " + folderDirectory + " failed with result " + std::to_string(listing.result);
+    }
+}
+
+}  // namespace dravlin::cli

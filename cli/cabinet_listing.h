@@ -1,0 +1,50 @@
+// The two lists of a filing cabinet as the command line uses them: taken from the engine
+// through a zero-filled block of 65535 bytes, as the cabinet inspector calls it, and copied
+// into plain values; with the text of every failure the lists can end with.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace dravlin::cli {
+
+// The block that the lists fill; its size is a 16-bit number.
+inline constexpr uint16_t kListBufferSize = 65535;
+
+struct CabinetFolder {
+    std::string path;  // the folder's directory, spelt as found on disk
+    std::string name;  // display name, Windows-1252 as stored
+};
+
+struct FolderListing {
+    uint16_t result = 0;  // LIST_*
+    std::vector<CabinetFolder> folders;
+};
+
+struct CabinetMessage {
+    std::string path;
+    uint16_t fileType = 0;
+    // Windows-1252 as stored in the file's common header.
+    std::string typeText;
+    std::string subject;
+    std::string owner;
+    std::string date;  // "MM/DD/YY", without the line feed that ends it in the list
+};
+
+struct MessageListing {
+    uint16_t result = 0;  // LIST_*
+    std::vector<CabinetMessage> messages;
+};
+
+FolderListing ListCabinetFolders(const std::string& cabinetDirectory);
+MessageListing ListFolderMessages(const std::string& folderDirectory);
+
+// Why the folder list of the cabinet failed, for a result other than LIST_OK.
+std::string FolderListFailure(const std::string& cabinetDirectory, uint16_t result);
+
+// Why the message list of the folder failed, for a result other than LIST_OK; the listing is
+// the one that failed (a header that cannot be read is named by the files before it).
+std::string MessageListFailure(const std::string& folderDirectory, const MessageListing& listing);
+
+}  // namespace dravlin::cli

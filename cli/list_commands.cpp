@@ -1,0 +1,124 @@
+#include "cli/list_commands.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+#include "cli/cabinet_listing.h"
+#include "cli/exit_status.h"
+#include "cli/type_labels.h"
+#include "dravlinw.h"
+#include "platform/paths.h"
+#include "platform/windows1252.h"
+
+namespace dravlin::cli {
+namespace {
+
+struct Cell {
+    std::string text;  // UTF-8
+    size_t width = 0;  // in characters
+};
+
+// A text read from a CIM file: one character per byte, shown in UTF-8. Control characters
+// would break the table or drive the terminal, so each shows as a blank.
+Cell AnsiCell(std::string_view text) {
+    std::string shown(text);
+    for (char& c : shown) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    }
+    return {platform::Windows1252ToUtf8(shown), shown.size()};
+}
+
+// A path as the host gave it: its bytes go out unchanged, counted as UTF-8 characters.
+Cell PathCell(std::string_view path) {
+    const auto width =
+        std::count_if(path.begin(), path.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    return {std::string(path), static_cast<size_t>(width)};
+}
+
+// Columns two blanks apart, each as wide as its widest cell; no blanks at the end of a line.
+void WriteTable(std::ostream& out, const std::vector<std::vector<Cell>>& rows) {
+    std::vector<size_t> widths;
+    for (const auto& row : rows) {
+        widths.resize(std::max(widths.size(), row.size()));
+        for (size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], row[i].width);
+    }
+    for (const auto& row : rows) {
+        std::string line;
+        for (size_t i = 0; i < row.size(); ++i) {
+            if (i > 0) line.append(2, ' ');
+            line.append(row[i].text);
+            if (i + 1 < row.size()) line.append(widths[i] - row[i].width, ' ');
+        }
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        out << line << '\n';
+    }
+}
+
+Cell Heading(const char* text) {
+    return {text, std::string_view(text).size()};
+}
+
+int ReportListFailure(std::ostream& err, const char* command, const std::string& message) {
+    err << "dravlin " << command << ": " << message << '\n';
+    return kExitFileErrors;
+}
+
+}  // namespace
+
+CLI::App* AddFoldersCommand(CLI::App& program, ListSettings& settings) {
+    CLI::App* command = program.add_subcommand(
+        "folders", "List the folders of a filing cabinet: the In and Out Baskets, then the folders of CABINET.DAT");
+    command->add_option("CABINET_DIR", settings.directory, "The cabinet directory, the one that holds CABINET.DAT")
+        ->required();
+    command->footer("Exit status: 0 the list is complete, 1 it cannot be made (the reason on the error stream).");
+    return command;
+}
+
+CLI::App* AddMessagesCommand(CLI::App& program, ListSettings& settings) {
+    CLI::App* command = program.add_subcommand(
+        "messages", "List the messages of a cabinet folder: file, type, subject, owner and date of each");
+    command->add_option("FOLDER_DIR", settings.directory, "The folder's directory, as 'dravlin folders' shows it")
+        ->required();
+    command->footer(
+        "Files that are no messages of the five CIM types are left out.\n"
+        "Exit status: 0 the list is complete, 1 it cannot be made (the reason on the error stream).");
+    return command;
+}
+
+int RunFoldersCommand(const ListSettings& settings, std::ostream& out, std::ostream& err) {
+    const FolderListing listing = ListCabinetFolders(settings.directory);
+    if (listing.result != LIST_OK) {
+        return ReportListFailure(err, "folders", FolderListFailure(settings.directory, listing.result));
+    }
+    std::vector<std::vector<Cell>> rows{{Heading("Name"), Heading("Directory")}};
+    for (const CabinetFolder& folder : listing.folders) rows.push_back({AnsiCell(folder.name), PathCell(folder.path)});
+    WriteTable(out, rows);
+    return kExitConverted;
+}
+
+int RunMessagesCommand(const ListSettings& settings, std::ostream& out, std::ostream& err) {
+    // The list itself finds nothing in a directory that does not exist; say why instead.
+    std::error_code error;
+    if (!std::filesystem::is_directory(settings.directory, error)) {
+        return ReportListFailure(err, "messages", settings.directory + " is no directory");
+    }
+    const MessageListing listing = ListFolderMessages(settings.directory);
+    if (listing.result != LIST_OK) {
+        return ReportListFailure(err, "messages", MessageListFailure(settings.directory, listing));
+    }
+    const std::vector<TypeLabel> labels = LoadTypeLabels();
+    std::vector<std::vector<Cell>> rows{
+        {Heading("File"), Heading("Type"), Heading("Subject"), Heading("Owner"), Heading("Date")}};
+    for (const CabinetMessage& message : listing.messages) {
+        rows.push_back({PathCell(platform::NamePart(message.path)),
+                        AnsiCell(FindTypeLabel(labels, message.fileType, message.typeText)), AnsiCell(message.subject),
+                        AnsiCell(message.owner), AnsiCell(message.date)});
+    }
+    WriteTable(out, rows);
+    return kExitConverted;
+}
+
+}  // namespace dravlin::cli

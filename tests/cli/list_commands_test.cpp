@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "cli/cabinet_listing.h"
+#include "cli/type_labels.h"
+#include "tests/cli/cabinet_cli_fixtures.h"
+#include "tests/support/engine_run.h"
+
+namespace dravlin::test {
+namespace {
+
+TEST(FoldersCommand, ListsBasketsThenKeyFileFoldersAsATable) {
+    TempDir root;
+    SmallCabinet().WriteTo(root.Path());
+    const std::string cabinet = root.File("CABINET");
+    // With a trailing separator the cabinet is the same and so are its paths.
+    for (const std::string& given : {cabinet, cabinet + "/"}) {
+        const CliRun run = RunDravlin({"folders", given});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        // The names are padded by characters: the UTF-8 'é' takes two bytes but one column.
+        EXPECT_EQ(run.out,
+                  "Name          Directory\n"
+                  "  In  Basket  " +
+                      cabinet +
+                      "/../BASKET.IN\n"
+                      "  Out Basket  " +
+                      cabinet +
+                      "/../BASKET.OUT\n"
+                      "Forums        " +
+                      cabinet +
+                      "/FORUMS.001\n"
+                      "News \xC3\xA9t\xC3\xA9      " +
+                      cabinet +
+                      "/NEWS\n"
+                      "Not on disk   " +
+                      cabinet + "/GONE.002\n");
+    }
+}
+
+TEST(MessagesCommand, ListsTheMessagesWithTheirTypeLabels) {
+    TempDir folder;
+    const std::pair<const char*, std::string> files[] = {
+        {"A.PLX", HeaderOnlyBytes(1, "Lunch", "Ann", "CompuServe Mail", Date(1995, 3, 15))},
+        {"B.MSG", HeaderOnlyBytes(2, "Caf\xE9 au lait", "Bj\xF6rn", "COOKING", Date(2000, 3, 15))},
+        {"C.THD", HeaderOnlyBytes(3, "Tripods", "Cy", "PHOTOFORUM", Date(1999, 12, 31))},
+        {"D.ART", HeaderOnlyBytes(5, "Forecast", "Dee", "WEATHER", Date(1996, 7, 4))},
+        {"E.ART", HeaderOnlyBytes(5, "No service", "Eve", "", Date(1996, 7, 5))},
+        {"F.NWS", HeaderOnlyBytes(6, "Markets\ttoday", "AP", "ENS", Date(2001, 1, 2))},
+        {"G.TXT", "plain text\r\n"},
+        {"H.CIM", HeaderOnlyBytes(4, "Type four", "Ann", "LIB")},
+    };
+    for (const auto& [name, bytes] : files) WriteTextFile(folder.File(name), bytes);
+
+    const CliRun run = RunDravlin({"messages", folder.Path()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    // A display article names its service as owner when it has one; a tab shows as a blank.
+    EXPECT_EQ(run.out,
+              "File   Type          Subject        Owner    Date\n"
+              "A.PLX  E-Mail        Lunch          Ann      03/15/95\n"
+              "B.MSG  Forum msg     Caf\xC3\xA9 au lait   Bj\xC3\xB6rn    03/15/00\n"
+              "C.THD  Forum thrd    Tripods        Cy       12/31/99\n"
+              "D.ART  Display art.  Forecast       WEATHER  07/04/96\n"
+              "E.ART  Display art.  No service     Eve      07/05/96\n"
+              "F.NWS  News story    Markets today  AP       01/02/01\n");
+}
+
+TEST(TypeLabels, TakeTheLabelOfEveryCompleteEntry) {
+    const auto labels = cli::LoadTypeLabels([](int id) -> const char* {
+        switch (id) {
+            case 4000: return "Mail (*.plx)|*.plx|Mail|1";
+            case 4001: return "no fields";
+            case 4002: return "Threads|*.thd|Thread|x3";
+            case 4003: return "Articles|*.art|Article|5";
+            default: return nullptr;
+        }
+    });
+    EXPECT_EQ(cli::FindTypeLabel(labels, 1, "?"), "Mail");
+    EXPECT_EQ(cli::FindTypeLabel(labels, 3, "?"), "?");
+    EXPECT_EQ(cli::FindTypeLabel(labels, 5, "?"), "Article");
+    EXPECT_EQ(cli::FindTypeLabel(labels, 6, "ENS Story"), "ENS Story");
+}
+
+// Every list failure: a message naming what failed, no table, exit status 1.
+TEST(ListCommands, EveryFailureIsExplained) {
+    TempDir root;
+    const std::string empty = root.File("EMPTY");
+    const std::string shortKey = root.File("SHORT");
+    const std::string crowded = root.File("CROWDED");
+    const std::string full = root.File("FULL");
+    const std::string broken = root.File("BROKEN");
+    const std::string brokenFirst = root.File("BROKEN1");
+    for (const std::string& directory : {empty, shortKey, crowded, full, broken, brokenFirst}) {
+        std::filesystem::create_directories(directory);
+    }
+    WriteTextFile(shortKey + "/CABINET.DAT", "CIM KEYFI");
+    std::vector<KeyFileEntry> many(2000, KeyFileEntry{"FOLDER", "001", "A folder of its own"});
+    WriteTextFile(crowded + "/CABINET.DAT", KeyFileBytes(many));
+    const std::string longText(255, 'x');
+    for (int i = 0; i < 150; ++i) {
+        WriteTextFile(full + "/M" + std::to_string(1000 + i) + ".MSG", HeaderOnlyBytes(2, longText, longText, "F"));
+    }
+    // How many fit depends on the length of the temporary directory's path.
+    const size_t fitted = cli::ListFolderMessages(full).messages.size();
+    ASSERT_GT(fitted, 50u);
+    ASSERT_LT(fitted, 150u);
+    WriteArticle(broken + "/A.ART");
+    WriteBrokenArticle(broken + "/B.ART");
+    WriteArticle(broken + "/C.ART");
+    WriteBrokenArticle(brokenFirst + "/A.ART");
+
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"folders", empty},
+         "dravlin folders: no filing cabinet in " + empty + ": " + empty + "/CABINET.DAT cannot be opened"},
+        {{"folders", shortKey},
+         "dravlin folders: " + shortKey +
+             "/CABINET.DAT is no CIM key file: its 20-byte header is missing or does not begin with \"CIM KEYFILE\""},
+        {{"folders", crowded},
+         "dravlin folders: the folder list of " + crowded + " does not fit in the list's block of 65535 bytes"},
+        {{"messages", full},
+         "dravlin messages: the message list of " + full + " does not fit in the list's block of 65535 bytes (" +
+             std::to_string(fitted) + " messages fitted)"},
+        {{"messages", broken},
+         "dravlin messages: the message file " + broken + "/B.ART cannot be opened or its header cannot be read"},
+        {{"messages", brokenFirst},
+         "dravlin messages: the message file " + brokenFirst + "/A.ART cannot be opened or its header cannot be read"},
+        {{"messages", root.File("NOWHERE")}, "dravlin messages: " + root.File("NOWHERE") + " is no directory"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = RunDravlin(c.args);
+        EXPECT_EQ(run.status, 1) << c.args[1];
+        EXPECT_EQ(run.out, "") << c.args[1];
+        EXPECT_EQ(run.err, c.message + "\n");
+    }
+}
+
+}  // namespace
+}  // namespace dravlin::test
