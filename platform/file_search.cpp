@@ -57,12 +57,10 @@ std::vector<std::string> FindFiles(std::string_view pattern) {
 
     std::vector<std::string> names;
     if (namePattern.empty() || namePattern[0] == '.') return names;
-    // A name without wildcards that exists as written is that file alone: the user's spelling
-    // wins over other names that differ only in case, and no directory needs to be read.
-    if (namePattern.find_first_of("*?") == std::string_view::npos) {
-        std::string path(pattern);
-        if (IsRegularFile(path)) return {std::move(path)};
-    }
+    // A name that exists as written is that file alone: the user's spelling wins over names
+    // that differ only in case, a resolved path handed back (which may hold '*' or '?' on
+    // POSIX) never expands again, and no directory needs to be read.
+    if (std::string path(pattern); IsRegularFile(path)) return {std::move(path)};
     DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
     if (dir == nullptr) return names;
     while (const dirent* entry = ::readdir(dir)) {

@@ -19,8 +19,8 @@ bool IsRegularFile(const std::string& path);
 // The files that match a pattern (a directory part, empty for the current directory, and a
 // last component that may hold wildcards), as resolved paths: the pattern's directory part
 // exactly as written, followed by the name found. Hidden names (a leading '.'), directories
-// and anything that is not a regular file never match. Sorted by name in byte order. A last
-// component without wildcards that names an existing file exactly matches that file only.
+// and anything that is not a regular file never match. Sorted by name in byte order. A
+// pattern that names an existing file exactly matches that file only.
 std::vector<std::string> FindFiles(std::string_view pattern);
 
 }  // namespace dravlin::platform

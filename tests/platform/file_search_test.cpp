@@ -114,6 +114,15 @@ TEST_F(FindFilesTest, AnEntryWithoutWildcardsFindsItsFile) {
     EXPECT_EQ(FindFiles(dir_.Path() + "/"), Names{}) << "an empty last component";
 }
 
+TEST_F(FindFilesTest, AnExistingNameIsThatFileAlone) {
+    for (const char* name : {"A.ART", "a.art", "a*b.art", "axb.art"}) Touch(name);
+    EXPECT_EQ(Found("A.ART"), Names{"A.ART"});
+    EXPECT_EQ(Found("a.art"), Names{"a.art"});
+    EXPECT_EQ(Found("A.art"), (Names{"A.ART", "a.art"})) << "no exact spelling: every name equal but for case";
+    EXPECT_EQ(Found("a*b.art"), Names{"a*b.art"}) << "a resolved path handed back does not expand again";
+    EXPECT_EQ(Found("a?b.art"), (Names{"a*b.art", "axb.art"}));
+}
+
 // Keeps the directory part of each pattern as written, relative or absolute.
 TEST_F(FindFilesTest, TheResolvedPathKeepsTheDirectoryPartAsWritten) {
     ASSERT_EQ(::mkdir(dir_.File("sub").c_str(), 0700), 0);
