@@ -1,0 +1,172 @@
+// Writes the seed inputs of one fuzz target into a directory: the sample files and a few
+// fixtures that reach the optional records, each under the options that lead through every
+// mode. Run before each fuzzing session, so no binary corpus is kept in the repository.
+//
+// Usage: make_fuzz_corpus TARGET DIRECTORY (TARGET: driver, cabinet or body_filter).
+#include <cstdint>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "dravlinw.h"
+#include "tests/support/cabinet_fixture.h"
+#include "tests/support/cim_writer.h"
+#include "tests/support/email_fixture.h"
+#include "tests/support/forum_message_fixture.h"
+#include "tests/support/forum_thread_fixture.h"
+#include "tools/samples/sample_set.h"
+
+namespace {
+
+using namespace dravlin::test;
+
+// Files that the samples do not have: every optional part of an e-mail, a forum message
+// without its optional fields but with bytes the reader does not know, and a thread with a
+// repeated message, an orphan and an empty body.
+std::vector<std::string> ExtraFiles() {
+    EMailFixture mail;
+    mail.subject = "All the lists";
+    mail.primary = {{"Ann", "70001,1", 1}};
+    mail.flags = 0x0102;
+    mail.furtherPrimary = std::vector<EMailRecipient>{{"Bob", "70002,2", 2}};
+    mail.copy = {{"Cid", "70003,3", 3}};
+    mail.blindCopy = {{"Dot", "70004,4", 4}};
+    mail.sendOptions2 = 7;
+    mail.withFurtherCopies = true;
+    mail.furtherCopy = {{"Eve", "70005,5", 5}};
+    mail.furtherBlindCopy = {{"Fay", "70006,6", 6}};
+    EMailItem text;
+    text.text = "First text.\r\n@bSecond line\r\n";
+    EMailItem object;
+    object.itemType = 5;
+    object.text = "An \"object\"\twith a tab.\r\n";
+    EMailItem gif;
+    gif.itemType = 2;
+    gif.size = 1000;
+    gif.pathName = "C:\\PIC.GIF";
+    EMailItem mac;
+    mac.itemType = 255;
+    mail.items = {text, object, gif, mac};
+    mail.messageHeaderTail = "xy";
+    mail.emailHeaderTail = "z";
+
+    ForumMessageFields forum;
+    forum.messageFlags.reset();
+    forum.forumName.reset();
+    forum.forumHeaderSurplus = "surplus";
+
+    ForumThread thread;
+    ThreadMessage root{.id = 10, .author = "Root"};
+    ThreadMessage answer{.id = 11, .parent = 10, .author = "Answer"};
+    ThreadMessage again{.id = 10, .parent = 99, .author = "Again"};
+    ThreadMessage orphan{.id = 12, .parent = 77, .author = "Orphan"};
+    ThreadMessage empty{.id = 13, .parent = 11, .author = "Empty", .body = ""};
+    thread.messages = {root, answer, again, orphan, empty};
+
+    return {mail.Bytes(), ForumMessageFile(forum).Bytes(), ThreadFile(thread).Bytes()};
+}
+
+std::vector<std::string> SourceFiles() {
+    std::vector<std::string> files;
+    for (const dravlin::tools::SampleFile& sample : dravlin::tools::AllSamples()) files.push_back(sample.bytes);
+    for (std::string& extra : ExtraFiles()) files.push_back(std::move(extra));
+    return files;
+}
+
+struct DriverOptions {
+    uint16_t flags;
+    int8_t margin;
+    int16_t lineLength;
+};
+
+constexpr DriverOptions kDriverOptions[] = {
+    {OPT_HEADER | OPT_MESSAGE | OPT_ANSI | OPT_WRAP, 0, 80},
+    {OPT_MAXHEADER | OPT_MESSAGE | OPT_WRAP, 4, 70},
+    {OPT_MSGMAP | OPT_HEADER | OPT_MESSAGE | OPT_ANSI, 0, 80},
+    {OPT_DATABASE | OPT_ANSI, 0, 80},
+    {OPT_DATABASE, 0, 80},
+    {OPT_VIEWER | OPT_ANSI | OPT_HEADER | OPT_MESSAGE | OPT_MAXHEADER | OPT_MSGMAP | OPT_WRAP, 2, 100},
+    {OPT_UTF8 | OPT_HEADER | OPT_MESSAGE | OPT_WRAP, 0, 255},
+    {OPT_HEADER | OPT_MESSAGE, 0, 80},
+};
+
+std::vector<std::string> DriverSeeds() {
+    std::vector<std::string> seeds;
+    for (const std::string& file : SourceFiles()) {
+        for (const DriverOptions& options : kDriverOptions) {
+            CimWriter seed;
+            seed.U16(options.flags).U8(static_cast<uint8_t>(options.margin));
+            seed.U16(static_cast<uint16_t>(options.lineLength)).Bytes(file);
+            seeds.push_back(seed.Bytes());
+        }
+    }
+    return seeds;
+}
+
+std::vector<std::string> CabinetSeeds() {
+    const std::string keyFile = KeyFileBytes({{"FOLDER", "001", "Forums"}, {"", "", ""}, {"MAIL", "", "Mail"}});
+    const std::vector<std::string> files = SourceFiles();
+    std::vector<std::string> seeds;
+    for (size_t first = 0; first < files.size(); first += 2) {
+        const size_t count = std::min<size_t>(2, files.size() - first);
+        for (const uint8_t lower : {0, 4}) {
+            CimWriter seed;
+            seed.U16(65535).U16(65535).U8(static_cast<uint8_t>(lower | (count - 1)));
+            seed.U16(static_cast<uint16_t>(keyFile.size())).Bytes(keyFile);
+            for (size_t i = first; i < first + count; ++i) {
+                seed.U16(static_cast<uint16_t>(files[i].size())).Bytes(files[i]);
+            }
+            seeds.push_back(seed.Bytes());
+        }
+    }
+    return seeds;
+}
+
+std::vector<std::string> BodyFilterSeeds() {
+    const std::string bodies[] = {
+        "Dear all,\r\nthe meeting moves to Tuesday.\r\n\r\n  Indented line\r\nlast line\r\n\x1A",
+        "@bA break@@at sign @lliteral\r\nlines\r\n@l joined\r\nagain\r\n@b\r\n\r\n",
+        "Tabs\tand \"quotes\"\tin a field\r\n\t\"\"\r\n",
+        "A very-long-hyphenated-word-that-keeps-going-and-going-well-beyond-the-width-of-any-line-at-all "
+        "followed by words of ordinary length that wrap at blanks as they should do.",
+        std::string(300, 'x'),
+        "\t",
+    };
+    std::vector<std::string> seeds;
+    for (const std::string& body : bodies) {
+        for (const uint8_t switches : {0, 1, 2, 4, 5, 6}) {
+            CimWriter seed;
+            seed.U8(switches).U8(15).U8(body.size() < 4 ? 0xFD : 0).Bytes(body);
+            seeds.push_back(seed.Bytes());
+        }
+    }
+    return seeds;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: make_fuzz_corpus driver|cabinet|body_filter DIRECTORY\n";
+        return 2;
+    }
+    const std::string target = argv[1];
+    std::vector<std::string> seeds;
+    if (target == "driver") {
+        seeds = DriverSeeds();
+    } else if (target == "cabinet") {
+        seeds = CabinetSeeds();
+    } else if (target == "body_filter") {
+        seeds = BodyFilterSeeds();
+    } else {
+        std::cerr << "make_fuzz_corpus: unknown target " << target << "\n";
+        return 2;
+    }
+    const std::filesystem::path directory = argv[2];
+    std::filesystem::create_directories(directory);
+    for (size_t i = 0; i < seeds.size(); ++i) {
+        CimWriter().Bytes(seeds[i]).WriteTo((directory / ("seed-" + std::to_string(i))).string());
+    }
+    return 0;
+}
