@@ -98,7 +98,9 @@ dravlin::test::TempDir& Root() {
     return root;
 }
 
-void Write(const fs::path& path, std::string_view bytes) { dravlin::test::CimWriter().Bytes(bytes).WriteTo(path.string()); }
+void Write(const fs::path& path, std::string_view bytes) {
+    dravlin::test::CimWriter().Bytes(bytes).WriteTo(path.string());
+}
 
 }  // namespace
 

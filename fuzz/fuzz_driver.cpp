@@ -6,11 +6,12 @@
 // Checked besides the sanitizers: the run succeeds and reports the file once; the status is
 // one a readable regular file can have, 102 exactly for a file that is not of a known type;
 // and a header error writes nothing (in database mode nothing after the heading line).
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
 
 #include "dravlinw.h"
 #include "engine/driver.h"

@@ -1,6 +1,6 @@
-// Writes the seed inputs of one fuzz target into a directory: the sample files and a few
-// fixtures that reach the optional records, each under the options that lead through every
-// mode. Run before each fuzzing session, so no binary corpus is kept in the repository.
+// Writes the seed inputs of one fuzz target into a directory: the sample files and the edge
+// case files of the test support, each under the options that lead through every mode. Run before each fuzzing session,
+// so no binary corpus is kept in the repository.
 //
 // Usage: make_fuzz_corpus TARGET DIRECTORY (TARGET: driver, cabinet or body_filter).
 #include <cstdint>
@@ -12,65 +12,17 @@
 #include "dravlinw.h"
 #include "tests/support/cabinet_fixture.h"
 #include "tests/support/cim_writer.h"
-#include "tests/support/email_fixture.h"
-#include "tests/support/forum_message_fixture.h"
-#include "tests/support/forum_thread_fixture.h"
+#include "tests/support/edge_case_files.h"
 #include "tools/samples/sample_set.h"
 
 namespace {
 
 using namespace dravlin::test;
 
-// Files that the samples do not have: every optional part of an e-mail, a forum message
-// without its optional fields but with bytes the reader does not know, and a thread with a
-// repeated message, an orphan and an empty body.
-std::vector<std::string> ExtraFiles() {
-    EMailFixture mail;
-    mail.subject = "All the lists";
-    mail.primary = {{"Ann", "70001,1", 1}};
-    mail.flags = 0x0102;
-    mail.furtherPrimary = std::vector<EMailRecipient>{{"Bob", "70002,2", 2}};
-    mail.copy = {{"Cid", "70003,3", 3}};
-    mail.blindCopy = {{"Dot", "70004,4", 4}};
-    mail.sendOptions2 = 7;
-    mail.withFurtherCopies = true;
-    mail.furtherCopy = {{"Eve", "70005,5", 5}};
-    mail.furtherBlindCopy = {{"Fay", "70006,6", 6}};
-    EMailItem text;
-    text.text = "First text.\r\n@bSecond line\r\n";
-    EMailItem object;
-    object.itemType = 5;
-    object.text = "An \"object\"\twith a tab.\r\n";
-    EMailItem gif;
-    gif.itemType = 2;
-    gif.size = 1000;
-    gif.pathName = "C:\\PIC.GIF";
-    EMailItem mac;
-    mac.itemType = 255;
-    mail.items = {text, object, gif, mac};
-    mail.messageHeaderTail = "xy";
-    mail.emailHeaderTail = "z";
-
-    ForumMessageFields forum;
-    forum.messageFlags.reset();
-    forum.forumName.reset();
-    forum.forumHeaderSurplus = "surplus";
-
-    ForumThread thread;
-    ThreadMessage root{.id = 10, .author = "Root"};
-    ThreadMessage answer{.id = 11, .parent = 10, .author = "Answer"};
-    ThreadMessage again{.id = 10, .parent = 99, .author = "Again"};
-    ThreadMessage orphan{.id = 12, .parent = 77, .author = "Orphan"};
-    ThreadMessage empty{.id = 13, .parent = 11, .author = "Empty", .body = ""};
-    thread.messages = {root, answer, again, orphan, empty};
-
-    return {mail.Bytes(), ForumMessageFile(forum).Bytes(), ThreadFile(thread).Bytes()};
-}
-
 std::vector<std::string> SourceFiles() {
     std::vector<std::string> files;
     for (const dravlin::tools::SampleFile& sample : dravlin::tools::AllSamples()) files.push_back(sample.bytes);
-    for (std::string& extra : ExtraFiles()) files.push_back(std::move(extra));
+    for (EdgeCaseFile& file : EdgeCaseFiles()) files.push_back(std::move(file.bytes));
     return files;
 }
 
