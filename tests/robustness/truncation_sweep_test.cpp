@@ -60,7 +60,7 @@ long long FileLength(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 ? static_cast<long long>(info.st_size) : -1;
 }
 
-// The message files the list of a folder finds, or -1 for a list that did not end with LIST_OK.
+// The result of a folder's message list and the number of records before its terminator.
 struct MessageCount {
     uint16_t result;
     size_t records;
