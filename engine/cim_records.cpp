@@ -90,7 +90,9 @@ uint8_t ProbeType(const std::string& path) {
     char bytes[10];
     if (in.Read(bytes, sizeof bytes) != sizeof bytes) return FILE_TYPE_INVALID;
     if (std::memcmp(bytes, "VIS", 3) != 0 || std::memcmp(bytes + 3, "000", 3) != 0) return FILE_TYPE_INVALID;
-    return static_cast<uint8_t>(bytes[9]);
+    // A type byte of 0xFF would read as a file that cannot be opened; it is no known type.
+    const auto type = static_cast<uint8_t>(bytes[9]);
+    return type == FILE_TYPE_UNREADABLE ? FILE_TYPE_INVALID : type;
 }
 
 bool SizedRecord::Begin(InputFile& in) {

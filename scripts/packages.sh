@@ -5,6 +5,7 @@ DRAVLIN_PACKAGES=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   python3 groff-base
+  clang libclang-rt-14-dev llvm
 )
 
 dravlin_install_packages() {

@@ -171,7 +171,9 @@ void LinkMessageMap(MessageMap& map) {
         }
     }
     for (int i = 0; i < map.count; ++i) {
-        const auto child = firstChildOf.find(entries[i].messageId);
+        // The lookup takes its key by reference, and a packed entry's field is not aligned for one.
+        const uint32_t id = entries[i].messageId;
+        const auto child = firstChildOf.find(id);
         entries[i].firstChildId = child == firstChildOf.end() ? 0 : child->second;
     }
 }

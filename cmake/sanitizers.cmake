@@ -1,0 +1,22 @@
+# Instrumented builds. Both stay off by default, so the normal g++ build is untouched.
+#
+# DRAVLIN_SANITIZE: the whole build, tests included, with AddressSanitizer (leak checking is
+# part of it on Linux) and UndefinedBehaviorSanitizer; every report ends the program, so a
+# test that triggers one fails.
+# DRAVLIN_FUZZ: the same sanitizers plus libFuzzer's coverage instrumentation, and the fuzz
+# targets in fuzz/; needs clang.
+option(DRAVLIN_SANITIZE "Build with AddressSanitizer, UndefinedBehaviorSanitizer and leak checking" OFF)
+option(DRAVLIN_FUZZ "Build the libFuzzer targets (clang only)" OFF)
+
+if(DRAVLIN_SANITIZE OR DRAVLIN_FUZZ)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(DRAVLIN_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "DRAVLIN_FUZZ needs clang (configure with CC=clang CXX=clang++)")
+  endif()
+  # Every library is instrumented for coverage; only the fuzz targets link libFuzzer's main.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
