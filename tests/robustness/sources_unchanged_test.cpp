@@ -7,10 +7,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "dravlinw.h"
+#include "engine/cabinet_lists.h"
+#include "engine/cim_records.h"
 #include "engine/driver.h"
 #include "engine/engine.h"
 #include "tests/cli/cli_fixtures.h"
@@ -58,11 +61,11 @@ TEST(SourcesUnchanged, NoConversionWritesIntoASource) {
     const fs::path sourceRoot = fs::path(dir.Path()) / "samples";
     fs::copy(DRAVLIN_SAMPLES_DIR, sourceRoot, fs::copy_options::recursive);
     std::vector<std::string> sources;   // every file, named exactly
-    std::vector<std::string> patterns;  // every directory, as a pattern
-    patterns.push_back((sourceRoot / "*.*").string());
+    std::set<std::string> patterns;     // every directory that holds files, as a pattern
     for (const auto& entry : fs::recursive_directory_iterator(sourceRoot)) {
-        if (entry.is_regular_file()) sources.push_back(entry.path().string());
-        if (entry.is_directory()) patterns.push_back((entry.path() / "*.*").string());
+        if (!entry.is_regular_file()) continue;
+        sources.push_back(entry.path().string());
+        patterns.insert((entry.path().parent_path() / "*.*").string());
     }
     ASSERT_FALSE(sources.empty());
     const std::map<std::string, FileState> before = Snapshot(sourceRoot);
@@ -109,7 +112,12 @@ TEST(SourcesUnchanged, NoConversionWritesIntoASource) {
         {"convert", "-o", dir.File("appended.txt"), "--append"},
         {"convert", "-o", dir.File("appended.txt"), "--append", "--oem"},
     };
-    for (auto& run : runs) run.insert(run.end(), sources.begin(), sources.end());
+    // The message files only, so every run must convert all it is given.
+    std::vector<std::string> messages;
+    for (const std::string& source : sources) {
+        if (engine::IsMessageType(engine::ProbeType(source))) messages.push_back(source);
+    }
+    for (auto& run : runs) run.insert(run.end(), messages.begin(), messages.end());
     for (const auto& run : runs) EXPECT_EQ(RunDravlin(run).status, 0) << ::testing::PrintToString(run);
     const std::vector<std::vector<std::string>> refused = {
         {"convert", "-o", sources.front(), sources.back()},
