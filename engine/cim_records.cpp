@@ -19,8 +19,20 @@ const uint8_t AnsiToOemTable[128] = {
 };
 
 void ConvertAnsiToOem(char* text) {
-    for (auto* p = reinterpret_cast<unsigned char*>(text); *p != 0; ++p) {
-        if (*p >= 0x80) *p = AnsiToOemTable[*p - 0x80];
+    auto* p = reinterpret_cast<unsigned char*>(text);
+    const size_t length = std::strlen(text);
+    size_t i = 0;
+    // Text is mostly ASCII: eight characters at a time are passed over when none is above 0x7F.
+    for (; i + 8 <= length; i += 8) {
+        uint64_t eight;
+        std::memcpy(&eight, p + i, 8);
+        if ((eight & 0x8080808080808080ull) == 0) continue;
+        for (size_t j = i; j < i + 8; ++j) {
+            if (p[j] >= 0x80) p[j] = AnsiToOemTable[p[j] - 0x80];
+        }
+    }
+    for (; i < length; ++i) {
+        if (p[i] >= 0x80) p[i] = AnsiToOemTable[p[i] - 0x80];
     }
 }
 
@@ -86,9 +98,14 @@ uint16_t ReadBody(char* buffer1, uint32_t size, InputFile& in, bool convert) {
 
 uint8_t ProbeType(const std::string& path) {
     InputFile in;
-    if (!in.Open(path)) return FILE_TYPE_UNREADABLE;
+    return in.Open(path) ? ProbeType(in) : FILE_TYPE_UNREADABLE;
+}
+
+uint8_t ProbeType(InputFile& in) {
     char bytes[10];
-    if (in.Read(bytes, sizeof bytes) != sizeof bytes) return FILE_TYPE_INVALID;
+    const size_t got = in.Read(bytes, sizeof bytes);
+    const bool rewound = in.Skip(-static_cast<int64_t>(got));
+    if (got != sizeof bytes || !rewound) return FILE_TYPE_INVALID;
     if (std::memcmp(bytes, "VIS", 3) != 0 || std::memcmp(bytes + 3, "000", 3) != 0) return FILE_TYPE_INVALID;
     return static_cast<uint8_t>(bytes[9]);
 }
