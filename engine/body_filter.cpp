@@ -7,6 +7,10 @@
 #include <string>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "dravlinw.h"
 #include "engine/cim_records.h"
 
@@ -22,10 +26,10 @@ constexpr char kLf = 0x0A;
 // two joined, so its length is w + n - r and the position being examined is w.
 //
 // Each pass acts on a few characters only; the runs of other characters between them are
-// found eight at a time and copied whole.
+// found many at a time and copied whole.
 
-// The index of the first a or b in text[from..to), or to. Eight characters at a time, without
-// a call: most runs between two such characters are short, and some bodies are nothing else.
+// The index of the first a or b in text[from..to), or to. Sixteen or eight characters at a time,
+// without a call: most runs between two such characters are short, and some bodies are nothing else.
 inline size_t FindEither(const char* text, size_t from, size_t to, char a, char b) {
     // The next few one by one: where such characters lie close together (a body of CR LF pairs,
     // of quotes or of tabs) that is all it takes.
@@ -34,6 +38,14 @@ inline size_t FindEither(const char* text, size_t from, size_t to, char a, char 
     for (; i < nearEnd; ++i) {
         if (text[i] == a || text[i] == b) return i;
     }
+#if defined(__SSE2__)
+    const __m128i pa16 = _mm_set1_epi8(a), pb16 = _mm_set1_epi8(b);
+    for (; i + 16 <= to; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, pa16), _mm_cmpeq_epi8(v, pb16)));
+        if (hits != 0) return i + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(hits)));
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little) {
         constexpr uint64_t kOnes = 0x0101010101010101ull;
         constexpr uint64_t kHighs = 0x8080808080808080ull;
@@ -75,12 +87,15 @@ size_t RemoveDosCharacters(char* t, size_t n) {
         CopyRun(t, w, t, r, FindEither(t, r, n, kCr, kCtrlZ));
         if (r == n) break;
         const char c = t[r];
-        if (c == kCtrlZ || (c == kCr && r + 1 < n && t[r + 1] == kLf)) {
+        if (c == kCtrlZ) {
             ++r;
-            continue;
+        } else if (r + 1 < n && t[r + 1] == kLf) {
+            t[w++] = kLf;  // the CR of a CR LF goes; its LF is taken along
+            r += 2;
+        } else {
+            t[w++] = c;
+            ++r;
         }
-        t[w++] = c;
-        ++r;
     }
     t[w] = 0;
     return w;

@@ -18,7 +18,20 @@ const uint8_t AnsiToOemTable[128] = {
     0xEB, 0xA4, 0x95, 0xA2, 0x93, 0x5F, 0x94, 0xF6, 0xED, 0x97, 0xA3, 0x96, 0x81, 0x5F, 0x5F, 0x98,  // F0
 };
 
+namespace {
+
+// Every character to its OEM form: ASCII to itself, the rest through AnsiToOemTable.
+struct FullOemTable {
+    uint8_t oem[256];
+    FullOemTable() {
+        for (int c = 0; c < 256; ++c) oem[c] = c < 0x80 ? static_cast<uint8_t>(c) : AnsiToOemTable[c - 0x80];
+    }
+};
+
+}  // namespace
+
 void ConvertAnsiToOem(char* text) {
+    static const FullOemTable table;
     auto* p = reinterpret_cast<unsigned char*>(text);
     const size_t length = std::strlen(text);
     size_t i = 0;
@@ -27,13 +40,9 @@ void ConvertAnsiToOem(char* text) {
         uint64_t eight;
         std::memcpy(&eight, p + i, 8);
         if ((eight & 0x8080808080808080ull) == 0) continue;
-        for (size_t j = i; j < i + 8; ++j) {
-            if (p[j] >= 0x80) p[j] = AnsiToOemTable[p[j] - 0x80];
-        }
+        for (size_t j = i; j < i + 8; ++j) p[j] = table.oem[p[j]];
     }
-    for (; i < length; ++i) {
-        if (p[i] >= 0x80) p[i] = AnsiToOemTable[p[i] - 0x80];
-    }
+    for (; i < length; ++i) p[i] = table.oem[p[i]];
 }
 
 bool ReadU8(InputFile& in, uint8_t& value) { return in.Read(&value, 1) == 1; }

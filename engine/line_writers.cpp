@@ -1,9 +1,12 @@
 #include "engine/line_writers.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "dravlinw.h"
+#include "engine/line_buffer.h"
 
 namespace dravlin::engine {
 
@@ -16,52 +19,65 @@ const char kCsvHeading[] =
 
 namespace {
 constexpr size_t kCsvFieldLimit = 255;
-}
+
+// The longest rules a line holds, cut to the line length where they are written.
+const std::string kAnsiSeparator(254, '=');
+const std::string kOemSeparator(254, '\xCD');
+}  // namespace
+
+// The lines below are those of the printf formats beside them, put together without a format
+// string: they are written for every file and every recipient.
 
 void WriteLabelLine(Engine& engine, const char* label, const char* value) {
     const size_t labelLength = std::strlen(label);
     const size_t valueLength = std::strlen(value);
     const size_t lineLength = engine.lineLength;
+    LineBuffer line(engine.output);
+    line.Text(engine.margin).Text(std::string_view(label, labelLength));
     if (labelLength + valueLength < lineLength) {
-        engine.output.Printf("%s%s%s\n", engine.margin.c_str(), label, value);
+        line.Text(std::string_view(value, valueLength)).Text("\n");  // "%s%s%s\n"
     } else {
-        const int room = labelLength + 1 < lineLength ? static_cast<int>(lineLength - labelLength - 1) : 0;
-        engine.output.Printf("%s%s%.*s\n", engine.margin.c_str(), label, room, value);
+        const size_t room = labelLength + 1 < lineLength ? lineLength - labelLength - 1 : 0;
+        line.Text(std::string_view(value, std::min(room, valueLength))).Text("\n");  // "%s%s%.*s\n"
     }
 }
 
 void WriteColumnLine(Engine& engine, const char* label, const char* name, const char* value) {
     const size_t valueLength = std::strlen(value);
     const size_t lineLength = engine.lineLength;
-    const char* margin = engine.margin.c_str();
+    LineBuffer line(engine.output);
+    line.Text(engine.margin).LeftAligned(label, 11).Text(": ").LeftAligned(name, 26);
     if (valueLength + 41 < lineLength) {
-        engine.output.Printf("%s%-11s: %-26s  %s\n", margin, label, name, value);
+        line.Text("  ").Text(std::string_view(value, valueLength)).Text("\n");  // "%s%-11s: %-26s  %s\n"
         return;
     }
-    engine.output.Printf("%s%-11s: %-26s\n", margin, label, name);
+    line.Text("\n");  // "%s%-11s: %-26s\n"
     if (valueLength + 13 < lineLength) {
-        engine.output.Printf("%s             %s\n", margin, value);
+        line.Text(engine.margin).Text("             ").Text(std::string_view(value, valueLength)).Text("\n");
     } else {
+        line.Flush();
         WriteLabelLine(engine, "", value);
     }
 }
 
 void WriteDateLine(Engine& engine, const char* label, const CimDateTime& date, const char* suffix) {
+    LineBuffer line(engine.output);
+    line.Text(engine.margin).Text(label);
     if (date.month >= 1 && date.month <= 12) {
-        engine.output.Printf("%s%s%02d-%3s-%d , %02d:%02d:%02d%s", engine.margin.c_str(), label, date.day,
-                             MonthNames[date.month - 1], 1970 + date.years, date.hours, date.minutes,
-                             date.seconds, suffix);
+        // "%s%s%02d-%3s-%d , %02d:%02d:%02d%s": every month name has three letters.
+        line.Decimal(date.day, 2).Text("-").Text(MonthNames[date.month - 1]).Text("-").Decimal(1970u + date.years);
+        line.Text(" , ").Decimal(date.hours, 2).Text(":").Decimal(date.minutes, 2).Text(":").Decimal(date.seconds, 2);
     } else {
-        engine.output.Printf("%s%s(undefined)%s", engine.margin.c_str(), label, suffix);
+        line.Text("(undefined)");  // "%s%s(undefined)%s"
     }
+    line.Text(suffix);
 }
 
 void WriteSeparatorLine(Engine& engine, uint16_t flags) {
     if (flags & OPT_VIEWER) return;
-    std::string line = engine.margin;
-    line.append(engine.lineLength - 1u, (flags & OPT_ANSI) ? '=' : '\xCD');
-    line.push_back('\n');
-    engine.output.Write(line);
+    const std::string& rule = (flags & OPT_ANSI) ? kAnsiSeparator : kOemSeparator;
+    LineBuffer line(engine.output);
+    line.Text(engine.margin).Text(std::string_view(rule).substr(0, engine.lineLength - 1u)).Text("\n");
 }
 
 namespace {
@@ -95,8 +111,8 @@ void WriteCsvRow(Engine& engine, const CsvRow& row) {
     WriteCsvField(engine, row.forum);
     WriteCsvField(engine, row.section);
     if (row.withIds) {
-        engine.output.Printf("\"%lu\",\"%lu\",", static_cast<unsigned long>(row.messageId),
-                             static_cast<unsigned long>(row.parentId));
+        LineBuffer ids(engine.output);  // "\"%lu\",\"%lu\","
+        ids.Text("\"").Decimal(row.messageId).Text("\",\"").Decimal(row.parentId).Text("\",");
     } else {
         engine.output.Write("\"\",\"\",");
     }
@@ -106,8 +122,12 @@ void WriteCsvRow(Engine& engine, const CsvRow& row) {
     WriteCsvField(engine, row.from);
     WriteCsvField(engine, row.fromId);
     const CimDateTime& d = row.created;
-    engine.output.Printf("\"%02d/%02d/%02d\",\"%02d:%02d:%02d\",\"", d.month, d.day, (70 + d.years) % 100, d.hours,
-                         d.minutes, d.seconds);
+    {
+        LineBuffer date(engine.output);  // "\"%02d/%02d/%02d\",\"%02d:%02d:%02d\",\""
+        date.Text("\"").Decimal(d.month, 2).Text("/").Decimal(d.day, 2).Text("/").Decimal((70u + d.years) % 100, 2);
+        date.Text("\",\"").Decimal(d.hours, 2).Text(":").Decimal(d.minutes, 2).Text(":").Decimal(d.seconds, 2);
+        date.Text("\",\"");
+    }
     engine.output.Write(row.body);
     engine.output.Write("\"\n");
 }
@@ -138,10 +158,10 @@ const char* TypeLineWords(uint8_t fileType) {
 
 void WriteTextBlockStart(Engine& engine, uint16_t flags, const char* path, uint8_t fileType) {
     WriteSeparatorLine(engine, flags);
-    engine.output.Printf("\n%sFile       : '", engine.margin.c_str());
+    LineBuffer line(engine.output);
+    line.Text("\n").Text(engine.margin).Text("File       : '").Flush();
     engine.output.WriteVerbatim(path);  // the path as the host gave it
-    engine.output.Write("'\n");
-    engine.output.Printf("%sType       : %s\n", engine.margin.c_str(), TypeLineWords(fileType));
+    line.Text("'\n").Text(engine.margin).Text("Type       : ").Text(TypeLineWords(fileType)).Text("\n");
 }
 
 void WriteTextBlockEnd(Engine& engine, uint16_t flags) {
