@@ -305,11 +305,14 @@ bool FilterBody(Engine& engine, char* text, uint16_t flags, bool join) {
 }
 
 void WriteBodySection(Engine& engine, char* text, uint16_t flags, bool join) {
+    // The longest rule a line holds, cut to the line length.
+    static const std::string kAnsiRule(254, '-');
+    static const std::string kOemRule(254, '\xC4');
     FilterBody(engine, text, flags, join);
-    std::string rule = "\n" + engine.margin;
-    rule.append(engine.lineLength - 1u, (flags & OPT_ANSI) ? '-' : '\xC4');
-    rule += "\n\n";
-    engine.output.Write(rule);
+    engine.output.Write("\n");
+    engine.output.Write(engine.margin);
+    engine.output.Write(std::string_view((flags & OPT_ANSI) ? kAnsiRule : kOemRule).substr(0, engine.lineLength - 1u));
+    engine.output.Write("\n\n");
     std::string_view body(text);
     if ((flags & OPT_WRAP) && !engine.margin.empty()) {
         while (!body.empty()) {

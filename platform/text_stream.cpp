@@ -11,7 +11,6 @@
 
 namespace dravlin::platform {
 namespace {
-constexpr size_t kBufferSize = 256 * 1024;
 
 struct Utf8Char {
     char bytes[3];
@@ -90,7 +89,7 @@ void DosTextWriter::Flush() {
     used_ = 0;
 }
 
-void DosTextWriter::Append(const char* data, size_t size) {
+void DosTextWriter::AppendInParts(const char* data, size_t size) {
     while (size > 0) {
         if (used_ == kBufferSize) Flush();
         const size_t chunk = std::min(size, kBufferSize - used_);
