@@ -170,13 +170,23 @@ void WriteTextBlockEnd(Engine& engine, uint16_t flags) {
 }
 
 void WriteCommonHeaderBlock(Engine& engine, const CommonHeader& header, const char* heading) {
-    const char* margin = engine.margin.c_str();
-    engine.output.Printf("\n%s%s\n", margin, heading);
-    engine.output.Printf("%sFile Header        = %.3s%.3s\n", margin, header.signature1, header.signature2);
+    {
+        // "\n%s%s\n", then "%sFile Header        = %.3s%.3s\n"
+        LineBuffer line(engine.output);
+        line.Text("\n").Text(engine.margin).Text(heading).Text("\n");
+        line.Text(engine.margin).Text("File Header        = ");
+        line.Text(std::string_view(header.signature1, strnlen(header.signature1, sizeof header.signature1)));
+        line.Text(std::string_view(header.signature2, strnlen(header.signature2, sizeof header.signature2))).Text("\n");
+    }
     WriteDateLine(engine, "Creation Date      = ", header.creationDate, "\n");
     WriteDateLine(engine, "Receipt  Date      = ", header.receiptDate, "\n");
-    engine.output.Printf("%sPresentation Size  = %lu\n", margin, static_cast<unsigned long>(header.PresentationSize()));
-    engine.output.Printf("%s'Not read'Bit      = %d\n", margin, header.NotReadBit());
+    {
+        // "%sPresentation Size  = %lu\n", then "%s'Not read'Bit      = %d\n"
+        LineBuffer line(engine.output);
+        line.Text(engine.margin).Text("Presentation Size  = ").Decimal(header.PresentationSize()).Text("\n");
+        line.Text(engine.margin).Text("'Not read'Bit      = ").Decimal(static_cast<unsigned>(header.NotReadBit()));
+        line.Text("\n");
+    }
     WriteLabelLine(engine, "Subject            = ", header.subject.text);
     WriteLabelLine(engine, "Creator Name       = ", header.creatorName.text);
     WriteLabelLine(engine, "Creator Address    = ", header.creatorAddress.text);

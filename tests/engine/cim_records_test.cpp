@@ -60,6 +60,22 @@ TEST(ProbeType, RecognisesTheSignatureAndReturnsTheTypeByte) {
     EXPECT_EQ(ProbeType(dir.File("missing")), FILE_TYPE_UNREADABLE);
 }
 
+// The driver probes the file it then converts: the probe leaves it at its start, however
+// short it is.
+TEST(ProbeType, AnOpenFileIsLeftAtItsStart) {
+    TempDir dir;
+    for (const std::string& bytes : {std::string("VIS000\0\0\0\x02" "body", 14), std::string("VIS0", 4), std::string()}) {
+        CimWriter().Bytes(bytes).WriteTo(dir.File("f"));
+        InputFile in;
+        ASSERT_TRUE(in.Open(dir.File("f")));
+        EXPECT_EQ(ProbeType(in), bytes.size() >= 10 ? 2 : FILE_TYPE_INVALID);
+        EXPECT_EQ(in.Position(), 0);
+        std::string again(bytes.size() + 1, '\0');
+        EXPECT_EQ(in.Read(again.data(), again.size()), bytes.size());
+        EXPECT_EQ(again.substr(0, bytes.size()), bytes);
+    }
+}
+
 TEST(ProbeType, DirectoriesAndFifosAreUnreadableWithoutBlocking) {
     TempDir dir;
     ASSERT_EQ(::mkdir(dir.File("sub").c_str(), 0700), 0);
