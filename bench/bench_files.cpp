@@ -18,7 +18,9 @@ ConversionLoop::ConversionLoop(const BenchFiles& files, uint16_t flags) : flags_
     sources_.push_back(nullptr);
 }
 
-ConversionLoop::~ConversionLoop() { engine::ExitEngine(engine_); }
+ConversionLoop::~ConversionLoop() {
+    engine::ExitEngine(engine_);
+}
 
 bool ConversionLoop::Run() {
     failed_ = false;

@@ -70,7 +70,9 @@ void Run(benchmark::State& state, const BenchFiles& files, uint16_t flags) {
     state.counters["files"] = static_cast<double>(files.paths.size());
 }
 
-void Convert(benchmark::State& state, uint8_t fileType, uint16_t flags) { Run(state, FilesOf(fileType), flags); }
+void Convert(benchmark::State& state, uint8_t fileType, uint16_t flags) {
+    Run(state, FilesOf(fileType), flags);
+}
 
 void MessageMap1523(benchmark::State& state) {
     static const std::unique_ptr<BenchFiles> thread = [] {

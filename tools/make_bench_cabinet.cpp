@@ -48,8 +48,7 @@ int main(int argc, char** argv) {
         }
         std::cout << "total: " << summary.Files() << " files, " << summary.Messages() << " messages, "
                   << summary.Bytes() << " bytes; " << summary.threads << " threads of " << summary.smallestThread
-                  << " to " << summary.largestThread << " messages; longest body " << summary.longestBody
-                  << " bytes\n";
+                  << " to " << summary.largestThread << " messages; longest body " << summary.longestBody << " bytes\n";
     } catch (const std::exception& error) {
         std::cerr << "make_bench_cabinet: " << error.what() << "\n";
         return 1;

@@ -51,9 +51,8 @@ TEST(LineBuffer, PartsAreThoseOfTheirPrintfConversions) {
 // Lines longer than the buffer come out whole, in order, each '\n' as CR LF.
 TEST(LineBuffer, LongLinesComeOutWholeAndInOrder) {
     const std::string long1(700, 'a'), long2(300, 'b');
-    const std::string written = Built([&](LineBuffer& l) {
-        l.Text("start ").Text(long1).LeftAligned("x", 20).Text(long2).Decimal(42).Text("\n");
-    });
+    const std::string written = Built(
+        [&](LineBuffer& l) { l.Text("start ").Text(long1).LeftAligned("x", 20).Text(long2).Decimal(42).Text("\n"); });
     EXPECT_EQ(written, test::Dos("start " + long1 + "x" + std::string(19, ' ') + long2 + "42\n"));
 }
 

@@ -73,8 +73,9 @@ TEST(BenchCabinet, EveryFileConvertsAndEveryFolderIsListed) {
     }
     EXPECT_EQ(listed, written);
 
-    for (const uint16_t flags : {OPT_HEADER | OPT_MESSAGE | OPT_WRAP, OPT_HEADER | OPT_MAXHEADER | OPT_MESSAGE | OPT_ANSI,
-                                 OPT_HEADER | OPT_MSGMAP | OPT_ANSI, OPT_DATABASE | OPT_ANSI}) {
+    for (const uint16_t flags :
+         {OPT_HEADER | OPT_MESSAGE | OPT_WRAP, OPT_HEADER | OPT_MAXHEADER | OPT_MESSAGE | OPT_ANSI,
+          OPT_HEADER | OPT_MSGMAP | OPT_ANSI, OPT_DATABASE | OPT_ANSI}) {
         request.flags = static_cast<uint16_t>(flags);
         const ConversionResult run = Convert(request);
         EXPECT_EQ(run.result, ENGINE_OK);

@@ -31,31 +31,63 @@ const T& Pick(BenchRandom& random, const T (&choices)[N]) {
 }
 
 const char* const kWords[] = {
-    "the",       "a",        "and",      "of",        "to",       "in",        "is",       "it",       "that",
-    "for",       "on",       "with",     "as",        "was",      "but",       "not",      "you",      "we",
-    "they",      "this",     "have",     "from",      "at",       "by",        "or",       "one",      "all",
-    "would",     "there",    "their",    "what",      "so",       "up",        "out",      "if",       "about",
-    "who",       "get",      "which",    "go",        "me",       "when",      "make",     "can",      "like",
-    "time",      "no",       "just",     "him",       "know",     "take",      "people",   "into",     "year",
-    "your",      "good",     "some",     "could",     "them",     "see",       "other",    "than",     "then",
-    "now",       "look",     "only",     "come",      "its",      "over",      "think",    "also",     "back",
-    "after",     "use",      "two",      "how",       "our",      "work",      "first",    "well",     "way",
-    "even",      "new",      "want",     "because",   "any",      "these",     "give",     "day",      "most",
-    "modem",     "forum",    "message",  "section",   "library",  "download",  "upload",   "sysop",    "thread",
-    "answer",    "question", "settings", "baud",      "printer",  "driver",    "windows",  "memory",   "disk",
-    "garden",    "recipe",   "flour",    "starter",   "camera",   "lens",      "shutter",  "exposure", "film",
-    "harbour",   "festival", "market",   "shares",    "report",   "meeting",   "weekend",  "evening",  "morning",
-    "telephone", "bill",     "minutes",  "connected", "software", "version",   "upgrade",  "problem",  "solution",
-    "well-known", "long-term", "follow-up", "so-called", "up-to-date", "patience", "weather", "journey", "kitchen",
+    "the",        "a",         "and",       "of",        "to",         "in",       "is",      "it",       "that",
+    "for",        "on",        "with",      "as",        "was",        "but",      "not",     "you",      "we",
+    "they",       "this",      "have",      "from",      "at",         "by",       "or",      "one",      "all",
+    "would",      "there",     "their",     "what",      "so",         "up",       "out",     "if",       "about",
+    "who",        "get",       "which",     "go",        "me",         "when",     "make",    "can",      "like",
+    "time",       "no",        "just",      "him",       "know",       "take",     "people",  "into",     "year",
+    "your",       "good",      "some",      "could",     "them",       "see",      "other",   "than",     "then",
+    "now",        "look",      "only",      "come",      "its",        "over",     "think",   "also",     "back",
+    "after",      "use",       "two",       "how",       "our",        "work",     "first",   "well",     "way",
+    "even",       "new",       "want",      "because",   "any",        "these",    "give",    "day",      "most",
+    "modem",      "forum",     "message",   "section",   "library",    "download", "upload",  "sysop",    "thread",
+    "answer",     "question",  "settings",  "baud",      "printer",    "driver",   "windows", "memory",   "disk",
+    "garden",     "recipe",    "flour",     "starter",   "camera",     "lens",     "shutter", "exposure", "film",
+    "harbour",    "festival",  "market",    "shares",    "report",     "meeting",  "weekend", "evening",  "morning",
+    "telephone",  "bill",      "minutes",   "connected", "software",   "version",  "upgrade", "problem",  "solution",
+    "well-known", "long-term", "follow-up", "so-called", "up-to-date", "patience", "weather", "journey",  "kitchen",
 };
 
 // Windows-1252 text: accented letters and the signs that CIM users typed.
 const char* const kAccented[] = {
-    "caf\xE9",         "na\xEFve",  "M\xFCller", "Z\xFCrich",           "se\xF1or",     "fa\xE7" "ade",
-    "sm\xF6rg\xE5sbord", "cr\xE8me", "br\xFBl\xE9" "e", "\xD8resund", "Stra\xDF" "e", "d\xE9j\xE0",
-    "r\xE9sum\xE9",    "Gr\xFC\xDF" "e", "Bj\xF6rk", "S\xE3o",              "Lu\xEDs",       "\xC5lesund",
-    "18\xB0" "C",      "\xBD",      "\xA9" "1996", "\xAB" "bonjour\xBB", "\x93quoted\x94", "5\x80",
-    "\xA3" "20",       "M\xE4rz",   "\xE9t\xE9", "pi\xF1" "ata",
+    "caf\xE9",
+    "na\xEFve",
+    "M\xFCller",
+    "Z\xFCrich",
+    "se\xF1or",
+    "fa\xE7"
+    "ade",
+    "sm\xF6rg\xE5sbord",
+    "cr\xE8me",
+    "br\xFBl\xE9"
+    "e",
+    "\xD8resund",
+    "Stra\xDF"
+    "e",
+    "d\xE9j\xE0",
+    "r\xE9sum\xE9",
+    "Gr\xFC\xDF"
+    "e",
+    "Bj\xF6rk",
+    "S\xE3o",
+    "Lu\xEDs",
+    "\xC5lesund",
+    "18\xB0"
+    "C",
+    "\xBD",
+    "\xA9"
+    "1996",
+    "\xAB"
+    "bonjour\xBB",
+    "\x93quoted\x94",
+    "5\x80",
+    "\xA3"
+    "20",
+    "M\xE4rz",
+    "\xE9t\xE9",
+    "pi\xF1"
+    "ata",
 };
 
 const char* const kTopics[] = {
@@ -64,7 +96,8 @@ const char* const kTopics[] = {
     "Lens for night skies?",
     "Printer driver for Windows 3.1",
     "Harbour festival dates",
-    "Caf\xE9s of Montr\xE9" "al",
+    "Caf\xE9s of Montr\xE9"
+    "al",
     "Upgrading to 8 MB of memory",
     "Tomatoes in a cold spring",
     "Meeting on Thursday evening",
@@ -72,7 +105,8 @@ const char* const kTopics[] = {
     "B\xF6rse: M\xFCnchner Werte fester",
     "Telephone bill much too high",
     "Film for the winter holidays",
-    "Recipe swap: cr\xE8me br\xFBl\xE9" "e",
+    "Recipe swap: cr\xE8me br\xFBl\xE9"
+    "e",
     "Which disk compression is safe?",
     "Weekend journey to Z\xFCrich",
 };
@@ -83,12 +117,26 @@ struct Member {
 };
 
 const Member kMembers[] = {
-    {"H\xE9l\xE8ne Martin", "76543,210"},    {"Tom Becker", "71234,5678"},       {"Giuseppe Rossi", "74001,1122"},
-    {"Ana Lu\xEDsa Ferreira", "73555,4040"}, {"Paul Dubois", "70712,3003"},      {"J\xFCrgen Wei\xDF", "100444,77"},
-    {"S\xF8ren Kj\xE6rgaard", "102030,405"}, {"Margaret O'Neill", "72000,1501"}, {"Kenji Watanabe", "75120,610"},
-    {"Ingrid Berg", "76543,211"},            {"Carlos Pe\xF1" "a", "74444,12"},  {"Fran\xE7ois Lef\xE8vre", "71717,99"},
-    {"Dana Kowalski", "70000,4321"},         {"Bj\xF6rn Str\xF6m", "103300,7"},  {"Ruth Abernathy", "72333,800"},
-    {"Ay\xE7" "a Demir", "76000,3131"},
+    {"H\xE9l\xE8ne Martin", "76543,210"},
+    {"Tom Becker", "71234,5678"},
+    {"Giuseppe Rossi", "74001,1122"},
+    {"Ana Lu\xEDsa Ferreira", "73555,4040"},
+    {"Paul Dubois", "70712,3003"},
+    {"J\xFCrgen Wei\xDF", "100444,77"},
+    {"S\xF8ren Kj\xE6rgaard", "102030,405"},
+    {"Margaret O'Neill", "72000,1501"},
+    {"Kenji Watanabe", "75120,610"},
+    {"Ingrid Berg", "76543,211"},
+    {"Carlos Pe\xF1"
+     "a",
+     "74444,12"},
+    {"Fran\xE7ois Lef\xE8vre", "71717,99"},
+    {"Dana Kowalski", "70000,4321"},
+    {"Bj\xF6rn Str\xF6m", "103300,7"},
+    {"Ruth Abernathy", "72333,800"},
+    {"Ay\xE7"
+     "a Demir",
+     "76000,3131"},
 };
 
 struct Forum {
@@ -99,8 +147,10 @@ struct Forum {
 };
 
 const Forum kForums[] = {
-    {"PHOTOFORUM", "Photography Forum", 7, "Equipment"},    {"COOKING", "Bakers' Corner Forum", 4, "Breads & Doughs"},
-    {"MODEMS", "Modem Vendor Forum", 2, "Hayes & Compatibles"}, {"GARDEN", "Gardening Forum", 9, "Vegetables"},
+    {"PHOTOFORUM", "Photography Forum", 7, "Equipment"},
+    {"COOKING", "Bakers' Corner Forum", 4, "Breads & Doughs"},
+    {"MODEMS", "Modem Vendor Forum", 2, "Hayes & Compatibles"},
+    {"GARDEN", "Gardening Forum", 9, "Vegetables"},
     {"WINFUN", "Windows Fun Forum", 12, "Games \xAB & \xBB Tips"},
 };
 
@@ -109,8 +159,8 @@ const char* const kWires[] = {"UPI", "AP", "Reuters", "dpa", "AFP"};
 
 CimDate DateOf(uint32_t number, BenchRandom& random) {
     return Date(1994 + static_cast<int>(number / 336 % 8), static_cast<int>(number / 28 % 12) + 1,
-                static_cast<int>(number % 28) + 1, static_cast<int>(random.Below(24)), static_cast<int>(random.Below(60)),
-                static_cast<int>(random.Below(60)));
+                static_cast<int>(number % 28) + 1, static_cast<int>(random.Below(24)),
+                static_cast<int>(random.Below(60)), static_cast<int>(random.Below(60)));
 }
 
 std::string Subject(BenchRandom& random) {
@@ -244,7 +294,9 @@ uint32_t BenchRandom::Below(uint32_t bound) {
     return bound == 0 ? 0 : static_cast<uint32_t>(Next() % bound);
 }
 
-uint32_t BenchRandom::Between(uint32_t low, uint32_t high) { return low + Below(high - low + 1); }
+uint32_t BenchRandom::Between(uint32_t low, uint32_t high) {
+    return low + Below(high - low + 1);
+}
 
 uint32_t BenchRandom::LogBetween(uint32_t low, uint32_t high) {
     // low * (high / low)^f for a random f in [0, 1), one bit of f at a time through repeated

@@ -50,7 +50,7 @@ std::string BenchStoryFile(BenchRandom& random, uint32_t number, size_t bodyLeng
 size_t BenchBodyLength(BenchRandom& random, uint8_t fileType);
 
 struct BenchFolderSummary {
-    std::string directory;  // relative to the root, '/' between components
+    std::string directory;           // relative to the root, '/' between components
     std::vector<uint8_t> fileTypes;  // the types of the folder's files (FILE_TYPE_*)
     size_t files = 0;
     size_t messages = 0;  // a thread counts each of its messages
