@@ -9,7 +9,8 @@
 # Needs a build (./run-tests, or cmake as in the README) and GNU time for the peak memory:
 #   apt-get install time
 # Environment: SEED (default 1), RUNS (timed runs per line, the fastest counts; default 3),
-# SIZES (default "20000 2000"), WORK (scratch directory; default a fresh one, removed at the end).
+# SIZES (default "20000 2000"), WORK (scratch directory; default a fresh one, removed at the end),
+# CORE (a CPU number: every timed command runs on that one core, through taskset).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,6 +20,8 @@ generator=$PWD/$build/tools/make_bench_cabinet
 seed=${SEED:-1}
 runs=${RUNS:-3}
 sizes=${SIZES:-20000 2000}
+pin=()
+[ -n "${CORE:-}" ] && pin=(taskset -c "$CORE")
 
 for tool in "$dravlin" "$generator"; do
   [ -x "$tool" ] || { echo "missing $tool: build first (./run-tests)" >&2; exit 2; }
@@ -52,19 +55,22 @@ modes=(
 now() { date +%s%N; }
 
 # Runs a command RUNS times in the cabinet's root; sets best_ns (the fastest wall time),
-# peak_kb (the largest peak resident set) and status (the last exit status).
+# best_cpu (the least processor time, user and system, in seconds), peak_kb (the largest peak
+# resident set) and status (the last exit status). On a busy machine the processor time is the
+# steadier figure: it leaves out the time spent waiting for a processor.
 measure() {
   local output=$1
   shift
   best_ns=0
+  best_cpu=
   peak_kb=0
   status=0
-  local run start end elapsed kb
+  local run start end elapsed kb cpu
   for ((run = 0; run < runs; run++)); do
     rm -rf "$output"
     start=$(now)
     set +e
-    /usr/bin/time -v -o "$work/time.txt" "$@" >"$work/stdout.txt" 2>"$work/stderr.txt"
+    "${pin[@]}" /usr/bin/time -v -o "$work/time.txt" "$@" >"$work/stdout.txt" 2>"$work/stderr.txt"
     status=$?
     set -e
     end=$(now)
@@ -72,20 +78,24 @@ measure() {
     ((best_ns == 0 || elapsed < best_ns)) && best_ns=$elapsed
     kb=$(sed -n 's/.*Maximum resident set size (kbytes): *//p' "$work/time.txt")
     ((kb > peak_kb)) && peak_kb=$kb
+    cpu=$(awk -F': *' '/User time \(seconds\)|System time \(seconds\)/ { sum += $2 } END { print sum }' "$work/time.txt")
+    if [ -z "$best_cpu" ] || awk -v a="$cpu" -v b="$best_cpu" 'BEGIN { exit !(a < b) }'; then best_cpu=$cpu; fi
   done
   rm -rf "$output"
 }
 
 report() {  # messages, mode, how, input bytes, cat ns
   awk -v messages="$1" -v mode="$2" -v how="$3" -v bytes="$4" -v cat_ns="$5" -v ns="$best_ns" -v kb="$peak_kb" \
-    'BEGIN { printf "%8d  %-10s  %-26s %9.1f %8.2f %9.1f\n", messages, mode, how, bytes / (ns / 1e9) / 1e6,
-             ns / cat_ns, kb / 1024 }'
+    -v cpu="$best_cpu" \
+    'BEGIN { printf "%8d  %-10s  %-26s %9.1f %8.2f %9s %9.1f\n", messages, mode, how, bytes / (ns / 1e9) / 1e6,
+             ns / cat_ns, (cpu > 0 ? sprintf("%.1f", bytes / cpu / 1e6) : "-"), kb / 1024 }'
   [ "$status" -eq 0 ] || echo "          (exit status $status: some file did not convert; see $work/stderr.txt)"
 }
 
-echo "dravlin convert over the benchmark cabinet (seed $seed), fastest of $runs runs; --cabinet: $has_cabinet, -j: $has_jobs"
-echo "MB/s is of input (10^6 bytes a second); ratio is the time over that of cat of the same files into one file"
-printf "%8s  %-10s  %-26s %9s %8s %9s\n" messages mode run "MB/s" "x cat" "peak MiB"
+echo "dravlin convert over the benchmark cabinet (seed $seed), fastest of $runs runs${CORE:+ on core $CORE}; --cabinet: $has_cabinet, -j: $has_jobs"
+echo "MB/s is of input (10^6 bytes a second) over the wall time; x cat is the wall time over that of cat of the"
+echo "same files into one file; cpu MB/s is over the processor time (user and system)"
+printf "%8s  %-10s  %-26s %9s %8s %9s %9s\n" messages mode run "MB/s" "x cat" "cpu MB/s" "peak MiB"
 
 for messages in $sizes; do
   root=$work/cabinet-$messages
