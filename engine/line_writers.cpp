@@ -19,10 +19,6 @@ const char kCsvHeading[] =
 
 namespace {
 constexpr size_t kCsvFieldLimit = 255;
-
-// The longest rules a line holds, cut to the line length where they are written.
-const std::string kAnsiSeparator(254, '=');
-const std::string kOemSeparator(254, '\xCD');
 }  // namespace
 
 // The lines below are those of the printf formats beside them, put together without a format
@@ -75,6 +71,9 @@ void WriteDateLine(Engine& engine, const char* label, const CimDateTime& date, c
 
 void WriteSeparatorLine(Engine& engine, uint16_t flags) {
     if (flags & OPT_VIEWER) return;
+    // The longest rule a line holds, cut to the line length.
+    static const std::string kAnsiSeparator(254, '=');
+    static const std::string kOemSeparator(254, '\xCD');
     const std::string& rule = (flags & OPT_ANSI) ? kAnsiSeparator : kOemSeparator;
     LineBuffer line(engine.output);
     line.Text(engine.margin).Text(std::string_view(rule).substr(0, engine.lineLength - 1u)).Text("\n");
