@@ -78,7 +78,8 @@ measure() {
     ((best_ns == 0 || elapsed < best_ns)) && best_ns=$elapsed
     kb=$(sed -n 's/.*Maximum resident set size (kbytes): *//p' "$work/time.txt")
     ((kb > peak_kb)) && peak_kb=$kb
-    cpu=$(awk -F': *' '/User time \(seconds\)|System time \(seconds\)/ { sum += $2 } END { print sum }' "$work/time.txt")
+    cpu=$(awk -F': *' '/User time \(seconds\)|System time \(seconds\)/ { sum += $2 } END { print sum }' \
+      "$work/time.txt")
     if [ -z "$best_cpu" ] || awk -v a="$cpu" -v b="$best_cpu" 'BEGIN { exit !(a < b) }'; then best_cpu=$cpu; fi
   done
   rm -rf "$output"
@@ -92,7 +93,8 @@ report() {  # messages, mode, how, input bytes, cat ns
   [ "$status" -eq 0 ] || echo "          (exit status $status: some file did not convert; see $work/stderr.txt)"
 }
 
-echo "dravlin convert over the benchmark cabinet (seed $seed), fastest of $runs runs${CORE:+ on core $CORE}; --cabinet: $has_cabinet, -j: $has_jobs"
+echo "dravlin convert over the benchmark cabinet (seed $seed), fastest of $runs runs${CORE:+ on core $CORE};" \
+  "--cabinet: $has_cabinet, -j: $has_jobs"
 echo "MB/s is of input (10^6 bytes a second) over the wall time; x cat is the wall time over that of cat of the"
 echo "same files into one file; cpu MB/s is over the processor time (user and system)"
 printf "%8s  %-10s  %-26s %9s %8s %9s %9s\n" messages mode run "MB/s" "x cat" "cpu MB/s" "peak MiB"

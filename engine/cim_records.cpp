@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "dravlinw.h"
 
 namespace dravlin::engine {
@@ -35,7 +39,14 @@ void ConvertAnsiToOem(char* text) {
     auto* p = reinterpret_cast<unsigned char*>(text);
     const size_t length = std::strlen(text);
     size_t i = 0;
-    // Text is mostly ASCII: eight characters at a time are passed over when none is above 0x7F.
+    // Text is mostly ASCII: sixteen or eight characters at a time are passed over when none is
+    // above 0x7F.
+#if defined(__SSE2__)
+    for (; i + 16 <= length; i += 16) {
+        if (_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i))) == 0) continue;
+        for (size_t j = i; j < i + 16; ++j) p[j] = table.oem[p[j]];
+    }
+#endif
     for (; i + 8 <= length; i += 8) {
         uint64_t eight;
         std::memcpy(&eight, p + i, 8);
