@@ -8,6 +8,8 @@
 #
 # Needs a build (./run-tests, or cmake as in the README) and GNU time for the peak memory:
 #   apt-get install time
+# Every run's status lines go to a file, as a user's log would; the "2>/dev/null" lines show what
+# writing them costs.
 # Environment: SEED (default 1), RUNS (timed runs per line, the fastest counts; default 3),
 # SIZES (default "20000 2000"), WORK (scratch directory; default a fresh one, removed at the end),
 # CORE (a CPU number: every timed command runs on that one core, through taskset).
@@ -70,7 +72,7 @@ measure() {
     rm -rf "$output"
     start=$(now)
     set +e
-    "${pin[@]}" /usr/bin/time -v -o "$work/time.txt" "$@" >"$work/stdout.txt" 2>"$work/stderr.txt"
+    "${pin[@]}" /usr/bin/time -v -o "$work/time.txt" "$@" >"$work/stdout.txt" 2>"${status_lines:-$work/stderr.txt}"
     status=$?
     set -e
     end=$(now)
@@ -133,6 +135,10 @@ for messages in $sizes; do
     else
       measure "$work/out.txt" "$dravlin" convert -o "$work/out.txt" "${options[@]}" "${patterns[@]}"
       report "$messages" "$mode" "-o FILE, folder patterns" "$bytes" "$cat_ns"
+      # What the status lines cost: the same run with them thrown away.
+      status_lines=/dev/null measure "$work/out.txt" "$dravlin" convert -o "$work/out.txt" "${options[@]}" \
+        "${patterns[@]}"
+      report "$messages" "$mode" "-o FILE, 2>/dev/null" "$bytes" "$cat_ns"
       measure "$work/out" "$dravlin" convert -d "$work/out" "${options[@]}" "${patterns[@]}"
       report "$messages" "$mode" "-d DIR, folder patterns" "$bytes" "$cat_ns"
       if [ "$has_jobs" = yes ]; then
