@@ -17,8 +17,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${1:-build}
-dravlin=$PWD/$build/cli/dravlin
-generator=$PWD/$build/tools/make_bench_cabinet
+[[ $build = /* ]] || build=$PWD/$build
+dravlin=$build/cli/dravlin
+generator=$build/tools/make_bench_cabinet
 seed=${SEED:-1}
 runs=${RUNS:-3}
 sizes=${SIZES:-20000 2000}
