@@ -68,7 +68,7 @@ inline size_t FindEither(const char* text, size_t from, size_t to, char a, char 
 }
 
 // Moves the characters in[r..to) to out + w (the two may overlap: out + w never lies after in + r).
-// Short runs are copied in place, as a call would cost more than the copy.
+// Short runs are copied one by one: a call would cost more than the copy.
 inline void CopyRun(char* out, size_t& w, const char* in, size_t& r, size_t to) {
     const size_t length = to - r;
     if (length > 16) {
