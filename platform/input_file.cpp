@@ -66,7 +66,7 @@ bool InputFile::Refill() {
     }
 }
 
-size_t InputFile::Read(void* target, size_t size) {
+size_t InputFile::ReadInParts(void* target, size_t size) {
     if (fd_ < 0) return 0;
     auto* out = static_cast<unsigned char*>(target);
     size_t done = 0;
