@@ -31,19 +31,20 @@ constexpr char kLf = 0x0A;
 // The index of the first a or b in text[from..to), or to. Sixteen or eight characters at a time,
 // without a call: most runs between two such characters are short, and some bodies are nothing else.
 inline size_t FindEither(const char* text, size_t from, size_t to, char a, char b) {
-    // The next few one by one: where such characters lie close together (a body of CR LF pairs,
-    // of quotes or of tabs) that is all it takes.
-    const size_t nearEnd = std::min(to, from + 4);
     size_t i = from;
-    for (; i < nearEnd; ++i) {
-        if (text[i] == a || text[i] == b) return i;
-    }
 #if defined(__SSE2__)
+    if (i < to && (text[i] == a || text[i] == b)) return i;  // bodies of nothing but such characters
     const __m128i pa16 = _mm_set1_epi8(a), pb16 = _mm_set1_epi8(b);
     for (; i + 16 <= to; i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
         const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, pa16), _mm_cmpeq_epi8(v, pb16)));
         if (hits != 0) return i + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(hits)));
+    }
+#else
+    // The next few one by one: where such characters lie close together (a body of CR LF pairs,
+    // of quotes or of tabs) that is all it takes.
+    for (const size_t nearEnd = std::min(to, from + 4); i < nearEnd; ++i) {
+        if (text[i] == a || text[i] == b) return i;
     }
 #endif
     if constexpr (std::endian::native == std::endian::little) {

@@ -1,5 +1,6 @@
 #include "engine/cim_records.h"
 
+#include <bit>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -43,8 +44,12 @@ void ConvertAnsiToOem(char* text) {
     // above 0x7F.
 #if defined(__SSE2__)
     for (; i + 16 <= length; i += 16) {
-        if (_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i))) == 0) continue;
-        for (size_t j = i; j < i + 16; ++j) p[j] = table.oem[p[j]];
+        // One bit for each character above 0x7F: only those are looked up.
+        const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        for (auto high = static_cast<unsigned>(_mm_movemask_epi8(sixteen)); high != 0; high &= high - 1) {
+            unsigned char& c = p[i + static_cast<size_t>(std::countr_zero(high))];
+            c = table.oem[c];
+        }
     }
 #endif
     for (; i + 8 <= length; i += 8) {
