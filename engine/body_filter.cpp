@@ -1,8 +1,15 @@
 #include "engine/body_filter.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "dravlinw.h"
 #include "engine/cim_records.h"
@@ -17,14 +24,79 @@ constexpr char kLf = 0x0A;
 // Every pass keeps the text as two parts: what it has produced so far (out, w characters)
 // and what it has not looked at yet (in[r..n)). The text the passes are defined on is the
 // two joined, so its length is w + n - r and the position being examined is w.
+//
+// Each pass acts on a few characters only; the runs of other characters between them are
+// found many at a time and copied whole.
+
+// The index of the first a or b in text[from..to), or to. Sixteen or eight characters at a time,
+// without a call: most runs between two such characters are short, and some bodies are nothing else.
+inline size_t FindEither(const char* text, size_t from, size_t to, char a, char b) {
+    size_t i = from;
+#if defined(__SSE2__)
+    if (i < to && (text[i] == a || text[i] == b)) return i;  // bodies of nothing but such characters
+    const __m128i pa16 = _mm_set1_epi8(a), pb16 = _mm_set1_epi8(b);
+    for (; i + 16 <= to; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, pa16), _mm_cmpeq_epi8(v, pb16)));
+        if (hits != 0) return i + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(hits)));
+    }
+#else
+    // The next few one by one: where such characters lie close together (a body of CR LF pairs,
+    // of quotes or of tabs) that is all it takes.
+    for (const size_t nearEnd = std::min(to, from + 4); i < nearEnd; ++i) {
+        if (text[i] == a || text[i] == b) return i;
+    }
+#endif
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t kOnes = 0x0101010101010101ull;
+        constexpr uint64_t kHighs = 0x8080808080808080ull;
+        const uint64_t pa = kOnes * static_cast<unsigned char>(a);
+        const uint64_t pb = kOnes * static_cast<unsigned char>(b);
+        for (; i + 8 <= to; i += 8) {
+            uint64_t v;
+            std::memcpy(&v, text + i, 8);
+            const uint64_t xa = v ^ pa, xb = v ^ pb;
+            // A zero byte of xa or xb sets its high bit here; bits above the lowest true one may be
+            // set by the borrow, so only the lowest counts, and it is exact.
+            const uint64_t hits = ((xa - kOnes) & ~xa & kHighs) | ((xb - kOnes) & ~xb & kHighs);
+            if (hits != 0) return i + static_cast<size_t>(std::countr_zero(hits) / 8);
+        }
+    }
+    for (; i < to; ++i) {
+        if (text[i] == a || text[i] == b) return i;
+    }
+    return to;
+}
+
+// Moves the characters in[r..to) to out + w (the two may overlap: out + w never lies after in + r).
+// Short runs are copied one by one: a call would cost more than the copy.
+inline void CopyRun(char* out, size_t& w, const char* in, size_t& r, size_t to) {
+    const size_t length = to - r;
+    if (length > 16) {
+        if (out + w != in + r) std::memmove(out + w, in + r, length);
+    } else {
+        for (size_t i = 0; i < length; ++i) out[w + i] = in[r + i];  // front to back: safe when they overlap
+    }
+    w += length;
+    r = to;
+}
 
 // Pass 1: Ctrl-Z and the CR of each CR LF vanish. In place: the text only shrinks.
 size_t RemoveDosCharacters(char* t, size_t n) {
-    size_t w = 0;
-    for (size_t r = 0; r < n; ++r) {
+    size_t w = 0, r = 0;
+    while (r < n) {
+        CopyRun(t, w, t, r, FindEither(t, r, n, kCr, kCtrlZ));
+        if (r == n) break;
         const char c = t[r];
-        if (c == kCtrlZ || (c == kCr && r + 1 < n && t[r + 1] == kLf)) continue;
-        t[w++] = c;
+        if (c == kCtrlZ) {
+            ++r;
+        } else if (r + 1 < n && t[r + 1] == kLf) {
+            t[w++] = kLf;  // the CR of a CR LF goes; its LF is taken along
+            r += 2;
+        } else {
+            t[w++] = c;
+            ++r;
+        }
     }
     t[w] = 0;
     return w;
@@ -36,6 +108,8 @@ size_t ApplyCodesAndJoin(char* t, size_t n, bool join) {
     bool literal = false;
     size_t w = 0, r = 0;
     while (r < n) {
+        CopyRun(t, w, t, r, FindEither(t, r, n, kLf, '@'));
+        if (r == n) break;
         const char c = t[r];
         const size_t left = n - r;  // characters from the examined one to the end
         if (c == kLf) {
@@ -53,7 +127,7 @@ size_t ApplyCodesAndJoin(char* t, size_t n, bool join) {
                 t[w++] = joined ? ' ' : kLf;
                 ++r;
             }
-        } else if (c == '@' && left > 1) {
+        } else if (left > 1) {  // an '@'
             const char code = t[r + 1];
             if (code == '@') {
                 t[w++] = '@';
@@ -74,7 +148,7 @@ size_t ApplyCodesAndJoin(char* t, size_t n, bool join) {
                 ++r;
             }
         } else {
-            t[w++] = c;
+            t[w++] = c;  // an '@' that ends the text
             ++r;
         }
     }
@@ -92,9 +166,17 @@ size_t CopyRest(char* out, size_t w, const char* in, size_t r, size_t n) {
 
 // Pass 3, database export: tabs expanded to blanks, double quotes doubled.
 size_t PrepareDatabaseField(const char* in, size_t n, char* out, bool& complete) {
-    size_t w = 0, col = 0;
+    size_t w = 0, col = 0, r = 0;
     complete = true;
-    for (size_t r = 0; r < n; ++r) {
+    while (r < n) {
+        // A run of other characters: the column is what follows its last line break.
+        const size_t runStart = r;
+        CopyRun(out, w, in, r, FindEither(in, r, n, '\t', '"'));
+        size_t lastLf = r;
+        while (lastLf > runStart && in[lastLf - 1] != kLf) --lastLf;
+        col = lastLf > runStart ? r - lastLf : col + (r - runStart);
+        if (r == n) break;
+
         const char c = in[r];
         const size_t length = w + n - r;
         if (c == '\t') {
@@ -106,7 +188,7 @@ size_t PrepareDatabaseField(const char* in, size_t n, char* out, bool& complete)
             std::memset(out + w, ' ', width);
             w += width;
             col += width;
-        } else if (c == '"') {
+        } else {
             if (length + 1 > kMaxBodyLength) {
                 complete = false;
                 return CopyRest(out, w, in, r, n);
@@ -114,13 +196,36 @@ size_t PrepareDatabaseField(const char* in, size_t n, char* out, bool& complete)
             out[w++] = '"';
             out[w++] = '"';
             ++col;
-        } else {
-            out[w++] = c;
-            col = (c == kLf) ? 0 : col + 1;
         }
+        ++r;
     }
     out[w] = 0;
     return w;
+}
+
+// The characters of the line that starts at in + r and the columns they fill: the loop stops
+// at a line break, at the end of the text, or once width columns are filled.
+size_t MeasureLine(const char* in, size_t n, size_t r, size_t width, size_t& col) {
+    // Up to the first tab each character fills one column, so a scan finds the break or the width.
+    const size_t span = std::min(width + 1, n - r);
+    const size_t found = FindEither(in, r, r + span, kLf, '\t') - r;
+    if (found == span || in[r + found] == kLf || found >= width) {
+        col = std::min(found, width);
+        return col;
+    }
+    size_t k = found;
+    col = found;
+    while (col < width && r + k < n) {
+        const char c = in[r + k];
+        if (c == '\t') {
+            col += 8 - col % 8;
+        } else if (c != kLf) {
+            ++col;
+        }
+        if (c == kLf) break;
+        ++k;
+    }
+    return k;
 }
 
 // Pass 4, wrapping: each line holds at most width columns; a long line breaks at its last
@@ -129,21 +234,12 @@ size_t Wrap(const char* in, size_t n, char* out, size_t width, bool& complete) {
     size_t w = 0, r = 0;
     complete = true;
     while (r < n) {
-        size_t col = 0, k = 0;
-        while (col < width && r + k < n) {
-            const char c = in[r + k];
-            if (c == '\t') {
-                col += 8 - col % 8;
-            } else if (c != kLf) {
-                ++col;
-            }
-            if (c == kLf) break;
-            ++k;
-        }
+        size_t col = 0;
+        size_t k = MeasureLine(in, n, r, width, col);
         if (col < width || (r + k < n && in[r + k] == kLf)) {
             const size_t take = (r + k < n) ? k + 1 : k;  // the line and its break, if any
-            std::memcpy(out + w, in + r, take);
-            w += take;
+            size_t from = r;
+            CopyRun(out, w, in, from, r + take);
             r += k + 1;
             continue;
         }
@@ -210,11 +306,14 @@ bool FilterBody(Engine& engine, char* text, uint16_t flags, bool join) {
 }
 
 void WriteBodySection(Engine& engine, char* text, uint16_t flags, bool join) {
+    // The longest rule a line holds, cut to the line length.
+    static const std::string kAnsiRule(254, '-');
+    static const std::string kOemRule(254, '\xC4');
     FilterBody(engine, text, flags, join);
-    std::string rule = "\n" + engine.margin;
-    rule.append(engine.lineLength - 1u, (flags & OPT_ANSI) ? '-' : '\xC4');
-    rule += "\n\n";
-    engine.output.Write(rule);
+    engine.output.Write("\n");
+    engine.output.Write(engine.margin);
+    engine.output.Write(std::string_view((flags & OPT_ANSI) ? kAnsiRule : kOemRule).substr(0, engine.lineLength - 1u));
+    engine.output.Write("\n\n");
     std::string_view body(text);
     if ((flags & OPT_WRAP) && !engine.margin.empty()) {
         while (!body.empty()) {

@@ -122,10 +122,11 @@ uint16_t ListMessages(const std::string& folder, ListArea& area) {
     CommonHeader header;
     InputFile file;
     for (const std::string& path : platform::FindFiles(platform::JoinPath(folder, "*.*"))) {
-        const uint8_t fileType = ProbeType(path);
+        // One open serves the type test and the header.
+        const uint8_t fileType = file.Open(path) ? ProbeType(file) : FILE_TYPE_UNREADABLE;
         if (!IsMessageType(fileType)) continue;
         // The texts are shown as stored: no conversion to the OEM set.
-        if (!file.Open(path) || !ReadCommonHeader(header, file, false)) return LIST_BAD_MESSAGE;
+        if (!ReadCommonHeader(header, file, false)) return LIST_BAD_MESSAGE;
         file.Close();
 
         const char* typeText = fileType == FILE_TYPE_EMAIL        ? "E-Mail"

@@ -1,6 +1,11 @@
 #include "engine/cim_records.h"
 
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "dravlinw.h"
 
@@ -18,10 +23,42 @@ const uint8_t AnsiToOemTable[128] = {
     0xEB, 0xA4, 0x95, 0xA2, 0x93, 0x5F, 0x94, 0xF6, 0xED, 0x97, 0xA3, 0x96, 0x81, 0x5F, 0x5F, 0x98,  // F0
 };
 
-void ConvertAnsiToOem(char* text) {
-    for (auto* p = reinterpret_cast<unsigned char*>(text); *p != 0; ++p) {
-        if (*p >= 0x80) *p = AnsiToOemTable[*p - 0x80];
+namespace {
+
+// Every character to its OEM form: ASCII to itself, the rest through AnsiToOemTable.
+struct FullOemTable {
+    uint8_t oem[256];
+    FullOemTable() {
+        for (int c = 0; c < 256; ++c) oem[c] = c < 0x80 ? static_cast<uint8_t>(c) : AnsiToOemTable[c - 0x80];
     }
+};
+
+}  // namespace
+
+void ConvertAnsiToOem(char* text) {
+    static const FullOemTable table;
+    auto* p = reinterpret_cast<unsigned char*>(text);
+    const size_t length = std::strlen(text);
+    size_t i = 0;
+    // Text is mostly ASCII: sixteen or eight characters at a time are passed over when none is
+    // above 0x7F.
+#if defined(__SSE2__)
+    for (; i + 16 <= length; i += 16) {
+        // One bit for each character above 0x7F: only those are looked up.
+        const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        for (auto high = static_cast<unsigned>(_mm_movemask_epi8(sixteen)); high != 0; high &= high - 1) {
+            unsigned char& c = p[i + static_cast<size_t>(std::countr_zero(high))];
+            c = table.oem[c];
+        }
+    }
+#endif
+    for (; i + 8 <= length; i += 8) {
+        uint64_t eight;
+        std::memcpy(&eight, p + i, 8);
+        if ((eight & 0x8080808080808080ull) == 0) continue;
+        for (size_t j = i; j < i + 8; ++j) p[j] = table.oem[p[j]];
+    }
+    for (; i < length; ++i) p[i] = table.oem[p[i]];
 }
 
 bool ReadU8(InputFile& in, uint8_t& value) { return in.Read(&value, 1) == 1; }
@@ -86,9 +123,14 @@ uint16_t ReadBody(char* buffer1, uint32_t size, InputFile& in, bool convert) {
 
 uint8_t ProbeType(const std::string& path) {
     InputFile in;
-    if (!in.Open(path)) return FILE_TYPE_UNREADABLE;
+    return in.Open(path) ? ProbeType(in) : FILE_TYPE_UNREADABLE;
+}
+
+uint8_t ProbeType(InputFile& in) {
     char bytes[10];
-    if (in.Read(bytes, sizeof bytes) != sizeof bytes) return FILE_TYPE_INVALID;
+    const size_t got = in.Read(bytes, sizeof bytes);
+    const bool rewound = in.Skip(-static_cast<int64_t>(got));
+    if (got != sizeof bytes || !rewound) return FILE_TYPE_INVALID;
     if (std::memcmp(bytes, "VIS", 3) != 0 || std::memcmp(bytes + 3, "000", 3) != 0) return FILE_TYPE_INVALID;
     // A type byte of 0xFF would read as a file that cannot be opened; it is no known type.
     const auto type = static_cast<uint8_t>(bytes[9]);

@@ -68,6 +68,9 @@ uint16_t ReadBody(char* buffer1, uint32_t size, InputFile& in, bool convert);
 
 // The FileType of the file at path, FILE_TYPE_UNREADABLE or FILE_TYPE_INVALID.
 uint8_t ProbeType(const std::string& path);
+// The FileType of an open file at its start, or FILE_TYPE_INVALID; the file is left at its
+// start, so that the one open serves the type test and the conversion.
+uint8_t ProbeType(InputFile& in);
 
 // Reads a record that begins with a u16 size of the bytes that follow it: optional trailing
 // fields are read only while bytes remain, and whatever the reader does not know is skipped.

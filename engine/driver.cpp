@@ -47,13 +47,15 @@ void MakeStatusText(const char* path, char (&text)[13]) {
 }
 
 uint16_t ConvertFile(Engine& engine, const std::string& path, uint16_t flags) {
-    const uint8_t type = ProbeType(path);
+    // One open serves the type test and the conversion.
+    InputFile in;
+    const uint8_t type = in.Open(path) ? ProbeType(in) : FILE_TYPE_UNREADABLE;
     switch (type) {
-        case FILE_TYPE_EMAIL: return ConvertEMail(engine, path, flags);
-        case FILE_TYPE_FORUM_MESSAGE: return ConvertForumMessage(engine, path, flags);
-        case FILE_TYPE_FORUM_THREAD: return ConvertForumThread(engine, path, flags);
-        case FILE_TYPE_DISPLAY_ARTICLE: return ConvertDisplayArticle(engine, path, flags);
-        case FILE_TYPE_NEWS_STORY: return ConvertNewsStory(engine, path, flags);
+        case FILE_TYPE_EMAIL: return ConvertEMail(engine, in, path, flags);
+        case FILE_TYPE_FORUM_MESSAGE: return ConvertForumMessage(engine, in, path, flags);
+        case FILE_TYPE_FORUM_THREAD: return ConvertForumThread(engine, in, path, flags);
+        case FILE_TYPE_DISPLAY_ARTICLE: return ConvertDisplayArticle(engine, in, path, flags);
+        case FILE_TYPE_NEWS_STORY: return ConvertNewsStory(engine, in, path, flags);
         case FILE_TYPE_UNREADABLE: return STATUS_NOT_FOUND;
         default: return STATUS_BAD_FORMAT;
     }

@@ -1,9 +1,12 @@
 #include "engine/line_writers.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "dravlinw.h"
+#include "engine/line_buffer.h"
 
 namespace dravlin::engine {
 
@@ -16,44 +19,54 @@ const char kCsvHeading[] =
 
 namespace {
 constexpr size_t kCsvFieldLimit = 255;
-}
+}  // namespace
+
+// The lines below are those of the printf formats beside them, put together without a format
+// string: they are written for every file and every recipient.
 
 void WriteLabelLine(Engine& engine, const char* label, const char* value) {
     const size_t labelLength = std::strlen(label);
     const size_t valueLength = std::strlen(value);
     const size_t lineLength = engine.lineLength;
+    LineBuffer line(engine.output);
+    line.Text(engine.margin).Text(std::string_view(label, labelLength));
     if (labelLength + valueLength < lineLength) {
-        engine.output.Printf("%s%s%s\n", engine.margin.c_str(), label, value);
+        line.Text(std::string_view(value, valueLength)).Text("\n");  // "%s%s%s\n"
     } else {
-        const int room = labelLength + 1 < lineLength ? static_cast<int>(lineLength - labelLength - 1) : 0;
-        engine.output.Printf("%s%s%.*s\n", engine.margin.c_str(), label, room, value);
+        const size_t room = labelLength + 1 < lineLength ? lineLength - labelLength - 1 : 0;
+        line.Text(std::string_view(value, std::min(room, valueLength))).Text("\n");  // "%s%s%.*s\n"
     }
 }
 
 void WriteColumnLine(Engine& engine, const char* label, const char* name, const char* value) {
     const size_t valueLength = std::strlen(value);
     const size_t lineLength = engine.lineLength;
-    const char* margin = engine.margin.c_str();
+    LineBuffer line(engine.output);
+    line.Text(engine.margin).LeftAligned(label, 11).Text(": ").LeftAligned(name, 26);
     if (valueLength + 41 < lineLength) {
-        engine.output.Printf("%s%-11s: %-26s  %s\n", margin, label, name, value);
+        line.Text("  ").Text(std::string_view(value, valueLength)).Text("\n");  // "%s%-11s: %-26s  %s\n"
         return;
     }
-    engine.output.Printf("%s%-11s: %-26s\n", margin, label, name);
+    line.Text("\n");  // "%s%-11s: %-26s\n"
     if (valueLength + 13 < lineLength) {
-        engine.output.Printf("%s             %s\n", margin, value);
+        line.Text(engine.margin).Text("             ").Text(std::string_view(value, valueLength)).Text("\n");
     } else {
+        line.Flush();
         WriteLabelLine(engine, "", value);
     }
 }
 
 void WriteDateLine(Engine& engine, const char* label, const CimDateTime& date, const char* suffix) {
+    LineBuffer line(engine.output);
+    line.Text(engine.margin).Text(label);
     if (date.month >= 1 && date.month <= 12) {
-        engine.output.Printf("%s%s%02d-%3s-%d , %02d:%02d:%02d%s", engine.margin.c_str(), label, date.day,
-                             MonthNames[date.month - 1], 1970 + date.years, date.hours, date.minutes,
-                             date.seconds, suffix);
+        // "%s%s%02d-%3s-%d , %02d:%02d:%02d%s": every month name has three letters.
+        line.Decimal(date.day, 2).Text("-").Text(MonthNames[date.month - 1]).Text("-").Decimal(1970u + date.years);
+        line.Text(" , ").Decimal(date.hours, 2).Text(":").Decimal(date.minutes, 2).Text(":").Decimal(date.seconds, 2);
     } else {
-        engine.output.Printf("%s%s(undefined)%s", engine.margin.c_str(), label, suffix);
+        line.Text("(undefined)");  // "%s%s(undefined)%s"
     }
+    line.Text(suffix);
 }
 
 void WriteIdLine(Engine& engine, const char* label, uint32_t id) {
@@ -63,10 +76,12 @@ void WriteIdLine(Engine& engine, const char* label, uint32_t id) {
 
 void WriteSeparatorLine(Engine& engine, uint16_t flags) {
     if (flags & OPT_VIEWER) return;
-    std::string line = engine.margin;
-    line.append(engine.lineLength - 1u, (flags & OPT_ANSI) ? '=' : '\xCD');
-    line.push_back('\n');
-    engine.output.Write(line);
+    // The longest rule a line holds, cut to the line length.
+    static const std::string kAnsiSeparator(254, '=');
+    static const std::string kOemSeparator(254, '\xCD');
+    const std::string& rule = (flags & OPT_ANSI) ? kAnsiSeparator : kOemSeparator;
+    LineBuffer line(engine.output);
+    line.Text(engine.margin).Text(std::string_view(rule).substr(0, engine.lineLength - 1u)).Text("\n");
 }
 
 namespace {
@@ -100,8 +115,8 @@ void WriteCsvRow(Engine& engine, const CsvRow& row) {
     WriteCsvField(engine, row.forum);
     WriteCsvField(engine, row.section);
     if (row.withIds) {
-        engine.output.Printf("\"%lu\",\"%lu\",", static_cast<unsigned long>(row.messageId),
-                             static_cast<unsigned long>(row.parentId));
+        LineBuffer ids(engine.output);  // "\"%lu\",\"%lu\","
+        ids.Text("\"").Decimal(row.messageId).Text("\",\"").Decimal(row.parentId).Text("\",");
     } else {
         engine.output.Write("\"\",\"\",");
     }
@@ -111,8 +126,12 @@ void WriteCsvRow(Engine& engine, const CsvRow& row) {
     WriteCsvField(engine, row.from);
     WriteCsvField(engine, row.fromId);
     const CimDateTime& d = row.created;
-    engine.output.Printf("\"%02d/%02d/%02d\",\"%02d:%02d:%02d\",\"", d.month, d.day, (70 + d.years) % 100, d.hours,
-                         d.minutes, d.seconds);
+    {
+        LineBuffer date(engine.output);  // "\"%02d/%02d/%02d\",\"%02d:%02d:%02d\",\""
+        date.Text("\"").Decimal(d.month, 2).Text("/").Decimal(d.day, 2).Text("/").Decimal((70u + d.years) % 100, 2);
+        date.Text("\",\"").Decimal(d.hours, 2).Text(":").Decimal(d.minutes, 2).Text(":").Decimal(d.seconds, 2);
+        date.Text("\",\"");
+    }
     engine.output.Write(row.body);
     engine.output.Write("\"\n");
 }
@@ -143,10 +162,10 @@ const char* TypeLineWords(uint8_t fileType) {
 
 void WriteTextBlockStart(Engine& engine, uint16_t flags, const char* path, uint8_t fileType) {
     WriteSeparatorLine(engine, flags);
-    engine.output.Printf("\n%sFile       : '", engine.margin.c_str());
+    LineBuffer line(engine.output);
+    line.Text("\n").Text(engine.margin).Text("File       : '").Flush();
     engine.output.WriteVerbatim(path);  // the path as the host gave it
-    engine.output.Write("'\n");
-    engine.output.Printf("%sType       : %s\n", engine.margin.c_str(), TypeLineWords(fileType));
+    line.Text("'\n").Text(engine.margin).Text("Type       : ").Text(TypeLineWords(fileType)).Text("\n");
 }
 
 void WriteTextBlockEnd(Engine& engine, uint16_t flags) {
@@ -155,13 +174,23 @@ void WriteTextBlockEnd(Engine& engine, uint16_t flags) {
 }
 
 void WriteCommonHeaderBlock(Engine& engine, const CommonHeader& header, const char* heading) {
-    const char* margin = engine.margin.c_str();
-    engine.output.Printf("\n%s%s\n", margin, heading);
-    engine.output.Printf("%sFile Header        = %.3s%.3s\n", margin, header.signature1, header.signature2);
+    {
+        // "\n%s%s\n", then "%sFile Header        = %.3s%.3s\n"
+        LineBuffer line(engine.output);
+        line.Text("\n").Text(engine.margin).Text(heading).Text("\n");
+        line.Text(engine.margin).Text("File Header        = ");
+        line.Text(std::string_view(header.signature1, strnlen(header.signature1, sizeof header.signature1)));
+        line.Text(std::string_view(header.signature2, strnlen(header.signature2, sizeof header.signature2))).Text("\n");
+    }
     WriteDateLine(engine, "Creation Date      = ", header.creationDate, "\n");
     WriteDateLine(engine, "Receipt  Date      = ", header.receiptDate, "\n");
-    engine.output.Printf("%sPresentation Size  = %lu\n", margin, static_cast<unsigned long>(header.PresentationSize()));
-    engine.output.Printf("%s'Not read'Bit      = %d\n", margin, header.NotReadBit());
+    {
+        // "%sPresentation Size  = %lu\n", then "%s'Not read'Bit      = %d\n"
+        LineBuffer line(engine.output);
+        line.Text(engine.margin).Text("Presentation Size  = ").Decimal(header.PresentationSize()).Text("\n");
+        line.Text(engine.margin).Text("'Not read'Bit      = ").Decimal(static_cast<unsigned>(header.NotReadBit()));
+        line.Text("\n");
+    }
     WriteLabelLine(engine, "Subject            = ", header.subject.text);
     WriteLabelLine(engine, "Creator Name       = ", header.creatorName.text);
     WriteLabelLine(engine, "Creator Address    = ", header.creatorAddress.text);

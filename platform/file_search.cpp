@@ -63,19 +63,28 @@ std::vector<std::string> FindFiles(std::string_view pattern) {
     if (std::string path(pattern); IsRegularFile(path)) return {std::move(path)};
     DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
     if (dir == nullptr) return names;
+    // The directory entry tells most file types without a stat of each file: only links and
+    // entries of a type the file system does not report need one.
+    std::vector<bool> needsStat;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view name(entry->d_name);
-        if (name.empty() || name[0] == '.' || !WildcardMatch(namePattern, name)) continue;
+        if (name.empty() || name[0] == '.') continue;
+        if (entry->d_type != DT_REG && entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) continue;
+        if (!WildcardMatch(namePattern, name)) continue;
         names.emplace_back(name);
+        needsStat.push_back(entry->d_type != DT_REG);
     }
     ::closedir(dir);
-    std::sort(names.begin(), names.end());
+
+    std::vector<size_t> order(names.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&names](size_t a, size_t b) { return names[a] < names[b]; });
 
     std::vector<std::string> paths;
     paths.reserve(names.size());
-    for (const std::string& name : names) {
-        std::string path = directory + name;
-        if (IsRegularFile(path)) paths.push_back(std::move(path));
+    for (const size_t i : order) {
+        std::string path = directory + names[i];
+        if (!needsStat[i] || IsRegularFile(path)) paths.push_back(std::move(path));
     }
     return paths;
 }

@@ -11,22 +11,32 @@
 namespace dravlin::platform {
 namespace {
 constexpr size_t kBufferSize = 64 * 1024;
+
+// A descriptor for reading a regular file, or -1.
+int OpenRegularFile(const std::string& path) {
+    // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; the type test follows.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    // Reading blocks as usual from here on; the descriptor had no other status flag to keep.
+    ::fcntl(fd, F_SETFL, 0);
+    return fd;
 }
+
+}  // namespace
 
 InputFile::~InputFile() { Close(); }
 
 bool InputFile::Open(const std::string& path) {
     Close();
-    // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; the type test follows.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = OpenRegularFile(path);
     if (fd < 0) return false;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    if (!buffer_) buffer_ = std::make_unique<unsigned char[]>(kBufferSize);
+    // Not zero-filled: only bytes read from the file are ever taken from it.
+    if (!buffer_) buffer_.reset(new unsigned char[kBufferSize]);
     fd_ = fd;
     error_ = false;
     next_ = end_ = 0;
@@ -56,7 +66,7 @@ bool InputFile::Refill() {
     }
 }
 
-size_t InputFile::Read(void* target, size_t size) {
+size_t InputFile::ReadInParts(void* target, size_t size) {
     if (fd_ < 0) return 0;
     auto* out = static_cast<unsigned char*>(target);
     size_t done = 0;

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -22,7 +23,16 @@ public:
     bool IsOpen() const { return fd_ >= 0; }
 
     // Reads up to size bytes; fewer at the end of the file or on a read error.
-    size_t Read(void* target, size_t size);
+    size_t Read(void* target, size_t size) {
+        // The fields of a record are a few bytes each and nearly always buffered already.
+        // (A read of nothing takes the long way, which never touches the buffer.)
+        if (size - 1 < end_ - next_) {
+            std::memcpy(target, buffer_.get() + next_, size);
+            next_ += size;
+            return size;
+        }
+        return ReadInParts(target, size);
+    }
     // True once a read failed for another reason than the end of the file.
     bool HadError() const { return error_; }
     // Moves the position by offset bytes from the current one; false when that fails
@@ -32,6 +42,7 @@ public:
     int64_t Position() const { return filePosition_ - static_cast<int64_t>(end_ - next_); }
 
 private:
+    size_t ReadInParts(void* target, size_t size);
     bool Refill();
 
     int fd_ = -1;

@@ -12,9 +12,6 @@
 #include "platform/windows1252.h"
 
 namespace dravlin::platform {
-namespace {
-constexpr size_t kBufferSize = 256 * 1024;
-}  // namespace
 
 DosTextWriter::DosTextWriter() : buffer_(std::make_unique<char[]>(kBufferSize)) {}
 
@@ -60,7 +57,7 @@ void DosTextWriter::Flush() {
     used_ = 0;
 }
 
-void DosTextWriter::Append(const char* data, size_t size) {
+void DosTextWriter::AppendInParts(const char* data, size_t size) {
     while (size > 0) {
         if (used_ == kBufferSize) Flush();
         const size_t chunk = std::min(size, kBufferSize - used_);

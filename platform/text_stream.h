@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,7 +46,18 @@ public:
     void Flush();
 
 private:
-    void Append(const char* data, size_t size);
+    static constexpr size_t kBufferSize = 256 * 1024;
+
+    // Most pieces fit in the room left: they are copied without a loop or a call.
+    void Append(const char* data, size_t size) {
+        if (size <= kBufferSize - used_) {
+            std::memcpy(buffer_.get() + used_, data, size);
+            used_ += size;
+        } else {
+            AppendInParts(data, size);
+        }
+    }
+    void AppendInParts(const char* data, size_t size);
     void WriteLines(std::string_view text);
     void WriteUtf8Lines(std::string_view text);
 

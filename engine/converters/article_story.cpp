@@ -100,17 +100,25 @@ uint16_t ConvertSingleText(Engine& engine, const SingleTextFile& file, InputFile
 }  // namespace
 
 uint16_t ConvertDisplayArticle(Engine& engine, const std::string& path, uint16_t flags) {
-    const bool convert = !(flags & OPT_ANSI);
     InputFile in;
     if (!in.Open(path)) return STATUS_OPEN_ERROR;
+    return ConvertDisplayArticle(engine, in, path, flags);
+}
+
+uint16_t ConvertDisplayArticle(Engine& engine, InputFile& in, const std::string& path, uint16_t flags) {
+    const bool convert = !(flags & OPT_ANSI);
     if (!ReadCommonHeader(engine.commonHeader, in, convert)) return STATUS_HEADER_ERROR;
     return ConvertSingleText(engine, SingleTextFile{FILE_TYPE_DISPLAY_ARTICLE, nullptr}, in, path, flags, convert);
 }
 
 uint16_t ConvertNewsStory(Engine& engine, const std::string& path, uint16_t flags) {
-    const bool convert = !(flags & OPT_ANSI);
     InputFile in;
     if (!in.Open(path)) return STATUS_OPEN_ERROR;
+    return ConvertNewsStory(engine, in, path, flags);
+}
+
+uint16_t ConvertNewsStory(Engine& engine, InputFile& in, const std::string& path, uint16_t flags) {
+    const bool convert = !(flags & OPT_ANSI);
     EnsStoryHeader story;
     if (!ReadCommonHeader(engine.commonHeader, in, convert) || !ReadEnsStoryHeader(story, in, convert)) {
         return STATUS_HEADER_ERROR;

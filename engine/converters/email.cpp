@@ -407,9 +407,13 @@ uint16_t WriteDatabaseRows(Engine& engine, const MessageHeader& message, const E
 }  // namespace
 
 uint16_t ConvertEMail(Engine& engine, const std::string& path, uint16_t flags) {
-    const bool convert = !(flags & OPT_ANSI);
     InputFile in;
     if (!in.Open(path)) return STATUS_OPEN_ERROR;
+    return ConvertEMail(engine, in, path, flags);
+}
+
+uint16_t ConvertEMail(Engine& engine, InputFile& in, const std::string& path, uint16_t flags) {
+    const bool convert = !(flags & OPT_ANSI);
     MessageHeader message;
     EMailHeader email;
     if (!ReadCommonHeader(engine.commonHeader, in, convert) ||

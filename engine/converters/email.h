@@ -10,5 +10,7 @@
 namespace dravlin::engine {
 
 uint16_t ConvertEMail(Engine& engine, const std::string& path, uint16_t flags);
+// The same on a file that the driver has opened for its type test, read from its start.
+uint16_t ConvertEMail(Engine& engine, InputFile& in, const std::string& path, uint16_t flags);
 
 }  // namespace dravlin::engine

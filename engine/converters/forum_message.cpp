@@ -97,9 +97,13 @@ void WriteShortHeader(Engine& engine, const CommonMessageHeader& message, const 
 }  // namespace
 
 uint16_t ConvertForumMessage(Engine& engine, const std::string& path, uint16_t flags) {
-    const bool convert = !(flags & OPT_ANSI);
     InputFile in;
     if (!in.Open(path)) return STATUS_OPEN_ERROR;
+    return ConvertForumMessage(engine, in, path, flags);
+}
+
+uint16_t ConvertForumMessage(Engine& engine, InputFile& in, const std::string& path, uint16_t flags) {
+    const bool convert = !(flags & OPT_ANSI);
     CommonMessageHeader message;
     ForumMessageHeader forum;
     if (!ReadCommonHeader(engine.commonHeader, in, convert) || !ReadCommonMessageHeader(message, in, convert) ||

@@ -50,5 +50,7 @@ bool ReadForumMessageHeader(ForumMessageHeader& header, InputFile& in, bool conv
 const char* ForumLabel(const ForumMessageHeader& header);
 
 uint16_t ConvertForumMessage(Engine& engine, const std::string& path, uint16_t flags);
+// The same on a file that the driver has opened for its type test, read from its start.
+uint16_t ConvertForumMessage(Engine& engine, InputFile& in, const std::string& path, uint16_t flags);
 
 }  // namespace dravlin::engine

@@ -198,9 +198,13 @@ bool ReadForumThreadMessageHeader(ForumThreadMessageHeader& message, InputFile& 
 }
 
 uint16_t ConvertForumThread(Engine& engine, const std::string& path, uint16_t flags) {
-    const bool convert = !(flags & OPT_ANSI);
     InputFile in;
     if (!in.Open(path)) return STATUS_OPEN_ERROR;
+    return ConvertForumThread(engine, in, path, flags);
+}
+
+uint16_t ConvertForumThread(Engine& engine, InputFile& in, const std::string& path, uint16_t flags) {
+    const bool convert = !(flags & OPT_ANSI);
     ForumThreadHeader thread;
     if (!ReadCommonHeader(engine.commonHeader, in, convert) || !ReadForumThreadHeader(thread, in, convert)) {
         return STATUS_HEADER_ERROR;

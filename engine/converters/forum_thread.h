@@ -78,6 +78,8 @@ struct MapDrawing {
 };
 
 uint16_t ConvertForumThread(Engine& engine, const std::string& path, uint16_t flags);
+// The same on a file that the driver has opened for its type test, read from its start.
+uint16_t ConvertForumThread(Engine& engine, InputFile& in, const std::string& path, uint16_t flags);
 
 // Every message in file order, from the first message record on; the status of the last one.
 uint16_t WriteThreadMessages(Engine& engine, InputFile& in, const ForumThreadHeader& thread, uint16_t flags);

@@ -60,6 +60,23 @@ TEST(ProbeType, RecognisesTheSignatureAndReturnsTheTypeByte) {
     EXPECT_EQ(ProbeType(dir.File("missing")), FILE_TYPE_UNREADABLE);
 }
 
+// The driver probes the file it then converts: the probe leaves it at its start, however
+// short it is.
+TEST(ProbeType, AnOpenFileIsLeftAtItsStart) {
+    TempDir dir;
+    const std::string files[] = {std::string("VIS000\0\0\0\x02" "body", 14), std::string("VIS0", 4), std::string()};
+    for (const std::string& bytes : files) {
+        CimWriter().Bytes(bytes).WriteTo(dir.File("f"));
+        InputFile in;
+        ASSERT_TRUE(in.Open(dir.File("f")));
+        EXPECT_EQ(ProbeType(in), bytes.size() >= 10 ? 2 : FILE_TYPE_INVALID);
+        EXPECT_EQ(in.Position(), 0);
+        std::string again(bytes.size() + 1, '\0');
+        EXPECT_EQ(in.Read(again.data(), again.size()), bytes.size());
+        EXPECT_EQ(again.substr(0, bytes.size()), bytes);
+    }
+}
+
 TEST(ProbeType, DirectoriesAndFifosAreUnreadableWithoutBlocking) {
     TempDir dir;
     ASSERT_EQ(::mkdir(dir.File("sub").c_str(), 0700), 0);
@@ -233,6 +250,33 @@ TEST(ConvertAnsiToOem, ChangesOnlyBytesFromEightyOnUpToTheTerminator) {
     char afterTerminator[] = "a\0\xE9";
     ConvertAnsiToOem(afterTerminator);
     EXPECT_EQ(afterTerminator[2], '\xE9');
+}
+
+// Texts are passed over many characters at a time: an accented character converts wherever it
+// lies among runs of ASCII, and the bytes after the terminator stay, however long the text.
+TEST(ConvertAnsiToOem, EveryPositionInLongTexts) {
+    for (size_t length = 1; length <= 40; ++length) {
+        for (size_t at = 0; at < length; ++at) {
+            std::string text(length, 'a');
+            text[at] = '\xE9';
+            text += std::string("\0\xE9\xE9", 3);
+            ConvertAnsiToOem(text.data());
+            std::string expected(length, 'a');
+            expected[at] = '\x82';
+            EXPECT_EQ(text, expected + std::string("\0\xE9\xE9", 3)) << length << " " << at;
+        }
+    }
+    std::string all;
+    for (int round = 0; round < 3; ++round) {
+        for (int c = 1; c < 0x100; ++c) all.push_back(static_cast<char>(c));
+    }
+    std::string expected = all;
+    for (char& c : expected) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80) c = static_cast<char>(AnsiToOemTable[byte - 0x80]);
+    }
+    ConvertAnsiToOem(all.data());
+    EXPECT_EQ(all, expected);
 }
 
 // CimBlock

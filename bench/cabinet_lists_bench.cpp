@@ -1,0 +1,94 @@
+// The cabinet lists over a folder of 5,000 messages, as the cabinet inspector asks for them
+// (one block of 65535 bytes, which fills long before the folder ends), and the file search
+// that the message list and the conversion of a folder begin with.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "dravlinw.h"
+#include "engine/cabinet_lists.h"
+#include "platform/file_search.h"
+#include "tests/support/cabinet_fixture.h"
+#include "tests/support/cim_writer.h"
+#include "tests/support/engine_run.h"
+#include "tools/bench_cabinet/bench_cabinet.h"
+
+namespace dravlin::bench {
+namespace {
+
+constexpr size_t kFolderMessages = 5000;
+constexpr uint16_t kInspectorBlock = 65535;
+
+struct Cabinet {
+    test::TempDir dir;
+    std::string cabinet;
+    std::string folder;
+};
+
+const Cabinet& FiveThousand() {
+    static const std::unique_ptr<Cabinet> made = [] {
+        auto cabinet = std::make_unique<Cabinet>();
+        test::CabinetFixture fixture;
+        fixture.keyFile = {{"FORUMS", "001", "Forums"}, {"MAIL", "001", "Mail"}, {"NEWS", "001", "News"}};
+        fixture.WriteTo(cabinet->dir.Path());
+        cabinet->cabinet = cabinet->dir.File("CABINET");
+        cabinet->folder = cabinet->cabinet + "/FORUMS.001";
+        std::filesystem::create_directories(cabinet->folder);
+        tools::BenchRandom random(5000);
+        // Forum messages with a few e-mails among them, in an order that the search must sort.
+        for (uint32_t i = 0; i < kFolderMessages; ++i) {
+            const uint32_t number = (i * 7919) % kFolderMessages + 1;
+            const bool mail = number % 10 == 0;
+            const std::string bytes = mail ? tools::BenchEMailFile(random, number, 3, random.LogBetween(300, 4000))
+                                           : tools::BenchForumMessageFile(random, number, random.LogBetween(300, 4000));
+            test::CimWriter().Bytes(bytes).WriteTo(cabinet->folder + "/" + std::to_string(number) +
+                                                   (mail ? ".plx" : ".msg"));
+        }
+        return cabinet;
+    }();
+    return *made;
+}
+
+void MessageList5000(benchmark::State& state) {
+    const Cabinet& cabinet = FiveThousand();
+    std::vector<char> block(kInspectorBlock);
+    uint16_t result = 0;
+    for (auto _ : state) {
+        result = engine::GetMessageList(cabinet.folder.c_str(), block.data(), kInspectorBlock);
+        benchmark::DoNotOptimize(block.data());
+    }
+    size_t listed = 0;
+    for (auto* record = reinterpret_cast<const MessageListRecord*>(block.data()); record->path; ++record) ++listed;
+    state.counters["listed"] = static_cast<double>(listed);
+    state.SetLabel(result == LIST_BUFFER_FULL ? "block full" : result == LIST_OK ? "complete" : "error");
+}
+
+void FolderList(benchmark::State& state) {
+    const Cabinet& cabinet = FiveThousand();
+    std::vector<char> block(kInspectorBlock);
+    for (auto _ : state) {
+        const uint16_t result = engine::GetFolderList(cabinet.cabinet.c_str(), block.data(), kInspectorBlock);
+        if (result != LIST_OK) state.SkipWithError("the folder list failed");
+        benchmark::DoNotOptimize(block.data());
+    }
+}
+
+void FindFiles5000(benchmark::State& state) {
+    const Cabinet& cabinet = FiveThousand();
+    const std::string pattern = cabinet.folder + "/*.*";
+    size_t found = 0;
+    for (auto _ : state) found = platform::FindFiles(pattern).size();
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * found));
+}
+
+}  // namespace
+
+BENCHMARK(MessageList5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(FolderList)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FindFiles5000)->Unit(benchmark::kMillisecond);
+
+}  // namespace dravlin::bench
+
+BENCHMARK_MAIN();

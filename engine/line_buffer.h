@@ -1,0 +1,39 @@
+// One output line put together from its parts with the few printf conversions that the line
+// writers use most, without a format string to parse for every line. Each part gives exactly
+// what its printf conversion gives; the line goes to the output stream in one write.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "platform/text_stream.h"
+
+namespace dravlin::engine {
+
+class LineBuffer {
+public:
+    explicit LineBuffer(platform::DosTextWriter& output) : output_(output) {}
+    ~LineBuffer() { Flush(); }
+    LineBuffer(const LineBuffer&) = delete;
+    LineBuffer& operator=(const LineBuffer&) = delete;
+
+    // %s
+    LineBuffer& Text(std::string_view text);
+    // %-<width>s: the text, then blanks up to the width.
+    LineBuffer& LeftAligned(std::string_view text, size_t width);
+    // %lu, %u and %d of a value that is never negative; %0<digits>d.
+    LineBuffer& Decimal(unsigned long value, size_t minDigits = 1);
+    // %0<digits>X and %0<digits>lX.
+    LineBuffer& Hex(unsigned long value, size_t digits);
+    // Writes what has been put together so far.
+    void Flush();
+
+private:
+    void Put(const char* data, size_t size);
+
+    platform::DosTextWriter& output_;
+    char line_[512];
+    size_t used_ = 0;
+};
+
+}  // namespace dravlin::engine

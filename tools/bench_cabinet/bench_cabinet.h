@@ -1,0 +1,78 @@
+// A large filing cabinet of invented messages for measuring the engine and the command line:
+// every file type in several folders, prose bodies of a few hundred bytes to 20 KB with the
+// formatting codes, tabs, quotes and accented characters that real cabinets hold, threads of
+// 50 to 500 messages and a few bodies at the longest length the engine handles. The same seed
+// always writes the same bytes, on every host.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace dravlin::tools {
+
+// A pseudo-random sequence of our own (splitmix64): the <random> distributions differ between
+// standard libraries, and a benchmark cabinet must be the same wherever it is written.
+class BenchRandom {
+public:
+    explicit BenchRandom(uint64_t seed) : state_(seed) {}
+    uint64_t Next();
+    // 0 .. bound - 1 (0 when bound is 0).
+    uint32_t Below(uint32_t bound);
+    // low .. high, both included.
+    uint32_t Between(uint32_t low, uint32_t high);
+    // True in about percent cases out of a hundred.
+    bool Percent(uint32_t percent) { return Below(100) < percent; }
+    // low .. high with short values as likely as long ones on a logarithmic scale, as message
+    // lengths are: many short notes, a few long reports.
+    uint32_t LogBetween(uint32_t low, uint32_t high);
+
+private:
+    uint64_t state_;
+};
+
+// Stored message text of exactly length bytes (at least 2): lines of 60 to 76 characters ended
+// by CR LF, paragraphs, now and then a tab, a quote, an '@' code, a literal block or an accented
+// Windows-1252 character, sometimes a Ctrl-Z at the end.
+std::string BenchProse(BenchRandom& random, size_t length);
+
+// One message file of each type, numbered so that IDs and dates differ from file to file.
+// Body lengths are as given (the thread chooses its own, short as forum answers are).
+std::string BenchEMailFile(BenchRandom& random, uint32_t number, uint8_t emailType, size_t bodyLength);
+std::string BenchForumMessageFile(BenchRandom& random, uint32_t number, size_t bodyLength);
+std::string BenchThreadFile(BenchRandom& random, uint32_t number, size_t messageCount);
+std::string BenchArticleFile(BenchRandom& random, uint32_t number, size_t bodyLength);
+std::string BenchStoryFile(BenchRandom& random, uint32_t number, size_t bodyLength);
+
+// The length of the next body of a file of the given type (FILE_TYPE_*): log-spread over the
+// type's usual range, and for e-mail and articles about one in 500 at 64000 to 65503 bytes.
+size_t BenchBodyLength(BenchRandom& random, uint8_t fileType);
+
+struct BenchFolderSummary {
+    std::string directory;           // relative to the root, '/' between components
+    std::vector<uint8_t> fileTypes;  // the types of the folder's files (FILE_TYPE_*)
+    size_t files = 0;
+    size_t messages = 0;  // a thread counts each of its messages
+    uint64_t bytes = 0;
+};
+
+struct BenchCabinetSummary {
+    std::vector<BenchFolderSummary> folders;  // the baskets first, then the key file's folders
+    size_t threads = 0;
+    size_t smallestThread = 0;
+    size_t largestThread = 0;
+    size_t longestBody = 0;
+
+    size_t Files() const;
+    size_t Messages() const;
+    uint64_t Bytes() const;
+};
+
+// Writes root/BASKET.IN, root/BASKET.OUT and root/CABINET (CABINET.DAT and its folders) with
+// about the given number of messages (never fewer); file names are unique over the whole
+// cabinet, so one output directory can take every file's conversion. Throws
+// std::runtime_error when a file cannot be written.
+BenchCabinetSummary WriteBenchCabinet(const std::string& root, uint64_t seed, size_t messages);
+
+}  // namespace dravlin::tools
