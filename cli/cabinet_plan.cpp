@@ -1,7 +1,10 @@
 #include "cli/cabinet_plan.h"
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 #include "cli/cabinet_listing.h"
 #include "dravlinw.h"
@@ -12,14 +15,32 @@
 #include "platform/windows1252.h"
 
 namespace dravlin::cli {
+namespace {
 
-std::vector<std::string> FolderMessageFiles(const std::string& folderDirectory) {
-    std::vector<std::string> messages;
-    for (std::string& path : platform::FindFiles(platform::JoinPath(folderDirectory, "*.*"))) {
-        if (engine::IsMessageType(engine::ProbeType(path))) messages.push_back(std::move(path));
+// The FileType of every file, tested on up to `jobs` threads: a large cabinet has thousands of
+// files, and no engine starts before all of them are known.
+std::vector<uint8_t> ProbeTypes(const std::vector<std::string>& paths, unsigned jobs) {
+    std::vector<uint8_t> types(paths.size());
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < paths.size();) types[i] = engine::ProbeType(paths[i]);
+    };
+    {
+        std::vector<std::jthread> helpers;
+        for (size_t i = 1; i < std::min<size_t>(jobs, paths.size()); ++i) helpers.emplace_back(work);
+        work();
     }
-    return messages;
+    return types;
 }
+
+// The files of one folder within the files of every folder.
+struct FolderFiles {
+    std::string directory;
+    size_t begin = 0;
+    size_t end = 0;
+};
+
+}  // namespace
 
 CabinetPlan PlanCabinetConversion(const ConvertSettings& settings) {
     CabinetPlan result;
@@ -30,13 +51,14 @@ CabinetPlan PlanCabinetConversion(const ConvertSettings& settings) {
     }
 
     // The settings' own plan without sources gives the flags; the steps come per folder.
-    ConvertSettings perFolder = settings;
-    perFolder.cabinet.reset();
-    perFolder.sources.clear();
-    result.plan = PlanConversion(perFolder);
+    ConvertSettings withoutSources = settings;
+    withoutSources.cabinet.reset();
+    withoutSources.sources.clear();
+    result.plan = PlanConversion(withoutSources);
     result.plan.steps.clear();
 
-    std::vector<std::string> everyMessage;
+    std::vector<std::string> files;  // every file of every folder on disk, folder after folder
+    std::vector<FolderFiles> folders;
     for (const CabinetFolder& folder : listing.folders) {
         std::error_code error;
         if (!std::filesystem::is_directory(folder.path, error)) {
@@ -45,28 +67,39 @@ CabinetPlan PlanCabinetConversion(const ConvertSettings& settings) {
                                             " is no directory");
             continue;
         }
-        const std::vector<std::string> messages = FolderMessageFiles(folder.path);
-        if (settings.outputFile) {
-            everyMessage.insert(everyMessage.end(), messages.begin(), messages.end());
-            continue;
+        const size_t begin = files.size();
+        for (std::string& path : platform::FindFiles(platform::JoinPath(folder.path, "*.*"))) {
+            files.push_back(std::move(path));
         }
-        perFolder.outputDirectory =
-            platform::JoinPath(DirectoryForJoining(*settings.outputDirectory), platform::NamePart(folder.path));
-        result.outputDirectories.push_back(*perFolder.outputDirectory);
-        perFolder.sources = messages;
-        ConversionPlan folderPlan = PlanConversion(perFolder);
-        for (PlannedStep& step : folderPlan.steps) result.plan.steps.push_back(std::move(step));
+        folders.push_back({folder.path, begin, files.size()});
     }
+    // The messages are the files of the five message types, as the message list finds them
+    // but without the list's limit on the number of files.
+    const std::vector<uint8_t> types = ProbeTypes(files, JobCount(settings.jobs));
 
     if (settings.outputFile) {
-        if (!everyMessage.empty()) {
-            perFolder.sources = std::move(everyMessage);
-            result.plan.steps = PlanConversion(perFolder).steps;
+        PlannedStep step;
+        step.destination = *settings.outputFile;
+        for (size_t i = 0; i < files.size(); ++i) {
+            if (engine::IsMessageType(types[i])) step.sources.push_back(files[i]);
         }
-    } else {
-        // Two folders whose directories have the same name would share an output directory.
-        result.plan.error = FindOutputCollision(result.plan.steps);
+        step.files = step.sources;
+        if (!step.sources.empty()) result.plan.steps.push_back(std::move(step));
+        return result;
     }
+
+    for (const FolderFiles& folder : folders) {
+        const std::string directory =
+            platform::JoinPath(DirectoryForJoining(*settings.outputDirectory), platform::NamePart(folder.directory));
+        result.outputDirectories.push_back(directory);
+        for (size_t i = folder.begin; i < folder.end; ++i) {
+            if (engine::IsMessageType(types[i])) {
+                result.plan.steps.push_back(OneFileStep(files[i], directory, settings.extension));
+            }
+        }
+    }
+    // Two folders whose directories have the same name would share an output directory.
+    result.plan.error = FindOutputCollision(result.plan.steps);
     return result;
 }
 

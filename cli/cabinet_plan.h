@@ -20,10 +20,6 @@ struct CabinetPlan {
     std::vector<std::string> outputDirectories;
 };
 
-// The messages of a folder: its files of the five message types, as the message list finds
-// them but without the list's limit on the number of files.
-std::vector<std::string> FolderMessageFiles(const std::string& folderDirectory);
-
 // The plan of sound settings with a cabinet. -o: one call with every message file; -d: one
 // call per message file into the folder's output directory.
 CabinetPlan PlanCabinetConversion(const ConvertSettings& settings);

@@ -13,6 +13,7 @@
 #include "dravlinw.h"
 #include "engine/driver.h"
 #include "engine/engine.h"
+#include "platform/paths.h"
 
 namespace dravlin::cli {
 namespace {
@@ -36,8 +37,10 @@ bool ReportResult(const PlannedStep& step, uint16_t result, StatusLog& log, std:
     return true;
 }
 
-// The conversion steps in groups that share a destination, each group in plan order and the
-// groups in the order of their first step: two engines never write one file at once.
+// The conversion steps in groups that share a destination, each group in plan order: two
+// engines never write one file at once. The file system creates the entries of one directory one
+// at a time, so the groups take the output directories in turn (each directory's groups in the
+// order of their first step), and workers that run side by side mostly write into different ones.
 std::vector<std::vector<size_t>> DestinationGroups(const ConversionPlan& plan) {
     std::vector<std::vector<size_t>> groups;
     std::map<std::string, size_t> groupOf;
@@ -47,7 +50,24 @@ std::vector<std::vector<size_t>> DestinationGroups(const ConversionPlan& plan) {
         if (added) groups.emplace_back();
         groups[found->second].push_back(i);
     }
-    return groups;
+
+    std::vector<std::vector<size_t>> byDirectory;  // indexes of groups
+    std::map<std::string_view, size_t> directoryOf;
+    for (size_t g = 0; g < groups.size(); ++g) {
+        const std::string_view destination = plan.steps[groups[g].front()].destination;
+        const std::string_view directory = destination.substr(0, platform::DirectoryPartLength(destination));
+        const auto [found, added] = directoryOf.emplace(directory, byDirectory.size());
+        if (added) byDirectory.emplace_back();
+        byDirectory[found->second].push_back(g);
+    }
+    std::vector<std::vector<size_t>> inTurns;
+    inTurns.reserve(groups.size());
+    for (size_t turn = 0; inTurns.size() < groups.size(); ++turn) {
+        for (const std::vector<size_t>& directoryGroups : byDirectory) {
+            if (turn < directoryGroups.size()) inTurns.push_back(std::move(groups[directoryGroups[turn]]));
+        }
+    }
+    return inTurns;
 }
 
 struct StepOutcome {

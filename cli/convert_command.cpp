@@ -1,10 +1,8 @@
 #include "cli/convert_command.h"
 
 #include <CLI/CLI.hpp>
-#include <algorithm>
 #include <filesystem>
 #include <system_error>
-#include <thread>
 
 #include "cli/cabinet_plan.h"
 #include "cli/conversion_run.h"
@@ -82,7 +80,7 @@ int RunConvertCommand(const ConvertSettings& settings, std::ostream& /*out*/, st
     StatusTextTable texts;
     if (!LoadStatusTexts(texts)) err << "dravlin: Error in resource file...\n";
 
-    const unsigned jobs = settings.jobs != 0 ? settings.jobs : std::max(1u, std::thread::hardware_concurrency());
+    const unsigned jobs = JobCount(settings.jobs);
 
     if (settings.cabinet) {
         const CabinetPlan cabinet = PlanCabinetConversion(settings);

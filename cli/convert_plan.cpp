@@ -1,6 +1,8 @@
 #include "cli/convert_plan.h"
 
+#include <algorithm>
 #include <map>
+#include <thread>
 
 #include "dravlinw.h"
 #include "platform/file_search.h"
@@ -28,6 +30,10 @@ std::vector<std::string> FilesReported(const std::string& source) {
 }
 
 }  // namespace
+
+unsigned JobCount(unsigned requested) {
+    return requested != 0 ? requested : std::max(1u, std::thread::hardware_concurrency());
+}
 
 std::string DirectoryForJoining(std::string directory) {
     while (!directory.empty() && platform::IsPathSeparator(directory.back())) directory.pop_back();
@@ -87,16 +93,16 @@ ConversionPlan PlanConversion(const ConvertSettings& settings) {
             plan.steps.push_back(PlannedStep{StepKind::kNotFound, {source}, {}, {source}});
             continue;
         }
-        for (const std::string& path : matches) {
-            PlannedStep step{StepKind::kConvert,
-                             {path},
-                             platform::JoinPath(directory, OutputName(platform::NamePart(path), settings.extension)),
-                             {path}};
-            plan.steps.push_back(std::move(step));
-        }
+        for (const std::string& path : matches) plan.steps.push_back(OneFileStep(path, directory, settings.extension));
     }
     plan.error = FindOutputCollision(plan.steps);
     return plan;
+}
+
+PlannedStep OneFileStep(const std::string& path, const std::string& directory,
+                        const std::optional<std::string>& extension) {
+    return {StepKind::kConvert, {path}, platform::JoinPath(directory, OutputName(platform::NamePart(path), extension)),
+            {path}};
 }
 
 std::string FindOutputCollision(const std::vector<PlannedStep>& steps) {

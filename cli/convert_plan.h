@@ -23,6 +23,9 @@ struct ConvertSettings {
     ConversionOptions options;
 };
 
+// The engines to run side by side for -j: as asked, or one per core.
+unsigned JobCount(unsigned requested);
+
 // The usage error in the settings, empty when there is none.
 std::string CheckConvertSettings(const ConvertSettings& settings);
 
@@ -54,6 +57,11 @@ struct ConversionPlan {
 // unchanged, so the engine walks the patterns itself. -d: one call per matched file, in the
 // order of the sources and of the matches.
 ConversionPlan PlanConversion(const ConvertSettings& settings);
+
+// The call that converts the file at path into directory (joinable, see DirectoryForJoining),
+// under the file's name or with the extension.
+PlannedStep OneFileStep(const std::string& path, const std::string& directory,
+                        const std::optional<std::string>& extension);
 
 // The first two steps that would write different sources to the same destination, as a
 // message; empty when there are none.

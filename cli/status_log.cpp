@@ -21,7 +21,10 @@ std::string TrimmedStatusName(const char* text) {
 }  // namespace
 
 void StatusLog::Report(const std::string& file, uint16_t status) {
-    err_ << file << ": " << FindStatusText(texts_, status) << '\n';
+    // One write per line: the error stream is unbuffered, and a cabinet has thousands of files.
+    std::string line = file;
+    line.append(": ").append(FindStatusText(texts_, status)).push_back('\n');
+    err_ << line;
     ++files_;
     if (status == STATUS_OK) {
         ++converted_;

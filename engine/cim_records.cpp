@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <optional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -121,20 +122,33 @@ uint16_t ReadBody(char* buffer1, uint32_t size, InputFile& in, bool convert) {
     return (got == 0 || in.HadError()) ? STATUS_BODY_ERROR : STATUS_OK;
 }
 
-uint8_t ProbeType(const std::string& path) {
-    InputFile in;
-    return in.Open(path) ? ProbeType(in) : FILE_TYPE_UNREADABLE;
-}
+namespace {
 
-uint8_t ProbeType(InputFile& in) {
-    char bytes[10];
-    const size_t got = in.Read(bytes, sizeof bytes);
-    const bool rewound = in.Skip(-static_cast<int64_t>(got));
-    if (got != sizeof bytes || !rewound) return FILE_TYPE_INVALID;
+constexpr size_t kTypeBytes = 10;  // "VIS", "000", three bytes, the type
+
+// The FileType that the first bytes of a file name, or FILE_TYPE_INVALID.
+uint8_t TypeOfStart(const char* bytes, size_t got) {
+    if (got != kTypeBytes) return FILE_TYPE_INVALID;
     if (std::memcmp(bytes, "VIS", 3) != 0 || std::memcmp(bytes + 3, "000", 3) != 0) return FILE_TYPE_INVALID;
     // A type byte of 0xFF would read as a file that cannot be opened; it is no known type.
     const auto type = static_cast<uint8_t>(bytes[9]);
     return type == FILE_TYPE_UNREADABLE ? FILE_TYPE_INVALID : type;
+}
+
+}  // namespace
+
+uint8_t ProbeType(const std::string& path) {
+    // Only the first bytes are read: the lists and the cabinet conversion test every file.
+    char bytes[kTypeBytes];
+    const std::optional<size_t> got = platform::ReadFileStart(path, bytes, sizeof bytes);
+    return got ? TypeOfStart(bytes, *got) : FILE_TYPE_UNREADABLE;
+}
+
+uint8_t ProbeType(InputFile& in) {
+    char bytes[kTypeBytes];
+    const size_t got = in.Read(bytes, sizeof bytes);
+    const bool rewound = in.Skip(-static_cast<int64_t>(got));
+    return rewound ? TypeOfStart(bytes, got) : FILE_TYPE_INVALID;
 }
 
 bool SizedRecord::Begin(InputFile& in) {

@@ -22,12 +22,25 @@ int OpenRegularFile(const std::string& path) {
         ::close(fd);
         return -1;
     }
-    // Reading blocks as usual from here on; the descriptor had no other status flag to keep.
-    ::fcntl(fd, F_SETFL, 0);
+    // O_NONBLOCK stays: it changes nothing for a regular file.
     return fd;
 }
 
 }  // namespace
+
+std::optional<size_t> ReadFileStart(const std::string& path, void* target, size_t size) {
+    const int fd = OpenRegularFile(path);
+    if (fd < 0) return std::nullopt;
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::read(fd, static_cast<char*>(target) + done, size - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += static_cast<size_t>(got);
+    }
+    ::close(fd);
+    return done;
+}
 
 InputFile::~InputFile() { Close(); }
 

@@ -5,9 +5,14 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace dravlin::platform {
+
+// Reads up to size bytes from the start of a regular file into target: how many it read, or
+// nothing when the file cannot be opened or is no regular file.
+std::optional<size_t> ReadFileStart(const std::string& path, void* target, size_t size);
 
 class InputFile {
 public:

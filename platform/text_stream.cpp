@@ -27,9 +27,10 @@ bool DosTextWriter::Open(const std::string& path, bool append) {
         ::close(fd);
         return false;
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    fd_ = fd;
     regular_ = S_ISREG(info.st_mode);
+    // A pipe or a device is written blocking as usual; O_NONBLOCK changes nothing for a regular file.
+    if (!regular_) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    fd_ = fd;
     length_ = regular_ && append ? static_cast<uint64_t>(info.st_size) : 0;
     used_ = 0;
     return true;
