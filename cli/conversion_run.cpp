@@ -4,10 +4,10 @@
 #include <atomic>
 #include <condition_variable>
 #include <exception>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 
 #include "cli/status_log.h"
 #include "dravlinw.h"
@@ -32,6 +32,7 @@ bool ReportResult(const PlannedStep& step, uint16_t result, StatusLog& log, std:
     if (result != ENGINE_DEST_ERROR) return false;
     // The engine refuses an existing CIM file as destination in the same way as one it cannot
     // open, and says which in neither case.
+    log.WriteHeld();  // the lines before this one first
     err << "dravlin: cannot write " << step.destination << ": it cannot be opened or is a CIM file\n";
     log.CountUnwritten(step.files.size());
     return true;
@@ -43,7 +44,7 @@ bool ReportResult(const PlannedStep& step, uint16_t result, StatusLog& log, std:
 // order of their first step), and workers that run side by side mostly write into different ones.
 std::vector<std::vector<size_t>> DestinationGroups(const ConversionPlan& plan) {
     std::vector<std::vector<size_t>> groups;
-    std::map<std::string, size_t> groupOf;
+    std::unordered_map<std::string_view, size_t> groupOf;
     for (size_t i = 0; i < plan.steps.size(); ++i) {
         if (plan.steps[i].kind != StepKind::kConvert) continue;
         const auto [found, added] = groupOf.emplace(plan.steps[i].destination, groups.size());
@@ -52,7 +53,7 @@ std::vector<std::vector<size_t>> DestinationGroups(const ConversionPlan& plan) {
     }
 
     std::vector<std::vector<size_t>> byDirectory;  // indexes of groups
-    std::map<std::string_view, size_t> directoryOf;
+    std::unordered_map<std::string_view, size_t> directoryOf;
     for (size_t g = 0; g < groups.size(); ++g) {
         const std::string_view destination = plan.steps[groups[g].front()].destination;
         const std::string_view directory = destination.substr(0, platform::DirectoryPartLength(destination));
@@ -87,10 +88,15 @@ public:
         for (auto& engine : engines) workers_.emplace_back([this, &engine] { Work(*engine); });
     }
 
-    // Waits until the step has run.
-    const StepOutcome& Outcome(size_t step) {
+    // Waits until the step has run; the log writes the lines it holds before it waits.
+    const StepOutcome& Outcome(size_t step, StatusLog& log) {
         std::unique_lock lock(mutex_);
-        finished_.wait(lock, [&] { return done_[step]; });
+        if (!done_[step]) {
+            lock.unlock();
+            log.WriteHeld();
+            lock.lock();
+            finished_.wait(lock, [&] { return done_[step]; });
+        }
         return outcomes_[step];
     }
 
@@ -152,6 +158,8 @@ int ExecutePlan(const ConversionPlan& plan, const StatusTextTable& texts, std::o
             unwritable |= ReportResult(step, RunStep(*engines.front(), plan, step, window), log, err);
         }
     } else {
+        // The lines of the steps that are done go out together.
+        log.HoldLines();
         SideBySideRun run(plan, std::move(groups), engines);
         for (size_t i = 0; i < plan.steps.size(); ++i) {
             const PlannedStep& step = plan.steps[i];
@@ -159,9 +167,10 @@ int ExecutePlan(const ConversionPlan& plan, const StatusTextTable& texts, std::o
                 log.Report(step.sources.front(), STATUS_NOT_FOUND);
                 continue;
             }
-            const StepOutcome& outcome = run.Outcome(i);
+            const StepOutcome& outcome = run.Outcome(i, log);
             for (const FileStatus& status : outcome.statuses) log.Report(status.file, status.status);
             if (!outcome.failure.empty()) {
+                log.WriteHeld();
                 err << "dravlin: " << outcome.failure << '\n';
                 log.CountUnwritten(step.files.size() - std::min(step.files.size(), outcome.statuses.size()));
                 failed = true;

@@ -21,10 +21,9 @@ std::string TrimmedStatusName(const char* text) {
 }  // namespace
 
 void StatusLog::Report(const std::string& file, uint16_t status) {
-    // One write per line: the error stream is unbuffered, and a cabinet has thousands of files.
-    std::string line = file;
-    line.append(": ").append(FindStatusText(texts_, status)).push_back('\n');
-    err_ << line;
+    // Whole lines at a time: the error stream is unbuffered, and a cabinet has thousands of files.
+    held_.append(file).append(": ").append(FindStatusText(texts_, status)).push_back('\n');
+    if (!holding_) WriteHeld();
     ++files_;
     if (status == STATUS_OK) {
         ++converted_;
@@ -33,12 +32,18 @@ void StatusLog::Report(const std::string& file, uint16_t status) {
     }
 }
 
+void StatusLog::WriteHeld() {
+    err_ << held_;
+    held_.clear();
+}
+
 void StatusLog::CountUnwritten(size_t files) {
     files_ += files;
     errors_ += files;
 }
 
 void StatusLog::WriteSummary() {
+    WriteHeld();
     err_ << files_ << Plural(files_, " file, ", " files, ") << converted_ << " converted, " << errors_
          << Plural(errors_, " error", " errors") << '\n';
 }

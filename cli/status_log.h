@@ -16,8 +16,12 @@ class StatusLog {
 public:
     StatusLog(const StatusTextTable& texts, std::ostream& err) : texts_(texts), err_(err) {}
 
-    // "<file>: <status text>", counted as converted (status 0) or as an error.
+    // "<file>: <status text>", counted as converted (status 0) or as an error. Written at once,
+    // or while lines are held, at the next WriteHeld.
     void Report(const std::string& file, uint16_t status);
+    // Holds the lines from now on, to write many with one call.
+    void HoldLines() { holding_ = true; }
+    void WriteHeld();
     // Files that were not converted because their destination cannot be written.
     void CountUnwritten(size_t files);
     // "<files> files, <converted> converted, <errors> errors".
@@ -30,6 +34,8 @@ public:
 private:
     const StatusTextTable& texts_;
     std::ostream& err_;
+    bool holding_ = false;
+    std::string held_;
     size_t files_ = 0;
     size_t converted_ = 0;
     size_t errors_ = 0;

@@ -5,11 +5,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "platform/windows1252.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace dravlin::platform {
 
@@ -98,20 +103,51 @@ void DosTextWriter::WriteUtf8Lines(std::string_view text) {
     WriteLines(text.substr(start));
 }
 
-void DosTextWriter::WriteLines(std::string_view text) {
-    const char* data = text.data();
-    const char* end = data + text.size();
-    while (data < end) {
-        const char* lineEnd = static_cast<const char*>(std::memchr(data, '\n', static_cast<size_t>(end - data)));
-        if (lineEnd == nullptr) {
-            Append(data, static_cast<size_t>(end - data));
-            length_ += static_cast<uint64_t>(end - data);
-            return;
+namespace {
+
+// Copies text to out with a CR before every LF; returns the end of what it wrote. out has room
+// for twice the text and sixteen bytes more: a block of sixteen is stored whole and only the
+// part before its first LF counted.
+char* ExpandLineBreaks(std::string_view text, char* out) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    while (end - p >= 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), block);
+        const unsigned breaks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf)));
+        if (breaks == 0) {
+            p += 16;
+            out += 16;
+            continue;
         }
-        Append(data, static_cast<size_t>(lineEnd - data));
-        Append("\r\n", 2);
-        length_ += static_cast<uint64_t>(lineEnd - data) + 2;
-        data = lineEnd + 1;
+        const int before = std::countr_zero(breaks);
+        out += before;
+        *out++ = '\r';
+        *out++ = '\n';
+        p += before + 1;
+    }
+#endif
+    for (; p < end; ++p) {
+        if (*p == '\n') *out++ = '\r';
+        *out++ = *p;
+    }
+    return out;
+}
+
+}  // namespace
+
+void DosTextWriter::WriteLines(std::string_view text) {
+    constexpr size_t kSlack = 16;
+    while (!text.empty()) {
+        if (kBufferSize - used_ < 2 + kSlack) Flush();
+        const size_t piece = std::min(text.size(), (kBufferSize - used_ - kSlack) / 2);
+        char* const start = buffer_.get() + used_;
+        const size_t written = static_cast<size_t>(ExpandLineBreaks(text.substr(0, piece), start) - start);
+        used_ += written;
+        length_ += written;
+        text.remove_prefix(piece);
     }
 }
 
