@@ -57,8 +57,7 @@ CabinetPlan PlanCabinetConversion(const ConvertSettings& settings) {
     result.plan = PlanConversion(withoutSources);
     result.plan.steps.clear();
 
-    std::vector<std::string> files;  // every file of every folder on disk, folder after folder
-    std::vector<FolderFiles> folders;
+    std::vector<std::string> directories;  // of the folders on disk
     for (const CabinetFolder& folder : listing.folders) {
         std::error_code error;
         if (!std::filesystem::is_directory(folder.path, error)) {
@@ -67,26 +66,36 @@ CabinetPlan PlanCabinetConversion(const ConvertSettings& settings) {
                                             " is no directory");
             continue;
         }
-        const size_t begin = files.size();
-        for (std::string& path : platform::FindFiles(platform::JoinPath(folder.path, "*.*"))) {
-            files.push_back(std::move(path));
-        }
-        folders.push_back({folder.path, begin, files.size()});
+        directories.push_back(folder.path);
     }
-    // The messages are the files of the five message types, as the message list finds them
-    // but without the list's limit on the number of files.
-    const std::vector<uint8_t> types = ProbeTypes(files, JobCount(settings.jobs));
 
     if (settings.outputFile) {
+        // One call over every folder: the engine tests each file's type as it opens it, so
+        // the files are not opened twice.
         PlannedStep step;
         step.destination = *settings.outputFile;
-        for (size_t i = 0; i < files.size(); ++i) {
-            if (engine::IsMessageType(types[i])) step.sources.push_back(files[i]);
+        step.messagesOnly = true;
+        for (const std::string& directory : directories) {
+            step.sources.push_back(platform::JoinPath(directory, "*.*"));
+            std::vector<std::string> files = FilesReported(step.sources.back());
+            step.files.insert(step.files.end(), files.begin(), files.end());
         }
-        step.files = step.sources;
         if (!step.sources.empty()) result.plan.steps.push_back(std::move(step));
         return result;
     }
+
+    // One call per message: only the files of the five message types get an output file, as the
+    // message list finds them but without the list's limit on the number of files.
+    std::vector<std::string> files;  // every file of every folder, folder after folder
+    std::vector<FolderFiles> folders;
+    for (const std::string& directory : directories) {
+        const size_t begin = files.size();
+        for (std::string& path : platform::FindFiles(platform::JoinPath(directory, "*.*"))) {
+            files.push_back(std::move(path));
+        }
+        folders.push_back({directory, begin, files.size()});
+    }
+    const std::vector<uint8_t> types = ProbeTypes(files, JobCount(settings.jobs));
 
     for (const FolderFiles& folder : folders) {
         const std::string directory =

@@ -106,7 +106,7 @@ private:
             for (const size_t step : groups_[group]) {
                 StepOutcome& outcome = outcomes_[step];
                 try {
-                    StatusWindow window(outcome.statuses, plan_.steps[step].files);
+                    StatusWindow window(outcome.statuses, plan_.steps[step].files, plan_.steps[step].messagesOnly);
                     outcome.result = RunStep(engine, plan_, plan_.steps[step], window);
                 } catch (const std::exception& error) {
                     outcome.failure = error.what();
@@ -154,7 +154,7 @@ int ExecutePlan(const ConversionPlan& plan, const StatusTextTable& texts, std::o
                 log.Report(step.sources.front(), STATUS_NOT_FOUND);
                 continue;
             }
-            StatusWindow window(log, step.files);
+            StatusWindow window(log, step.files, step.messagesOnly);
             unwritable |= ReportResult(step, RunStep(*engines.front(), plan, step, window), log, err);
         }
     } else {

@@ -23,13 +23,13 @@ std::string_view ExtensionText(std::string_view extension) {
     return (!extension.empty() && extension.front() == '.') ? extension.substr(1) : extension;
 }
 
+}  // namespace
+
 std::vector<std::string> FilesReported(const std::string& source) {
     std::vector<std::string> matches = platform::FindFiles(source);
     if (matches.empty()) matches.push_back(source);
     return matches;
 }
-
-}  // namespace
 
 unsigned JobCount(unsigned requested) {
     return requested != 0 ? requested : std::max(1u, std::thread::hardware_concurrency());

@@ -41,6 +41,9 @@ struct PlannedStep {
     // The files that the call reports, in order: each matched path, or the source itself where
     // it matches nothing. Lets the status lines show whole paths instead of 12-character names.
     std::vector<std::string> files;
+    // For a cabinet's folders, which may hold other files besides messages: the reports of
+    // files that are no readable message (101 and 102, the engine's own type test) are left out.
+    bool messagesOnly = false;
 };
 
 struct ConversionPlan {
@@ -57,6 +60,10 @@ struct ConversionPlan {
 // unchanged, so the engine walks the patterns itself. -d: one call per matched file, in the
 // order of the sources and of the matches.
 ConversionPlan PlanConversion(const ConvertSettings& settings);
+
+// The files that a call reports for a source: each file it matches, or the source itself where
+// it matches nothing.
+std::vector<std::string> FilesReported(const std::string& source);
 
 // The call that converts the file at path into directory (joinable, see DirectoryForJoining),
 // under the file's name or with the extension.

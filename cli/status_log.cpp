@@ -48,11 +48,12 @@ void StatusLog::WriteSummary() {
          << Plural(errors_, " error", " errors") << '\n';
 }
 
-StatusWindow::StatusWindow(StatusLog& log, const std::vector<std::string>& expectedFiles)
-    : window_{&StatusWindow::Proc, this}, log_(&log), expected_(expectedFiles) {}
+StatusWindow::StatusWindow(StatusLog& log, const std::vector<std::string>& expectedFiles, bool messagesOnly)
+    : window_{&StatusWindow::Proc, this}, log_(&log), expected_(expectedFiles), messagesOnly_(messagesOnly) {}
 
-StatusWindow::StatusWindow(std::vector<FileStatus>& kept, const std::vector<std::string>& expectedFiles)
-    : window_{&StatusWindow::Proc, this}, kept_(&kept), expected_(expectedFiles) {}
+StatusWindow::StatusWindow(std::vector<FileStatus>& kept, const std::vector<std::string>& expectedFiles,
+                           bool messagesOnly)
+    : window_{&StatusWindow::Proc, this}, kept_(&kept), expected_(expectedFiles), messagesOnly_(messagesOnly) {}
 
 intptr_t StatusWindow::Proc(DravlinWindow* window, uint16_t message, uint16_t wParam, const char* lParam) {
     auto* self = static_cast<StatusWindow*>(window->context);
@@ -65,6 +66,7 @@ intptr_t StatusWindow::Proc(DravlinWindow* window, uint16_t message, uint16_t wP
     }
     if (file.empty()) file = TrimmedStatusName(lParam);
     ++self->next_;
+    if (self->messagesOnly_ && (wParam == STATUS_NOT_FOUND || wParam == STATUS_BAD_FORMAT)) return 1;
     if (self->log_ != nullptr) {
         self->log_->Report(file, wParam);
     } else {

@@ -49,13 +49,14 @@ struct FileStatus {
 
 // The status window of one engine call: forwards every report to the log, with the file's
 // whole path where it is the one the plan expects next (the engine sends only a 12-character
-// name), else the name as sent. Always answers continue.
+// name), else the name as sent. With messagesOnly, the reports that a file is not found or no
+// CIM message are passed over. Always answers continue.
 class StatusWindow {
 public:
-    StatusWindow(StatusLog& log, const std::vector<std::string>& expectedFiles);
+    StatusWindow(StatusLog& log, const std::vector<std::string>& expectedFiles, bool messagesOnly);
     // Keeps the reports instead, for a call on another thread whose lines are written later in
     // plan order.
-    StatusWindow(std::vector<FileStatus>& kept, const std::vector<std::string>& expectedFiles);
+    StatusWindow(std::vector<FileStatus>& kept, const std::vector<std::string>& expectedFiles, bool messagesOnly);
     StatusWindow(const StatusWindow&) = delete;
     StatusWindow& operator=(const StatusWindow&) = delete;
 
@@ -68,6 +69,7 @@ private:
     StatusLog* log_ = nullptr;
     std::vector<FileStatus>* kept_ = nullptr;
     const std::vector<std::string>& expected_;
+    const bool messagesOnly_;
     size_t next_ = 0;
 };
 

@@ -64,7 +64,7 @@ TEST(StatusWindow, ShowsTheExpectedPathElseTheNameAsSent) {
     std::ostringstream err;
     cli::StatusLog log(table, err);
     const std::vector<std::string> expected{"in/a-long-file-name.art", "in/B.NWS"};
-    cli::StatusWindow window(log, expected);
+    cli::StatusWindow window(log, expected, false);
     EXPECT_EQ(platform::SendMessage(window.Window(), WM_USER, STATUS_OK, "a-long-file-"), 1);
     EXPECT_EQ(platform::SendMessage(window.Window(), WM_USER, STATUS_HEADER_ERROR, "C.NWS       "), 1);
     EXPECT_EQ(platform::SendMessage(window.Window(), WM_USER, 999, "D.ART       "), 1);
@@ -75,6 +75,44 @@ TEST(StatusWindow, ShowsTheExpectedPathElseTheNameAsSent) {
               "C.NWS: Error reading message header...\n"
               "D.ART: Invalid code... Resource file corrupted???\n"
               "3 files, 1 converted, 2 errors\n");
+}
+
+// A cabinet folder's other files are no messages: their reports are passed over, and the
+// next message still gets its whole path.
+TEST(StatusWindow, MessagesOnlyPassesOverFilesThatAreNoMessages) {
+    StatusTextTable table;
+    LoadStatusTexts(table);
+    std::ostringstream err;
+    cli::StatusLog log(table, err);
+    const std::vector<std::string> expected{"f/notes.txt", "f/gone.msg", "f/broken.art", "f/a-long-name.nws"};
+    cli::StatusWindow window(log, expected, true);
+    platform::SendMessage(window.Window(), WM_USER, STATUS_BAD_FORMAT, "notes.txt   ");
+    platform::SendMessage(window.Window(), WM_USER, STATUS_NOT_FOUND, "gone.msg    ");
+    platform::SendMessage(window.Window(), WM_USER, STATUS_HEADER_ERROR, "broken.art  ");
+    platform::SendMessage(window.Window(), WM_USER, STATUS_OK, "a-long-name.");
+    log.WriteSummary();
+    EXPECT_EQ(err.str(),
+              "f/broken.art: Error reading message header...\n"
+              "f/a-long-name.nws: Ok...\n"
+              "2 files, 1 converted, 1 error\n");
+}
+
+TEST(StatusLog, HeldLinesGoOutTogetherAndBeforeTheSummary) {
+    StatusTextTable table;
+    LoadStatusTexts(table);
+    std::ostringstream err;
+    cli::StatusLog log(table, err);
+    log.Report("a.art", STATUS_OK);
+    EXPECT_EQ(err.str(), "a.art: Ok...\n");
+    log.HoldLines();
+    log.Report("b.art", STATUS_OK);
+    log.Report("c.art", STATUS_OK);
+    EXPECT_EQ(err.str(), "a.art: Ok...\n");
+    log.WriteHeld();
+    log.Report("d.art", STATUS_OK);
+    EXPECT_EQ(err.str(), "a.art: Ok...\nb.art: Ok...\nc.art: Ok...\n");
+    log.WriteSummary();
+    EXPECT_EQ(err.str(), "a.art: Ok...\nb.art: Ok...\nc.art: Ok...\nd.art: Ok...\n4 files, 4 converted, 0 errors\n");
 }
 
 }  // namespace
