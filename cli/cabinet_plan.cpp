@@ -1,10 +1,7 @@
 #include "cli/cabinet_plan.h"
 
-#include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <system_error>
-#include <thread>
 
 #include "cli/cabinet_listing.h"
 #include "dravlinw.h"
@@ -15,32 +12,6 @@
 #include "platform/windows1252.h"
 
 namespace dravlin::cli {
-namespace {
-
-// The FileType of every file, tested on up to `jobs` threads: a large cabinet has thousands of
-// files, and no engine starts before all of them are known.
-std::vector<uint8_t> ProbeTypes(const std::vector<std::string>& paths, unsigned jobs) {
-    std::vector<uint8_t> types(paths.size());
-    std::atomic<size_t> next{0};
-    const auto work = [&] {
-        for (size_t i; (i = next.fetch_add(1)) < paths.size();) types[i] = engine::ProbeType(paths[i]);
-    };
-    {
-        std::vector<std::jthread> helpers;
-        for (size_t i = 1; i < std::min<size_t>(jobs, paths.size()); ++i) helpers.emplace_back(work);
-        work();
-    }
-    return types;
-}
-
-// The files of one folder within the files of every folder.
-struct FolderFiles {
-    std::string directory;
-    size_t begin = 0;
-    size_t end = 0;
-};
-
-}  // namespace
 
 CabinetPlan PlanCabinetConversion(const ConvertSettings& settings) {
     CabinetPlan result;
@@ -84,31 +55,32 @@ CabinetPlan PlanCabinetConversion(const ConvertSettings& settings) {
         return result;
     }
 
-    // One call per message: only the files of the five message types get an output file, as the
-    // message list finds them but without the list's limit on the number of files.
-    std::vector<std::string> files;  // every file of every folder, folder after folder
-    std::vector<FolderFiles> folders;
+    // One call per file into the folder's output directory. Only the files of the five message
+    // types get an output file, as the message list finds them but without the list's limit on
+    // the number of files: each is tested by the worker that converts it.
+    std::vector<PlannedStep>& steps = result.plan.steps;
     for (const std::string& directory : directories) {
-        const size_t begin = files.size();
-        for (std::string& path : platform::FindFiles(platform::JoinPath(directory, "*.*"))) {
-            files.push_back(std::move(path));
+        const std::string outputDirectory =
+            platform::JoinPath(DirectoryForJoining(*settings.outputDirectory), platform::NamePart(directory));
+        result.outputDirectories.push_back(outputDirectory);
+        for (const std::string& path : platform::FindFiles(platform::JoinPath(directory, "*.*"))) {
+            steps.push_back(OneFileStep(path, outputDirectory, settings.extension));
+            steps.back().messagesOnly = true;
         }
-        folders.push_back({directory, begin, files.size()});
     }
-    const std::vector<uint8_t> types = ProbeTypes(files, JobCount(settings.jobs));
-
-    for (const FolderFiles& folder : folders) {
-        const std::string directory =
-            platform::JoinPath(DirectoryForJoining(*settings.outputDirectory), platform::NamePart(folder.directory));
-        result.outputDirectories.push_back(directory);
-        for (size_t i = folder.begin; i < folder.end; ++i) {
-            if (engine::IsMessageType(types[i])) {
-                result.plan.steps.push_back(OneFileStep(files[i], directory, settings.extension));
-            }
+    if (!FindOutputCollision(steps).empty()) {
+        // Two files would share an output file. Only messages get one, so their types decide
+        // whether two messages really would.
+        std::vector<PlannedStep> messages;
+        for (PlannedStep& step : steps) {
+            if (!engine::IsMessageType(engine::ProbeType(step.sources.front()))) continue;
+            messages.push_back(std::move(step));
+            messages.back().messagesOnly = false;  // known to be one
         }
+        steps = std::move(messages);
     }
     // Two folders whose directories have the same name would share an output directory.
-    result.plan.error = FindOutputCollision(result.plan.steps);
+    result.plan.error = FindOutputCollision(steps);
     return result;
 }
 

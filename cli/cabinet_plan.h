@@ -20,8 +20,9 @@ struct CabinetPlan {
     std::vector<std::string> outputDirectories;
 };
 
-// The plan of sound settings with a cabinet. -o: one call with every message file; -d: one
-// call per message file into the folder's output directory.
+// The plan of sound settings with a cabinet. -o: one call over every folder's files; -d: one
+// call per file into the folder's output directory. Either way only messages are converted and
+// reported.
 CabinetPlan PlanCabinetConversion(const ConvertSettings& settings);
 
 }  // namespace dravlin::cli

@@ -11,6 +11,8 @@
 
 #include "cli/status_log.h"
 #include "dravlinw.h"
+#include "engine/cabinet_lists.h"
+#include "engine/cim_records.h"
 #include "engine/driver.h"
 #include "engine/engine.h"
 #include "platform/paths.h"
@@ -18,7 +20,14 @@
 namespace dravlin::cli {
 namespace {
 
+// A step for one file that may be no message, and is none: it is passed over.
+bool IsPassedOver(const PlannedStep& step) {
+    const bool oneFile = step.sources.size() == 1 && step.files.size() == 1 && step.sources[0] == step.files[0];
+    return step.messagesOnly && oneFile && !engine::IsMessageType(engine::ProbeType(step.sources[0]));
+}
+
 uint16_t RunStep(engine::Engine& engine, const ConversionPlan& plan, const PlannedStep& step, StatusWindow& window) {
+    if (IsPassedOver(step)) return ENGINE_OK;
     std::vector<const char*> sources;
     sources.reserve(step.sources.size() + 1);
     for (const std::string& source : step.sources) sources.push_back(source.c_str());

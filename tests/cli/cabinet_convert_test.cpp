@@ -126,6 +126,24 @@ TEST(CabinetConvert, LowerCaseCopyConvertsLikeTheOriginal) {
     }
 }
 
+// The files that are no messages get no output file: one that shares its output name with a
+// message is no collision, and a file already at such a file's output name stays as it was.
+TEST(CabinetConvert, FilesThatAreNoMessagesTouchNoOutput) {
+    TempDir root, out;
+    CabinetFixture cabinet = SmallCabinet();
+    cabinet.files.push_back({"CABINET/FORUMS.001/Q.TXT", "not a message\r\n"});
+    cabinet.WriteTo(root.Path());
+    std::filesystem::create_directories(out.File("FORUMS.001"));
+    WriteTextFile(out.File("FORUMS.001/NOTES.txt"), "kept");
+
+    const CliRun run = RunDravlin({"convert", "--cabinet", root.File("CABINET"), "-d", out.Path(), "--ext", "txt"});
+    EXPECT_EQ(run.status, 1);  // BROKEN.ART
+    EXPECT_EQ(run.err, SkippedLine(root) + StatusLines(root));
+    EXPECT_EQ(ReadFile(out.File("FORUMS.001/NOTES.txt")), "kept");
+    EXPECT_EQ(ReadFile(out.File("FORUMS.001/Q.txt")),
+              ConvertOne(root.File("CABINET/FORUMS.001/Q.MSG"), kDefaultFlags).output);
+}
+
 TEST(CabinetConvert, UsageAndCabinetFailures) {
     TempDir root, out;
     SmallCabinet().WriteTo(root.Path());
