@@ -97,8 +97,9 @@ public:
         for (auto& engine : engines) workers_.emplace_back([this, &engine] { Work(*engine); });
     }
 
-    // Waits until the step has run; the log writes the lines it holds before it waits.
-    const StepOutcome& Outcome(size_t step, StatusLog& log) {
+    // Waits until the step has run, and hands its outcome over (none is kept once reported);
+    // the log writes the lines it holds before it waits.
+    StepOutcome TakeOutcome(size_t step, StatusLog& log) {
         std::unique_lock lock(mutex_);
         if (!done_[step]) {
             lock.unlock();
@@ -106,7 +107,7 @@ public:
             lock.lock();
             finished_.wait(lock, [&] { return done_[step]; });
         }
-        return outcomes_[step];
+        return std::move(outcomes_[step]);
     }
 
 private:
@@ -176,7 +177,7 @@ int ExecutePlan(const ConversionPlan& plan, const StatusTextTable& texts, std::o
                 log.Report(step.sources.front(), STATUS_NOT_FOUND);
                 continue;
             }
-            const StepOutcome& outcome = run.Outcome(i, log);
+            const StepOutcome outcome = run.TakeOutcome(i, log);
             for (const FileStatus& status : outcome.statuses) log.Report(status.file, status.status);
             if (!outcome.failure.empty()) {
                 log.WriteHeld();
