@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -105,6 +106,7 @@ public:
             lock.unlock();
             log.WriteHeld();
             lock.lock();
+            awaited_ = step;
             finished_.wait(lock, [&] { return done_[step]; });
         }
         return std::move(outcomes_[step]);
@@ -121,11 +123,14 @@ private:
                 } catch (const std::exception& error) {
                     outcome.failure = error.what();
                 }
+                bool awaited = false;
                 {
                     std::lock_guard lock(mutex_);
                     done_[step] = true;
+                    awaited = step == awaited_;
                 }
-                finished_.notify_all();
+                // Only the step the reporter waits for wakes it, not every step another worker ends.
+                if (awaited) finished_.notify_one();
             }
         }
     }
@@ -136,6 +141,7 @@ private:
     std::vector<bool> done_;
     std::mutex mutex_;
     std::condition_variable finished_;
+    size_t awaited_ = SIZE_MAX;  // the step the reporter waits for
     std::atomic<size_t> nextGroup_{0};
     std::vector<std::jthread> workers_;  // last: joined before the members they use go
 };
