@@ -1,7 +1,11 @@
 #include "cli/cabinet_plan.h"
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
+#include <thread>
 
 #include "cli/cabinet_listing.h"
 #include "dravlinw.h"
@@ -12,6 +16,14 @@
 #include "platform/windows1252.h"
 
 namespace dravlin::cli {
+namespace {
+
+// The output directory of a folder with -d: named after the folder's directory.
+std::string OutputDirectoryOf(const ConvertSettings& settings, const std::string& folderDirectory) {
+    return platform::JoinPath(DirectoryForJoining(*settings.outputDirectory), platform::NamePart(folderDirectory));
+}
+
+}  // namespace
 
 CabinetPlan PlanCabinetConversion(const ConvertSettings& settings) {
     CabinetPlan result;
@@ -58,19 +70,34 @@ CabinetPlan PlanCabinetConversion(const ConvertSettings& settings) {
     // One call per file into the folder's output directory. Only the files of the five message
     // types get an output file, as the message list finds them but without the list's limit on
     // the number of files: each is tested by the worker that converts it.
-    std::vector<PlannedStep>& steps = result.plan.steps;
-    for (const std::string& directory : directories) {
-        const std::string outputDirectory =
-            platform::JoinPath(DirectoryForJoining(*settings.outputDirectory), platform::NamePart(directory));
-        result.outputDirectories.push_back(outputDirectory);
-        for (const std::string& path : platform::FindFiles(platform::JoinPath(directory, "*.*"))) {
-            steps.push_back(OneFileStep(path, outputDirectory, settings.extension));
-            steps.back().messagesOnly = true;
+    std::vector<std::vector<PlannedStep>> folderSteps(directories.size());
+    std::atomic<size_t> nextFolder{0};
+    const auto planFolders = [&] {
+        for (size_t i; (i = nextFolder.fetch_add(1)) < directories.size();) {
+            const std::string outputDirectory = OutputDirectoryOf(settings, directories[i]);
+            for (const std::string& path : platform::FindFiles(platform::JoinPath(directories[i], "*.*"))) {
+                folderSteps[i].push_back(OneFileStep(path, outputDirectory, settings.extension));
+                folderSteps[i].back().messagesOnly = true;
+            }
         }
+    };
+    {
+        // The folders are searched side by side: the workers wait for the whole plan.
+        std::vector<std::jthread> helpers;
+        for (size_t i = 1; i < std::min<size_t>(JobCount(settings.jobs), directories.size()); ++i) {
+            helpers.emplace_back(planFolders);
+        }
+        planFolders();
+    }
+    std::vector<PlannedStep>& steps = result.plan.steps;
+    for (size_t i = 0; i < directories.size(); ++i) {
+        result.outputDirectories.push_back(OutputDirectoryOf(settings, directories[i]));
+        std::move(folderSteps[i].begin(), folderSteps[i].end(), std::back_inserter(steps));
     }
     if (!FindOutputCollision(steps).empty()) {
         // Two files would share an output file. Only messages get one, so their types decide
-        // whether two messages really would.
+        // whether two messages really would (two folders whose directories have the same name
+        // share an output directory).
         std::vector<PlannedStep> messages;
         for (PlannedStep& step : steps) {
             if (!engine::IsMessageType(engine::ProbeType(step.sources.front()))) continue;
@@ -78,9 +105,8 @@ CabinetPlan PlanCabinetConversion(const ConvertSettings& settings) {
             messages.back().messagesOnly = false;  // known to be one
         }
         steps = std::move(messages);
+        result.plan.error = FindOutputCollision(steps);
     }
-    // Two folders whose directories have the same name would share an output directory.
-    result.plan.error = FindOutputCollision(steps);
     return result;
 }
 

@@ -1,7 +1,7 @@
 #include "cli/convert_plan.h"
 
 #include <algorithm>
-#include <map>
+#include <unordered_map>
 #include <thread>
 
 #include "dravlinw.h"
@@ -106,14 +106,16 @@ PlannedStep OneFileStep(const std::string& path, const std::string& directory,
 }
 
 std::string FindOutputCollision(const std::vector<PlannedStep>& steps) {
-    std::map<std::string, std::string> sourceOf;  // destination -> the source written there
+    std::unordered_map<std::string_view, std::string_view> sourceOf;  // destination -> the source written there
+    sourceOf.reserve(steps.size());
     for (const PlannedStep& step : steps) {
         if (step.kind != StepKind::kConvert || step.sources.size() != 1) continue;
-        const std::string& source = step.sources.front();
+        const std::string_view source = step.sources.front();
         const auto [known, added] = sourceOf.emplace(step.destination, source);
         // The same file named twice only writes the same output twice.
         if (!added && known->second != source) {
-            return known->second + " and " + source + " would both be written to " + step.destination;
+            return std::string(known->second) + " and " + std::string(source) + " would both be written to " +
+                   step.destination;
         }
     }
     return {};
