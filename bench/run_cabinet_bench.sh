@@ -94,7 +94,8 @@ keep() {
 
 same_as() {  # the kept run to compare with
   if diff -r -q "$work/kept-$1" "$work/kept-$2" >/dev/null; then
-    echo "          -j 4 wrote the same files and status lines as -j 1"
+    awk -v one="$one_ns" -v four="$best_ns" \
+      'BEGIN { printf "          -j 4: %.2f times as fast as -j 1, the same files and status lines\n", one / four }'
   else
     echo "          DIFFERENT: -j 4 and -j 1 (see $work/kept-$1 and $work/kept-$2)"
     failed=yes
@@ -138,6 +139,7 @@ for messages in $sizes; do
     output=$work/out
     measure "$dravlin" convert --cabinet CABINET -d "$output" -j 1 "${options[@]}"
     report "$messages" "$mode" "--cabinet -d DIR -j 1"
+    one_ns=$best_ns
     keep one
     measure "$dravlin" convert --cabinet CABINET -d "$output" -j 4 "${options[@]}"
     report "$messages" "$mode" "--cabinet -d DIR -j 4"
