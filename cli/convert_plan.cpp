@@ -1,8 +1,8 @@
 #include "cli/convert_plan.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <thread>
+#include <unordered_map>
 
 #include "dravlinw.h"
 #include "platform/file_search.h"
@@ -101,7 +101,9 @@ ConversionPlan PlanConversion(const ConvertSettings& settings) {
 
 PlannedStep OneFileStep(const std::string& path, const std::string& directory,
                         const std::optional<std::string>& extension) {
-    return {StepKind::kConvert, {path}, platform::JoinPath(directory, OutputName(platform::NamePart(path), extension)),
+    return {StepKind::kConvert,
+            {path},
+            platform::JoinPath(directory, OutputName(platform::NamePart(path), extension)),
             {path}};
 }
 

@@ -53,9 +53,9 @@ private:
     int fd_ = -1;
     bool error_ = false;
     std::unique_ptr<unsigned char[]> buffer_;
-    size_t next_ = 0;            // index of the next unread byte in the buffer
-    size_t end_ = 0;             // bytes held in the buffer
-    int64_t filePosition_ = 0;   // file offset just after the buffered bytes
+    size_t next_ = 0;           // index of the next unread byte in the buffer
+    size_t end_ = 0;            // bytes held in the buffer
+    int64_t filePosition_ = 0;  // file offset just after the buffered bytes
 };
 
 }  // namespace dravlin::platform

@@ -25,6 +25,33 @@ TEST(DosTextWriter, WritesEachLineFeedAsCrLf) {
     EXPECT_EQ(WriteAndRead(false, "a\nb\n\nc\r"), "a\r\nb\r\n\r\nc\r");
 }
 
+// Line feeds anywhere in the blocks that are copied at once, runs of them, and texts that fill
+// the output buffer several times over, written in one piece and in pieces of every size.
+TEST(DosTextWriter, EveryLineFeedBecomesCrLfWhereverItFalls) {
+    std::string text, expected;
+    uint32_t state = 7;
+    for (size_t i = 0; i < 700000; ++i) {
+        state = state * 1103515245u + 12345u;
+        const char c = (state >> 16) % 5 == 0 ? '\n' : static_cast<char>('a' + (state >> 20) % 26);
+        text.push_back(c);
+        if (c == '\n') expected.push_back('\r');
+        expected.push_back(c);
+    }
+    text.append(40, '\n');
+    for (int i = 0; i < 40; ++i) expected.append("\r\n");
+    EXPECT_TRUE(WriteAndRead(false, text) == expected);
+
+    TempDir dir;
+    DosTextWriter out;
+    ASSERT_TRUE(out.Open(dir.File("pieces.txt"), false));
+    for (size_t at = 0, size = 0; at < text.size(); at += size) {
+        size = std::min(text.size() - at, size % 37 + 1);
+        out.Write(std::string_view(text).substr(at, size));
+    }
+    EXPECT_EQ(out.Close(), expected.size());
+    EXPECT_TRUE(ReadFile(dir.File("pieces.txt")) == expected);
+}
+
 TEST(DosTextWriter, AnsiBytesPassUnchangedWithoutUtf8) {
     EXPECT_EQ(WriteAndRead(false, "caf\xE9 \x80\x81"), "caf\xE9 \x80\x81");
 }
@@ -35,14 +62,14 @@ TEST(DosTextWriter, Utf8TranscodesWindows1252) {
         const char* utf8;
     };
     const Case cases[] = {
-        {"\xE9", "\xC3\xA9"},           // e acute, Latin-1 range
-        {"\xA0", "\xC2\xA0"},           // no-break space, the first of A0..FF
-        {"\xFF", "\xC3\xBF"},           // y diaeresis, the last
-        {"\x80", "\xE2\x82\xAC"},       // euro sign
-        {"\x99", "\xE2\x84\xA2"},       // trade mark
-        {"\x9F", "\xC5\xB8"},           // Y diaeresis
-        {"\x83", "\xC6\x92"},           // f hook
-        {"\x81", "\xC2\x81"},           // undefined: the C1 control of the same number
+        {"\xE9", "\xC3\xA9"},      // e acute, Latin-1 range
+        {"\xA0", "\xC2\xA0"},      // no-break space, the first of A0..FF
+        {"\xFF", "\xC3\xBF"},      // y diaeresis, the last
+        {"\x80", "\xE2\x82\xAC"},  // euro sign
+        {"\x99", "\xE2\x84\xA2"},  // trade mark
+        {"\x9F", "\xC5\xB8"},      // Y diaeresis
+        {"\x83", "\xC6\x92"},      // f hook
+        {"\x81", "\xC2\x81"},      // undefined: the C1 control of the same number
         {"\x8D\x8F\x90\x9D", "\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"},
         {"a\n\x93q\x94\n", "a\r\n\xE2\x80\x9Cq\xE2\x80\x9D\r\n"},
     };
