@@ -90,6 +90,9 @@ CabinetPlan PlanCabinetConversion(const ConvertSettings& settings) {
         planFolders();
     }
     std::vector<PlannedStep>& steps = result.plan.steps;
+    size_t fileCount = 0;
+    for (const std::vector<PlannedStep>& folder : folderSteps) fileCount += folder.size();
+    steps.reserve(fileCount);
     for (size_t i = 0; i < directories.size(); ++i) {
         result.outputDirectories.push_back(OutputDirectoryOf(settings, directories[i]));
         std::move(folderSteps[i].begin(), folderSteps[i].end(), std::back_inserter(steps));

@@ -54,7 +54,9 @@ bool ReportResult(const PlannedStep& step, uint16_t result, StatusLog& log, std:
 // order of their first step), and workers that run side by side mostly write into different ones.
 std::vector<std::vector<size_t>> DestinationGroups(const ConversionPlan& plan) {
     std::vector<std::vector<size_t>> groups;
+    groups.reserve(plan.steps.size());
     std::unordered_map<std::string_view, size_t> groupOf;
+    groupOf.reserve(plan.steps.size());
     for (size_t i = 0; i < plan.steps.size(); ++i) {
         if (plan.steps[i].kind != StepKind::kConvert) continue;
         const auto [found, added] = groupOf.emplace(plan.steps[i].destination, groups.size());
