@@ -23,7 +23,7 @@ namespace {
 
 // A step for one file that may be no message, and is none: it is passed over.
 bool IsPassedOver(const PlannedStep& step) {
-    const bool oneFile = step.sources.size() == 1 && step.files.size() == 1 && step.sources[0] == step.files[0];
+    const bool oneFile = step.sources.size() == 1 && step.files.empty();
     return step.messagesOnly && oneFile && !engine::IsMessageType(engine::ProbeType(step.sources[0]));
 }
 
@@ -44,43 +44,71 @@ bool ReportResult(const PlannedStep& step, uint16_t result, StatusLog& log, std:
     // open, and says which in neither case.
     log.WriteHeld();  // the lines before this one first
     err << "dravlin: cannot write " << step.destination << ": it cannot be opened or is a CIM file\n";
-    log.CountUnwritten(step.files.size());
+    log.CountUnwritten(step.Reported().size());
     return true;
 }
 
-// The conversion steps in groups that share a destination, each group in plan order: two
-// engines never write one file at once. The file system creates the entries of one directory one
-// at a time, so the groups take the output directories in turn (each directory's groups in the
-// order of their first step), and workers that run side by side mostly write into different ones.
-std::vector<std::vector<size_t>> DestinationGroups(const ConversionPlan& plan) {
-    std::vector<std::vector<size_t>> groups;
-    groups.reserve(plan.steps.size());
-    std::unordered_map<std::string_view, size_t> groupOf;
-    groupOf.reserve(plan.steps.size());
-    for (size_t i = 0; i < plan.steps.size(); ++i) {
-        if (plan.steps[i].kind != StepKind::kConvert) continue;
-        const auto [found, added] = groupOf.emplace(plan.steps[i].destination, groups.size());
-        if (added) groups.emplace_back();
-        groups[found->second].push_back(i);
+// The conversion steps in the order the workers take them: in groups that share a destination,
+// each group in plan order, so that two engines never write one file at once. The file system
+// creates the entries of one directory one at a time, so the groups take the output directories
+// in turn (each directory's groups in the order of their first step), and workers that run side
+// by side mostly write into different ones. Flat, for the thousands of files of a cabinet.
+struct WorkOrder {
+    std::vector<size_t> steps;        // every conversion step, group after group
+    std::vector<size_t> groupStarts;  // where each group begins in steps, then steps.size()
+
+    size_t Groups() const { return groupStarts.size() - 1; }
+};
+
+WorkOrder OrderWork(const ConversionPlan& plan) {
+    constexpr size_t kNoGroup = SIZE_MAX;
+    std::vector<size_t> groupOfStep(plan.steps.size(), kNoGroup);
+    std::vector<size_t> firstStep;  // of each group, the groups in plan order
+    std::vector<size_t> sizes;
+    {
+        std::unordered_map<std::string_view, size_t> groupOf;
+        groupOf.reserve(plan.steps.size());
+        for (size_t i = 0; i < plan.steps.size(); ++i) {
+            if (plan.steps[i].kind != StepKind::kConvert) continue;
+            const auto [found, added] = groupOf.emplace(plan.steps[i].destination, firstStep.size());
+            if (added) {
+                firstStep.push_back(i);
+                sizes.push_back(0);
+            }
+            groupOfStep[i] = found->second;
+            ++sizes[found->second];
+        }
     }
 
-    std::vector<std::vector<size_t>> byDirectory;  // indexes of groups
+    std::vector<std::vector<size_t>> byDirectory;  // the groups of each output directory
     std::unordered_map<std::string_view, size_t> directoryOf;
-    for (size_t g = 0; g < groups.size(); ++g) {
-        const std::string_view destination = plan.steps[groups[g].front()].destination;
+    for (size_t g = 0; g < firstStep.size(); ++g) {
+        const std::string_view destination = plan.steps[firstStep[g]].destination;
         const std::string_view directory = destination.substr(0, platform::DirectoryPartLength(destination));
         const auto [found, added] = directoryOf.emplace(directory, byDirectory.size());
         if (added) byDirectory.emplace_back();
         byDirectory[found->second].push_back(g);
     }
-    std::vector<std::vector<size_t>> inTurns;
-    inTurns.reserve(groups.size());
-    for (size_t turn = 0; inTurns.size() < groups.size(); ++turn) {
+
+    WorkOrder order;
+    order.groupStarts.reserve(firstStep.size() + 1);
+    std::vector<size_t> startOf(firstStep.size());
+    size_t at = 0;
+    for (size_t turn = 0; order.groupStarts.size() < firstStep.size(); ++turn) {
         for (const std::vector<size_t>& directoryGroups : byDirectory) {
-            if (turn < directoryGroups.size()) inTurns.push_back(std::move(groups[directoryGroups[turn]]));
+            if (turn >= directoryGroups.size()) continue;
+            const size_t g = directoryGroups[turn];
+            startOf[g] = at;
+            order.groupStarts.push_back(at);
+            at += sizes[g];
         }
     }
-    return inTurns;
+    order.groupStarts.push_back(at);
+    order.steps.resize(at);
+    for (size_t i = 0; i < plan.steps.size(); ++i) {
+        if (groupOfStep[i] != kNoGroup) order.steps[startOf[groupOfStep[i]]++] = i;
+    }
+    return order;
 }
 
 struct StepOutcome {
@@ -89,13 +117,12 @@ struct StepOutcome {
     std::string failure;  // what stopped the step, when something threw
 };
 
-// Workers that take the groups one after another, each on its own engine, and keep every
+// Workers that take the groups in their order one after another, each on its own engine, and keep every
 // step's outcome until the reporting thread asks for it in plan order.
 class SideBySideRun {
 public:
-    SideBySideRun(const ConversionPlan& plan, std::vector<std::vector<size_t>> groups,
-                  std::vector<std::unique_ptr<engine::Engine>>& engines)
-        : plan_(plan), groups_(std::move(groups)), outcomes_(plan.steps.size()), done_(plan.steps.size(), false) {
+    SideBySideRun(const ConversionPlan& plan, WorkOrder order, std::vector<std::unique_ptr<engine::Engine>>& engines)
+        : plan_(plan), order_(std::move(order)), outcomes_(plan.steps.size()), done_(plan.steps.size(), false) {
         workers_.reserve(engines.size());
         for (auto& engine : engines) workers_.emplace_back([this, &engine] { Work(*engine); });
     }
@@ -116,11 +143,12 @@ public:
 
 private:
     void Work(engine::Engine& engine) {
-        for (size_t group; (group = nextGroup_.fetch_add(1)) < groups_.size();) {
-            for (const size_t step : groups_[group]) {
+        for (size_t group; (group = nextGroup_.fetch_add(1)) < order_.Groups();) {
+            for (size_t k = order_.groupStarts[group]; k < order_.groupStarts[group + 1]; ++k) {
+                const size_t step = order_.steps[k];
                 StepOutcome& outcome = outcomes_[step];
                 try {
-                    StatusWindow window(outcome.statuses, plan_.steps[step].files, plan_.steps[step].messagesOnly);
+                    StatusWindow window(outcome.statuses, plan_.steps[step].Reported(), plan_.steps[step].messagesOnly);
                     outcome.result = RunStep(engine, plan_, plan_.steps[step], window);
                 } catch (const std::exception& error) {
                     outcome.failure = error.what();
@@ -138,7 +166,7 @@ private:
     }
 
     const ConversionPlan& plan_;
-    const std::vector<std::vector<size_t>> groups_;
+    const WorkOrder order_;
     std::vector<StepOutcome> outcomes_;
     std::vector<bool> done_;
     std::mutex mutex_;
@@ -151,8 +179,8 @@ private:
 }  // namespace
 
 int ExecutePlan(const ConversionPlan& plan, const StatusTextTable& texts, std::ostream& err, unsigned jobs) {
-    std::vector<std::vector<size_t>> groups = DestinationGroups(plan);
-    const size_t engineCount = std::clamp<size_t>(jobs, 1, std::max<size_t>(groups.size(), 1));
+    WorkOrder order = OrderWork(plan);
+    const size_t engineCount = std::clamp<size_t>(jobs, 1, std::max<size_t>(order.Groups(), 1));
     std::vector<std::unique_ptr<engine::Engine>> engines;
     for (size_t i = 0; i < engineCount; ++i) {
         engines.push_back(std::make_unique<engine::Engine>());
@@ -172,13 +200,13 @@ int ExecutePlan(const ConversionPlan& plan, const StatusTextTable& texts, std::o
                 log.Report(step.sources.front(), STATUS_NOT_FOUND);
                 continue;
             }
-            StatusWindow window(log, step.files, step.messagesOnly);
+            StatusWindow window(log, step.Reported(), step.messagesOnly);
             unwritable |= ReportResult(step, RunStep(*engines.front(), plan, step, window), log, err);
         }
     } else {
         // The lines of the steps that are done go out together.
         log.HoldLines();
-        SideBySideRun run(plan, std::move(groups), engines);
+        SideBySideRun run(plan, std::move(order), engines);
         for (size_t i = 0; i < plan.steps.size(); ++i) {
             const PlannedStep& step = plan.steps[i];
             if (step.kind == StepKind::kNotFound) {
@@ -190,7 +218,7 @@ int ExecutePlan(const ConversionPlan& plan, const StatusTextTable& texts, std::o
             if (!outcome.failure.empty()) {
                 log.WriteHeld();
                 err << "dravlin: " << outcome.failure << '\n';
-                log.CountUnwritten(step.files.size() - std::min(step.files.size(), outcome.statuses.size()));
+                log.CountUnwritten(step.Reported().size() - std::min(step.Reported().size(), outcome.statuses.size()));
                 failed = true;
                 continue;
             }

@@ -90,7 +90,7 @@ ConversionPlan PlanConversion(const ConvertSettings& settings) {
     for (const std::string& source : settings.sources) {
         const std::vector<std::string> matches = platform::FindFiles(source);
         if (matches.empty()) {
-            plan.steps.push_back(PlannedStep{StepKind::kNotFound, {source}, {}, {source}});
+            plan.steps.push_back(PlannedStep{StepKind::kNotFound, {source}, {}, {}});
             continue;
         }
         for (const std::string& path : matches) plan.steps.push_back(OneFileStep(path, directory, settings.extension));
@@ -101,10 +101,8 @@ ConversionPlan PlanConversion(const ConvertSettings& settings) {
 
 PlannedStep OneFileStep(const std::string& path, const std::string& directory,
                         const std::optional<std::string>& extension) {
-    return {StepKind::kConvert,
-            {path},
-            platform::JoinPath(directory, OutputName(platform::NamePart(path), extension)),
-            {path}};
+    return {StepKind::kConvert, {path}, platform::JoinPath(directory, OutputName(platform::NamePart(path), extension)),
+            {}};
 }
 
 std::string FindOutputCollision(const std::vector<PlannedStep>& steps) {

@@ -40,12 +40,16 @@ struct PlannedStep {
     std::string destination;
     // The files that the call reports, in order: each matched path, or the source itself where
     // it matches nothing. Lets the status lines show whole paths instead of 12-character names.
+    // Empty where they are the sources themselves (a step for one file, of which a cabinet has
+    // thousands): see Reported.
     std::vector<std::string> files;
     // For a cabinet's folders, which may hold other files besides messages: files that are no
     // readable message are passed over without a report. A step whose source is the file itself
     // tests it before the engine opens the destination, so no output file is made for it; in a
     // call over patterns the engine's own type test decides (its reports 101 and 102 are left out).
     bool messagesOnly = false;
+
+    const std::vector<std::string>& Reported() const { return files.empty() ? sources : files; }
 };
 
 struct ConversionPlan {

@@ -31,7 +31,7 @@ TEST(ConvertPlan, SingleFileIsOneCallWithTheSourcesUnchanged) {
         EXPECT_EQ(plan.steps[0].kind, StepKind::kConvert);
         EXPECT_EQ(plan.steps[0].sources, settings.sources);
         EXPECT_EQ(plan.steps[0].destination, dir.File("all.txt"));
-        EXPECT_EQ(plan.steps[0].files,
+        EXPECT_EQ(plan.steps[0].Reported(),
                   (std::vector<std::string>{dir.File("A.ART"), dir.File("B.ART"), dir.File("none.*")}));
         EXPECT_TRUE(plan.error.empty());
     }
@@ -65,7 +65,7 @@ TEST(ConvertPlan, OneCallPerMatchedFileInSourceOrder) {
         for (size_t i = 0; i < 3; ++i) {
             EXPECT_EQ(plan.steps[i].kind, StepKind::kConvert);
             EXPECT_EQ(plan.steps[i].sources, std::vector<std::string>{matched[i]});
-            EXPECT_EQ(plan.steps[i].files, std::vector<std::string>{matched[i]});
+            EXPECT_EQ(plan.steps[i].Reported(), std::vector<std::string>{matched[i]});
             EXPECT_EQ(plan.steps[i].destination, dir.File("out/" + c.names[i]));
         }
         EXPECT_EQ(plan.steps[3].kind, StepKind::kNotFound);
