@@ -179,7 +179,8 @@ private:
 }  // namespace
 
 int ExecutePlan(const ConversionPlan& plan, const StatusTextTable& texts, std::ostream& err, unsigned jobs) {
-    WorkOrder order = OrderWork(plan);
+    // One engine needs no work order: it runs the plan as it stands.
+    WorkOrder order = jobs > 1 ? OrderWork(plan) : WorkOrder{{}, {0}};
     const size_t engineCount = std::clamp<size_t>(jobs, 1, std::max<size_t>(order.Groups(), 1));
     std::vector<std::unique_ptr<engine::Engine>> engines;
     for (size_t i = 0; i < engineCount; ++i) {

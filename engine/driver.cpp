@@ -24,9 +24,8 @@ constexpr int16_t kMaxLineLength = 255;
 // The engine only reads CIM files: a destination that already is one is never opened for
 // writing, so a slip in the destination cannot destroy a message.
 bool IsCimFile(const char* path) {
-    platform::InputFile in;
     char signature[6];
-    return in.Open(path) && in.Read(signature, sizeof signature) == sizeof signature &&
+    return platform::ReadFileStart(path, signature, sizeof signature) == sizeof signature &&
            std::memcmp(signature, "VIS000", sizeof signature) == 0;
 }
 
