@@ -6,6 +6,9 @@ DRAVLIN_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   python3 groff-base
   clang libclang-rt-14-dev llvm
+  qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libgl-dev fonts-dejavu-core
+  xvfb xauth xdotool imagemagick
+  libgmime-3.0-dev notmuch
 )
 
 dravlin_install_packages() {
