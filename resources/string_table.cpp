@@ -19,6 +19,8 @@ constexpr StringResource kStrings[] = {
     {2004, "103|Error opening file..."},
     {2005, "104|Error reading message header..."},
     {2006, "105|Error reading message body..."},
+    {2007, "106|Error writing the output file..."},
+    {2008, "Error creating the output file..."},
     {4000, "E-Mail messages (*.plx)|*.plx|E-Mail|1"},
     {4001, "Forum messages (*.msg)|*.msg|Forum msg|2"},
     {4002, "Forum messages (*.thd)|*.thd|Forum thrd|3"},
