@@ -1,33 +1,12 @@
 #include "engine/converters/article_story.h"
 
 #include "dravlinw.h"
+#include "engine/article_story_records.h"
 #include "engine/body_filter.h"
-#include "engine/cim_records.h"
 #include "engine/line_writers.h"
 
 namespace dravlin::engine {
 namespace {
-
-// The record after the common header of a news story.
-struct EnsStoryHeader {
-    uint16_t unknownWord = 0;
-    uint32_t storyNumber = 0;
-    CimDateTime creationDate;
-    CimString wireId;
-    CimString title;
-    uint32_t storySize = 0;  // the largest body length the file may announce
-};
-
-bool ReadEnsStoryHeader(EnsStoryHeader& story, InputFile& in, bool convert) {
-    return ReadU16(in, story.unknownWord) && ReadU32(in, story.storyNumber) &&
-           ReadCimDateTime(in, story.creationDate) && ReadCimString(story.wireId, in, convert) &&
-           ReadCimString(story.title, in, convert) && ReadU32(in, story.storySize);
-}
-
-uint16_t ReadStoryBody(char* buffer1, const EnsStoryHeader& story, InputFile& in, bool convert) {
-    if (story.storySize > kMaxBodyLength) return STATUS_BODY_ERROR;
-    return ReadCimBlock(buffer1, story.storySize, in, convert) == 0 ? STATUS_BODY_ERROR : STATUS_OK;
-}
 
 // What tells the two types apart; the rest of their conversion is the same.
 struct SingleTextFile {
@@ -42,7 +21,7 @@ struct SingleTextFile {
 
 uint16_t ReadSingleTextBody(Engine& engine, const SingleTextFile& file, InputFile& in, bool convert) {
     if (file.story) return ReadStoryBody(engine.buffer1.get(), *file.story, in, convert);
-    return ReadBody(engine.buffer1.get(), engine.commonHeader.PresentationSize(), in, convert);
+    return ReadArticleBody(engine.buffer1.get(), engine.commonHeader, in, convert);
 }
 
 void WriteStoryHeaderBlock(Engine& engine, const EnsStoryHeader& story) {

@@ -15,14 +15,6 @@ namespace {
 // The built-in viewer only shows the start of a long thread.
 constexpr uint64_t kViewerOutputLimit = 32768;
 
-// Reads the body after a message header into work buffer 1. A body too long for the buffer is
-// stepped over, so that the next record is read from its own start, as the map does.
-uint16_t ReadThreadBody(Engine& engine, const ForumThreadMessageHeader& message, InputFile& in, bool convert) {
-    const uint16_t status = ReadBody(engine.buffer1.get(), message.messageSize, in, convert);
-    if (message.messageSize > kMaxBodyLength) in.Skip(message.messageSize);
-    return status;
-}
-
 void WriteThreadHeaderBlock(Engine& engine, const ForumThreadHeader& thread) {
     const char* margin = engine.margin.c_str();
     engine.output.Printf("\n%sForum Thread Header info:\n", margin);
@@ -180,23 +172,6 @@ void LinkMessageMap(MessageMap& map) {
 
 }  // namespace
 
-bool ReadForumThreadHeader(ForumThreadHeader& thread, InputFile& in, bool convert) {
-    return ReadU16(in, thread.unknownWord) && ReadU8(in, thread.sectionId) &&
-           ReadCimString(thread.serviceName, in, convert) && ReadU32(in, thread.threadId) &&
-           ReadCimString(thread.sectionName, in, convert) && ReadCimString(thread.forumName, in, convert) &&
-           ReadU16(in, thread.messageCount) && ReadCimString(thread.subject, in, convert) &&
-           ReadU32(in, thread.highWaterMark);
-}
-
-bool ReadForumThreadMessageHeader(ForumThreadMessageHeader& message, InputFile& in, bool convert) {
-    return ReadU16(in, message.unknownWord) && ReadU32(in, message.messageId) && ReadU32(in, message.parentId) &&
-           ReadU32(in, message.firstChildId) && ReadU32(in, message.nextSiblingId) && ReadU8(in, message.replies) &&
-           ReadCimDateTime(in, message.creationDate) && ReadCimDateTime(in, message.receiptDate) &&
-           ReadCimString(message.authorName, in, convert) && ReadCimString(message.authorAddress, in, convert) &&
-           ReadCimString(message.recipientName, in, convert) && ReadCimString(message.recipientAddress, in, convert) &&
-           ReadU8(in, message.flags) && ReadU16(in, message.messageSize);
-}
-
 uint16_t ConvertForumThread(Engine& engine, const std::string& path, uint16_t flags) {
     InputFile in;
     if (!in.Open(path)) return STATUS_OPEN_ERROR;
@@ -241,7 +216,7 @@ uint16_t WriteThreadMessages(Engine& engine, InputFile& in, const ForumThreadHea
             }
         }
         // Read whether it is shown or not: the next record follows it.
-        status = ReadThreadBody(engine, message, in, convert);
+        status = ReadThreadBody(engine.buffer1.get(), message, in, convert);
         if (status == STATUS_OK && (flags & OPT_MESSAGE)) WriteBodySection(engine, engine.buffer1.get(), flags, true);
         if ((flags & OPT_VIEWER) && engine.output.Length() >= kViewerOutputLimit) break;
     }
