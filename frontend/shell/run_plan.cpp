@@ -1,0 +1,181 @@
+#include "frontend/shell/run_plan.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "dravlinw.h"
+#include "platform/ascii_case.h"
+#include "platform/paths.h"
+
+namespace dravlin::frontend {
+namespace {
+
+int16_t NumberOr(std::string_view text, int16_t fallBack) {
+    const std::optional<unsigned> value = ParseUnsignedDecimal(text);
+    if (!value) return fallBack;
+    return static_cast<int16_t>(std::min<unsigned>(*value, std::numeric_limits<int16_t>::max()));
+}
+
+}  // namespace
+
+uint16_t OptionWordFor(const OptionControls& controls) {
+    uint16_t flags = 0;
+    if (controls.header) flags |= OPT_HEADER;
+    if (controls.message) flags |= OPT_MESSAGE;
+    if (controls.maxHeader) flags |= OPT_MAXHEADER;
+    if (controls.messageMap) flags |= OPT_MSGMAP;
+    if (controls.database) flags |= OPT_DATABASE;
+    if (controls.ansi) flags |= OPT_ANSI;
+    if (controls.lineWrap) flags |= OPT_WRAP;
+    // Each output file of the multiple-file mode is created anew.
+    if (controls.append && controls.toSingleFile) flags |= OPT_APPEND;
+    return flags;
+}
+
+int16_t MarginFor(std::string_view text) {
+    return NumberOr(text, 0);
+}
+int16_t LineLengthFor(std::string_view text) {
+    return NumberOr(text, 80);
+}
+
+bool SourceEntryUsable(const std::string& entry) {
+    return !SourceEntryFiles(entry).empty();
+}
+
+std::string DestinationPath(std::string_view directory, std::string_view name) {
+    if (!directory.empty() && platform::IsPathSeparator(directory.back())) {
+        return std::string(directory).append(name);
+    }
+    return platform::JoinPath(directory, name);
+}
+
+std::string NameWithExtension(std::string_view name, std::string_view extension) {
+    std::string result(name);
+    const size_t dot = result.rfind('.');
+    if (dot == std::string::npos) {
+        result.push_back('.');
+    } else {
+        result.resize(dot + 1);
+    }
+    return result.append(extension);
+}
+
+bool LoadStatusTexts(StatusTextTable& table, StringLoader load) {
+    bool sound = true;
+    for (size_t i = 1; i < table.size(); ++i) {
+        const char* loaded = load(resources::kStatusTextFirst + static_cast<int>(i) - 1);
+        // Loaded into a buffer of 80 bytes, as the table's texts are at most 80 characters.
+        const std::string_view text = loaded == nullptr ? std::string_view() : std::string_view(loaded).substr(0, 79);
+        const size_t bar = text.find('|');
+        if (bar == std::string_view::npos) {
+            table[i].code = -1;
+            sound = false;
+            break;
+        }
+        table[i].code = static_cast<int>(std::strtol(std::string(text.substr(0, bar)).c_str(), nullptr, 10));
+        table[i].text = std::string(text.substr(bar + 1));
+    }
+    table[0] = StatusTextEntry{0, "Invalid code... Resource file corrupted???"};
+    return sound;
+}
+
+size_t FindStatusText(const StatusTextTable& table, int code) {
+    for (size_t i = 1; i < table.size(); ++i) {
+        if (table[i].code == code) return i;
+    }
+    return 0;
+}
+
+std::string_view ReportedName(std::string_view text) {
+    const size_t blank = text.find(' ');
+    return text.substr(0, blank == std::string_view::npos ? 13 : blank);
+}
+
+std::string StatusLine(std::string_view name, std::string_view statusText) {
+    std::string line;
+    line.reserve(name.size() + 1 + statusText.size());
+    for (const char c : name) line.push_back(platform::LowerAscii(c));
+    line.push_back('|');
+    line.append(statusText);
+    line.resize(std::min<size_t>(line.size(), 4096));
+    return line;
+}
+
+void ConversionRun::Start(const RunInput& input, RunHost& host) {
+    const uint16_t flags = OptionWordFor(input.options);
+    const int16_t margin = MarginFor(input.margin);
+    const int16_t lineLength = LineLengthFor(input.lineLength);
+    if (input.request.toSingleFile) {
+        RunIntoSingleFile(input, flags, margin, lineLength, host);
+    } else {
+        RunIntoMultipleFiles(input, flags, margin, lineLength, host);
+    }
+    FinishRun(host);
+}
+
+void ConversionRun::RunIntoSingleFile(const RunInput& input, uint16_t flags, int16_t margin, int16_t lineLength,
+                                      RunHost& host) {
+    // The usable entries unchanged, wildcards kept: the engine walks each pattern itself.
+    std::vector<const char*> sources;
+    sources.reserve(input.sources.size() + 1);
+    for (const std::string& entry : input.sources) {
+        if (SourceEntryUsable(entry)) sources.push_back(entry.c_str());
+    }
+    sources.push_back(nullptr);
+    const std::string destination =
+        DestinationPath(input.request.destinationDirectory, input.request.destinationFileName);
+    Call(flags, margin, lineLength, destination, sources.data(), host);
+}
+
+void ConversionRun::RunIntoMultipleFiles(const RunInput& input, uint16_t flags, int16_t margin, int16_t lineLength,
+                                         RunHost& host) {
+    const RunRequest& request = input.request;
+    for (const std::string& entry : input.sources) {
+        if (stopRequested_) break;
+        // Not usable entries (missing directory, nothing matches) yield no file and no line.
+        for (const std::string& source : SourceEntryFiles(entry)) {
+            if (stopRequested_) break;
+            const std::string_view name = platform::NamePart(source);
+            const std::string destination = DestinationPath(
+                request.destinationDirectory,
+                request.otherExtension ? NameWithExtension(name, request.newExtension) : std::string(name));
+            const char* const sources[] = {source.c_str(), nullptr};
+            Call(flags, margin, lineLength, destination, sources, host);
+            host.DispatchEvents();
+        }
+    }
+}
+
+void ConversionRun::Call(uint16_t flags, int16_t margin, int16_t lineLength, const std::string& destination,
+                         const char* const* sources, RunHost& host) {
+    // A destination that the engine refuses (one that cannot be created, or an existing CIM
+    // file) gets a line of its own, so that no run ends silently without its output.
+    if (host.CallEngine(flags, margin, lineLength, destination.c_str(), sources) == ENGINE_DEST_ERROR) {
+        AddLine(platform::NamePart(destination), destinationRefused_, true, host);
+    }
+}
+
+intptr_t ConversionRun::ShowStatus(uint16_t code, const char* text, RunHost& host) {
+    if (text == nullptr) return 1;
+    const std::string_view reported(text, ::strnlen(text, 4096));
+    AddLine(ReportedName(reported), texts_[FindStatusText(texts_, code)].text, code != STATUS_OK, host);
+    host.DispatchEvents();
+    return stopRequested_ ? 0 : 1;
+}
+
+void ConversionRun::AddLine(std::string_view name, std::string_view text, bool error, RunHost& host) {
+    host.AddStatusLine(StatusLine(name, text));
+    ++counters_.processedFiles;
+    if (error) ++counters_.errorFiles;
+    host.ShowCounters(counters_);
+}
+
+void ConversionRun::FinishRun(RunHost& host) {
+    host.ShowFinished();
+    stopRequested_ = true;
+}
+
+}  // namespace dravlin::frontend

@@ -1,0 +1,136 @@
+// The conversion run of the status dialog as plain logic: the option word and numbers taken
+// from the main dialog, which engine calls go to which destinations, the status texts and
+// lines, the counters and the flag that stops the run. The dialog implements RunHost: it makes
+// the engine calls through the engine's C interface, shows the lines and counters, and lets
+// waiting events run between files.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "frontend/shell/run_checks.h"
+#include "resources/string_table.h"
+
+namespace dravlin::frontend {
+
+// The option controls of the main dialog, as checked.
+struct OptionControls {
+    bool header = true;         // 1008
+    bool message = true;        // 1007
+    bool maxHeader = false;     // 1009
+    bool messageMap = false;    // 1010
+    bool database = false;      // 1011
+    bool ansi = true;           // 1005 (clear: 1006)
+    bool lineWrap = true;       // 1020
+    bool append = true;         // 1019
+    bool toSingleFile = false;  // 1012
+};
+
+// The engine's option word; OPT_APPEND only into a single file.
+uint16_t OptionWordFor(const OptionControls& controls);
+// The numbers of the margin and line length edits: 0 and 80 where the text is no number.
+int16_t MarginFor(std::string_view text);
+int16_t LineLengthFor(std::string_view text);
+
+// True when the entry's directory exists and the entry matches at least one file.
+bool SourceEntryUsable(const std::string& entry);
+
+// directory joined with name; the root "/" joins as "/name".
+std::string DestinationPath(std::string_view directory, std::string_view name);
+
+// The output name of a found file with another extension: everything after the name's last dot
+// replaced by extension, or a dot and extension appended when it has no dot (an empty extension
+// leaves the name ending in a dot).
+std::string NameWithExtension(std::string_view name, std::string_view extension);
+
+// One entry of the status text table: the text shown for a status code.
+struct StatusTextEntry {
+    int code = 0;
+    std::string text;
+};
+// Entry 0 is the fall-back; entries 1 to 7 come from the strings 2001 to 2007 ("code|text").
+using StatusTextTable = std::array<StatusTextEntry, 8>;
+// The text of the line for a destination that the engine refused.
+inline constexpr int kDestinationRefusedString = 2008;
+
+using StringLoader = const char* (*)(int id);
+
+// Fills the table from the strings. A string without a bar stops the loading: its entry gets
+// code -1, which no status matches, the entries after it keep what they held, and the result
+// is false (the dialog then says "Error in resource file...").
+bool LoadStatusTexts(StatusTextTable& table, StringLoader load = resources::LoadResourceString);
+// The first entry from 1 on whose code matches, else entry 0.
+size_t FindStatusText(const StatusTextTable& table, int code);
+
+// The file name in the text of a status message: cut at its first blank (the engine pads it to
+// 12 characters), or after 13 characters when it has none.
+std::string_view ReportedName(std::string_view text);
+// A line of the status list: the name in lower case, a bar, the status text.
+std::string StatusLine(std::string_view name, std::string_view statusText);
+
+// What the status dialog does for the run; implemented by the dialog, and by the tests.
+class RunHost {
+public:
+    virtual ~RunHost() = default;
+    // DRAVLINMAIN with the dialog's own status window.
+    virtual uint16_t CallEngine(uint16_t flags, int16_t margin, int16_t lineLength, const char* destination,
+                                const char* const* sources) = 0;
+    // Adds a line at the end of the status list and brings it into view.
+    virtual void AddStatusLine(const std::string& line) = 0;
+    // The counters after a line: processed always, errors only once there is one (shown empty
+    // until then).
+    virtual void ShowCounters(const RunCounters& counters) = 0;
+    // Lets every waiting event run, then shows the wait cursor again.
+    virtual void DispatchEvents() = 0;
+    // The run has ended: Cancel hidden, OK shown.
+    virtual void ShowFinished() = 0;
+};
+
+// What the run is given: the main dialog's values at the moment it starts, and the checks' request.
+struct RunInput {
+    OptionControls options;
+    std::string margin;
+    std::string lineLength;
+    std::vector<std::string> sources;
+    RunRequest request;
+};
+
+class ConversionRun {
+public:
+    // destinationRefused: the text of the line for a destination that the engine refused.
+    ConversionRun(const StatusTextTable& texts, std::string destinationRefused, RunCounters& counters)
+        : texts_(texts), destinationRefused_(std::move(destinationRefused)), counters_(counters) {}
+
+    // The whole run: one engine call into the single file, or one per found file; then
+    // FinishRun. Returns when the run has ended or was stopped.
+    void Start(const RunInput& input, RunHost& host);
+
+    // The engine's status message for one file: its line and counters, waiting events, and
+    // the answer (1 continue, 0 stop).
+    intptr_t ShowStatus(uint16_t code, const char* text, RunHost& host);
+
+    // The user confirmed the abort question.
+    void RequestStop() { stopRequested_ = true; }
+    bool StopRequested() const { return stopRequested_; }
+    // While running, the dialog may not close.
+    bool CanClose() const { return stopRequested_; }
+
+private:
+    void RunIntoSingleFile(const RunInput& input, uint16_t flags, int16_t margin, int16_t lineLength, RunHost& host);
+    void RunIntoMultipleFiles(const RunInput& input, uint16_t flags, int16_t margin, int16_t lineLength, RunHost& host);
+    void Call(uint16_t flags, int16_t margin, int16_t lineLength, const std::string& destination,
+              const char* const* sources, RunHost& host);
+    void AddLine(std::string_view name, std::string_view text, bool error, RunHost& host);
+    void FinishRun(RunHost& host);
+
+    const StatusTextTable& texts_;
+    std::string destinationRefused_;
+    RunCounters& counters_;
+    bool stopRequested_ = false;
+};
+
+}  // namespace dravlin::frontend

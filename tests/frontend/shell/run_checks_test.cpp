@@ -1,0 +1,263 @@
+#include "frontend/shell/run_checks.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/engine_run.h"
+
+namespace dravlin::frontend {
+namespace {
+
+// A source directory mail with two message files (and names no search may count), and an
+// empty destination directory out.
+class RunChecksTest : public ::testing::Test {
+protected:
+    RunChecksTest() {
+        ::mkdir(mail.c_str(), 0755);
+        ::mkdir(out.c_str(), 0755);
+        ::mkdir((mail + "/folder.plx").c_str(), 0755);
+        for (const char* name : {"A.PLX", "B.PLX", ".hidden.plx", "NOTE.TXT"}) Touch(mail + "/" + name);
+    }
+
+    static void Touch(const std::string& path) { std::ofstream(path) << "x"; }
+
+    // Values that pass every check: wrap on with margin 0 and length 80, the mail files into out.
+    RunCheckValues Passing() const {
+        RunCheckValues values;
+        values.margin = "0";
+        values.lineLength = "80";
+        values.sources = {mail + "/*.plx"};
+        values.destination = out;
+        return values;
+    }
+
+    RunCheckResult Check(RunCheckValues& values, Answer answer = Answer::kYes) {
+        return CheckRun(values, counters, [this, answer](int message) {
+            asked.push_back(message);
+            return answer;
+        });
+    }
+
+    test::TempDir dir;
+    const std::string mail = dir.File("mail");
+    const std::string out = dir.File("out");
+    RunCounters counters;
+    std::vector<int> asked;
+};
+
+TEST_F(RunChecksTest, MarginAndLineLengthAreCheckedOnlyWithLineWrap) {
+    struct Case {
+        bool wrap;
+        const char* margin;
+        const char* lineLength;
+        int message;  // 0: the run goes
+        int focus;
+    };
+    const Case cases[] = {
+        {true, "20", "65", 0, 0},
+        {true, "0", "255", 0, 0},
+        {true, "21", "80", kMsgBadMargin, kIdMarginEdit},
+        {true, "a", "80", kMsgBadMargin, kIdMarginEdit},
+        {true, "", "80", kMsgBadMargin, kIdMarginEdit},
+        {true, "0", "64", kMsgBadLineLength, kIdLineLengthEdit},
+        {true, "0", "256", kMsgBadLineLength, kIdLineLengthEdit},
+        {true, "0", "8x", kMsgBadLineLength, kIdLineLengthEdit},
+        {true, "0", "", kMsgBadLineLength, kIdLineLengthEdit},
+        {true, "21", "256", kMsgBadMargin, kIdMarginEdit},  // the margin comes first
+        {false, "50", "", 0, 0},
+        {false, "x", "999", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.margin) + " / " + c.lineLength + (c.wrap ? " wrapped" : " unwrapped"));
+        RunCheckValues values = Passing();
+        values.lineWrap = c.wrap;
+        values.margin = c.margin;
+        values.lineLength = c.lineLength;
+        const RunCheckResult result = Check(values);
+        EXPECT_EQ(result.outcome, c.message == 0 ? RunCheckResult::Outcome::kRun : RunCheckResult::Outcome::kRefused);
+        EXPECT_EQ(result.message, c.message);
+        EXPECT_EQ(result.focus, c.focus);
+    }
+}
+
+TEST_F(RunChecksTest, MarginCheckComesBeforeTheSourceList) {
+    RunCheckValues values = Passing();
+    values.margin = "99";
+    values.sources = {dir.File("missing/*.plx")};
+    EXPECT_EQ(Check(values).message, kMsgBadMargin);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(values.sources.size(), 1u);
+}
+
+TEST_F(RunChecksTest, EmptyListIsRefusedWithoutAQuestion) {
+    RunCheckValues values = Passing();
+    values.sources.clear();
+    const RunCheckResult result = Check(values);
+    EXPECT_EQ(result.outcome, RunCheckResult::Outcome::kRefused);
+    EXPECT_EQ(result.message, kMsgSourcesMissing);
+    EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(RunChecksTest, InvalidEntriesAskOnceAndFollowTheAnswer) {
+    const std::vector<std::string> list = {dir.File("gone/*.plx"), mail + "/*.plx", dir.File("lost/x.plx"),
+                                           mail + "/A.PLX", dir.File("gone/y.msg")};
+    struct Case {
+        Answer answer;
+        RunCheckResult::Outcome outcome;
+        std::vector<std::string> remaining;
+        std::vector<size_t> removed;
+    };
+    const Case cases[] = {
+        {Answer::kYes, RunCheckResult::Outcome::kRun, {list[1], list[3]}, {4, 2, 0}},
+        {Answer::kNo, RunCheckResult::Outcome::kRun, list, {}},
+        {Answer::kCancel, RunCheckResult::Outcome::kCancelled, list, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.answer));
+        asked.clear();
+        RunCheckValues values = Passing();
+        values.sources = list;
+        const RunCheckResult result = Check(values, c.answer);
+        EXPECT_EQ(asked, std::vector<int>{kMsgRemoveInvalidSources});
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.message, 0);
+        EXPECT_EQ(values.sources, c.remaining);
+        EXPECT_EQ(result.removed, c.removed);
+        // A.PLX and B.PLX through the pattern, A.PLX once more by name; nothing for invalid entries.
+        if (c.answer != Answer::kCancel) {
+            EXPECT_EQ(counters.totalFiles, 3);
+        }
+    }
+}
+
+TEST_F(RunChecksTest, ListOfMissingDirectoriesAnsweredYesBecomesEmpty) {
+    RunCheckValues values = Passing();
+    values.sources = {dir.File("a/*.plx"), dir.File("b/*.plx")};
+    const RunCheckResult result = Check(values, Answer::kYes);
+    EXPECT_TRUE(values.sources.empty());
+    EXPECT_EQ(result.removed, (std::vector<size_t>{1, 0}));
+    EXPECT_EQ(result.message, kMsgSourcesMissing);
+}
+
+TEST_F(RunChecksTest, CheckSourceListResetsTheCountersAndCountsOnlyOrdinaryFiles) {
+    counters = RunCounters{7, 5, 2};
+    std::vector<std::string> sources = {mail + "/*.*", mail + "/*.plx", mail + "/note.txt"};
+    const SourceListCheck check = CheckSourceList(sources, counters, [](int) -> Answer {
+        ADD_FAILURE() << "no entry is invalid";
+        return Answer::kCancel;
+    });
+    EXPECT_FALSE(check.cancelled);
+    // *.* finds A.PLX, B.PLX and NOTE.TXT (not the directory, not the hidden file); *.plx two;
+    // note.txt matches NOTE.TXT without regard to case.
+    EXPECT_EQ(counters.totalFiles, 6);
+    EXPECT_EQ(counters.processedFiles, 0);
+    EXPECT_EQ(counters.errorFiles, 0);
+}
+
+TEST_F(RunChecksTest, NothingMatchingAnywhereIsRefused) {
+    RunCheckValues values = Passing();
+    values.sources = {mail + "/*.msg", mail + "/*.thd"};
+    EXPECT_EQ(Check(values).message, kMsgNoSourceFile);
+    // A first entry that matches nothing does not stop a list whose other entries match.
+    values.sources = {mail + "/*.msg", mail + "/*.plx"};
+    EXPECT_EQ(Check(values).outcome, RunCheckResult::Outcome::kRun);
+    EXPECT_EQ(counters.totalFiles, 2);
+}
+
+TEST_F(RunChecksTest, DestinationIsTakenWithoutOneTrailingSeparator) {
+    Touch(dir.File("plain"));
+    struct Case {
+        std::string typed;
+        int message;
+        std::string passed;
+    };
+    const Case cases[] = {
+        {out, 0, out},
+        {out + "/", 0, out},
+        {out + "//", 0, out + "/"},
+        {"/", 0, "/"},
+        {"", kMsgDestinationMissing, ""},
+        {dir.File("missing"), kMsgDestinationNotFound, ""},
+        {dir.File("missing") + "/", kMsgDestinationNotFound, ""},
+        {dir.File("plain"), kMsgDestinationNotFound, ""},  // a file, not a directory
+        {"OUT", kMsgDestinationNotFound, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        RunCheckValues values = Passing();
+        values.destination = c.typed;
+        const RunCheckResult result = Check(values);
+        EXPECT_EQ(result.message, c.message);
+        EXPECT_EQ(result.focus, 0);
+        if (c.message == 0) {
+            EXPECT_EQ(result.request.destinationDirectory, c.passed);
+        }
+    }
+}
+
+TEST_F(RunChecksTest, OutputNamingChecks) {
+    RunCheckValues values = Passing();
+    values.toSingleFile = true;
+    values.fileName = "";
+    values.otherExtension = true;  // not looked at in single-file mode
+    RunCheckResult result = Check(values);
+    EXPECT_EQ(result.message, kMsgExportNameMissing);
+    EXPECT_EQ(result.focus, kIdFileNameEdit);
+    EXPECT_TRUE(asked.empty());
+
+    values.fileName = "all.txt";
+    result = Check(values);
+    ASSERT_EQ(result.outcome, RunCheckResult::Outcome::kRun);
+    EXPECT_TRUE(result.request.toSingleFile);
+    EXPECT_EQ(result.request.destinationFileName, "all.txt");
+    EXPECT_EQ(result.request.destinationDirectory, out);
+
+    // Multiple files with another extension, none given: the question decides.
+    values.toSingleFile = false;
+    values.extension = "";
+    result = Check(values, Answer::kNo);
+    EXPECT_EQ(asked, std::vector<int>{kMsgExtensionMissing});
+    EXPECT_EQ(result.outcome, RunCheckResult::Outcome::kRefused);
+    EXPECT_EQ(result.message, 0);
+    EXPECT_EQ(result.focus, kIdExtensionEdit);
+
+    result = Check(values, Answer::kYes);
+    ASSERT_EQ(result.outcome, RunCheckResult::Outcome::kRun);
+    EXPECT_TRUE(result.request.otherExtension);
+    EXPECT_EQ(result.request.newExtension, "");
+
+    // The same names need no extension.
+    asked.clear();
+    values.otherExtension = false;
+    EXPECT_EQ(Check(values, Answer::kNo).outcome, RunCheckResult::Outcome::kRun);
+    EXPECT_TRUE(asked.empty());
+}
+
+TEST(SourceEntryDirectoryTest, TextBeforeTheLastSeparator) {
+    EXPECT_EQ(SourceEntryDirectory("/cim/mail/*.plx"), "/cim/mail");
+    EXPECT_EQ(SourceEntryDirectory("/x.plx"), "/");
+    EXPECT_EQ(SourceEntryDirectory("x.plx"), "x.plx");
+}
+
+TEST(SelectorResultTest, EntriesAreAppendedAsPicked) {
+    // Classic mode: the names joined to the directory, duplicates kept.
+    EXPECT_EQ(EntriesFromSelector(false, "/cim/mail", {"a.plx", "b.plx", "a.plx"}),
+              (std::vector<std::string>{"/cim/mail/a.plx", "/cim/mail/b.plx", "/cim/mail/a.plx"}));
+    // No file picked: the directory with its pattern.
+    EXPECT_EQ(EntriesFromSelector(false, "/cim/mail/*.plx", {}), (std::vector<std::string>{"/cim/mail/*.plx"}));
+    // Cabinet mode: the full paths as they are; nothing picked adds nothing.
+    EXPECT_EQ(EntriesFromSelector(true, "", {"/cim/mail/x.plx"}), (std::vector<std::string>{"/cim/mail/x.plx"}));
+    EXPECT_TRUE(EntriesFromSelector(true, "", {}).empty());
+}
+
+TEST(SelectorResultTest, ChosenDestinationIsTakenAsReturned) {
+    EXPECT_EQ(DestinationFromChooser("/"), "/");
+    EXPECT_EQ(DestinationFromChooser("/home/out"), "/home/out");
+}
+
+}  // namespace
+}  // namespace dravlin::frontend
