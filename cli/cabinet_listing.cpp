@@ -43,33 +43,45 @@ std::string UnreadableMessage(const std::string& folderDirectory, const MessageL
     return {};
 }
 
+// Calls a list of the engine with a block that grows until the list fits; copy takes the
+// records of the last block.
+template <typename List, typename Copy>
+uint16_t ListGrowing(List list, const std::string& directory, Copy copy) {
+    const std::string path = WithoutTrailingSeparators(directory);
+    uint16_t result = LIST_BUFFER_FULL;
+    for (size_t size = kListBufferSize; result == LIST_BUFFER_FULL && size <= kLargestListBuffer; size *= 2) {
+        const auto block = std::make_unique<char[]>(size);  // zero-filled
+        result = list(path.c_str(), block.get(), static_cast<uint32_t>(size));
+        if (result != LIST_BUFFER_FULL || size * 2 > kLargestListBuffer) copy(block.get());
+    }
+    return result;
+}
+
 }  // namespace
 
 FolderListing ListCabinetFolders(const std::string& cabinetDirectory) {
-    const auto block = std::make_unique<char[]>(kListBufferSize);  // zero-filled
     FolderListing listing;
-    listing.result =
-        engine::GetFolderList(WithoutTrailingSeparators(cabinetDirectory).c_str(), block.get(), kListBufferSize);
-    const auto* records = reinterpret_cast<const FolderListRecord*>(block.get());
-    for (size_t i = 0; records[i].path != nullptr || records[i].name != nullptr; ++i) {
-        listing.folders.push_back({TextOf(records[i].path), TextOf(records[i].name)});
-    }
+    listing.result = ListGrowing(engine::GetFolderList, cabinetDirectory, [&](const char* block) {
+        const auto* records = reinterpret_cast<const FolderListRecord*>(block);
+        for (size_t i = 0; records[i].path != nullptr || records[i].name != nullptr; ++i) {
+            listing.folders.push_back({TextOf(records[i].path), TextOf(records[i].name)});
+        }
+    });
     return listing;
 }
 
 MessageListing ListFolderMessages(const std::string& folderDirectory) {
-    const auto block = std::make_unique<char[]>(kListBufferSize);
     MessageListing listing;
-    listing.result =
-        engine::GetMessageList(WithoutTrailingSeparators(folderDirectory).c_str(), block.get(), kListBufferSize);
-    const auto* records = reinterpret_cast<const MessageListRecord*>(block.get());
-    for (size_t i = 0; records[i].path != nullptr; ++i) {
-        const MessageListRecord& record = records[i];
-        std::string date = TextOf(record.date);
-        if (!date.empty() && date.back() == '\n') date.pop_back();
-        listing.messages.push_back({TextOf(record.path), record.fileType, TextOf(record.typeText),
-                                    TextOf(record.subject), TextOf(record.owner), std::move(date)});
-    }
+    listing.result = ListGrowing(engine::GetMessageList, folderDirectory, [&](const char* block) {
+        const auto* records = reinterpret_cast<const MessageListRecord*>(block);
+        for (size_t i = 0; records[i].path != nullptr; ++i) {
+            const MessageListRecord& record = records[i];
+            std::string date = TextOf(record.date);
+            if (!date.empty() && date.back() == '\n') date.pop_back();
+            listing.messages.push_back({TextOf(record.path), record.fileType, TextOf(record.typeText),
+                                        TextOf(record.subject), TextOf(record.owner), std::move(date)});
+        }
+    });
     return listing;
 }
 
@@ -82,7 +94,7 @@ std::string FolderListFailure(const std::string& cabinetDirectory, uint16_t resu
                    " is no CIM key file: its 20-byte header is missing or does not begin with \"CIM KEYFILE\"";
         case LIST_BUFFER_FULL:
             return "the folder list of " + cabinetDirectory + " does not fit in the list's block of " +
-                   std::to_string(kListBufferSize) + " bytes";
+                   std::to_string(kLargestListBuffer) + " bytes";
         default: return "the folder list of " + cabinetDirectory + " failed with result " + std::to_string(result);
     }
 }
@@ -91,7 +103,7 @@ std::string MessageListFailure(const std::string& folderDirectory, const Message
     switch (listing.result) {
         case LIST_BUFFER_FULL:
             return "the message list of " + folderDirectory + " does not fit in the list's block of " +
-                   std::to_string(kListBufferSize) + " bytes (" + std::to_string(listing.messages.size()) +
+                   std::to_string(kLargestListBuffer) + " bytes (" + std::to_string(listing.messages.size()) +
                    " messages fitted)";
         case LIST_BAD_MESSAGE: {
             const std::string file = UnreadableMessage(folderDirectory, listing);

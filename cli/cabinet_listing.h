@@ -1,6 +1,8 @@
 // The two lists of a filing cabinet as the command line uses them: taken from the engine
-// through a zero-filled block of 65535 bytes, as the cabinet inspector calls it, and copied
-// into plain values; with the text of every failure the lists can end with.
+// through a zero-filled block, as the cabinet inspector calls it, and copied into plain values;
+// with the text of every failure the lists can end with. The block starts at 65535 bytes, the
+// size the 16-bit lists take, and grows until the list fits, so a folder of many hundred
+// messages or a cabinet of thousands of folders lists whole.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +11,9 @@
 
 namespace dravlin::cli {
 
-// The block that the lists fill; its size is a 16-bit number.
-inline constexpr uint16_t kListBufferSize = 65535;
+// The first block that the lists fill, and the largest they may grow to.
+inline constexpr uint32_t kListBufferSize = 65535;
+inline constexpr uint32_t kLargestListBuffer = 1u << 30;
 
 struct CabinetFolder {
     std::string path;  // the folder's directory, spelt as found on disk

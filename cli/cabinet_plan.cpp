@@ -63,6 +63,7 @@ CabinetPlan PlanCabinetConversion(const ConvertSettings& settings) {
             std::vector<std::string> files = FilesReported(step.sources.back());
             step.files.insert(step.files.end(), files.begin(), files.end());
         }
+        LeaveOutDestination(step);
         if (!step.sources.empty()) result.plan.steps.push_back(std::move(step));
         return result;
     }
@@ -110,6 +111,7 @@ CabinetPlan PlanCabinetConversion(const ConvertSettings& settings) {
         steps = std::move(messages);
         result.plan.error = FindOutputCollision(steps);
     }
+    if (result.plan.error.empty()) result.plan.error = FindOutputOverSource(steps);
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -27,24 +28,39 @@ bool IsPassedOver(const PlannedStep& step) {
     return step.messagesOnly && oneFile && !engine::IsMessageType(engine::ProbeType(step.sources[0]));
 }
 
-uint16_t RunStep(engine::Engine& engine, const ConversionPlan& plan, const PlannedStep& step, StatusWindow& window) {
-    if (IsPassedOver(step)) return ENGINE_OK;
+struct StepResult {
+    uint16_t result = ENGINE_OK;
+    int error = 0;  // the host's error number when the destination could not be written
+};
+
+StepResult RunStep(engine::Engine& engine, const ConversionPlan& plan, const PlannedStep& step, StatusWindow& window) {
+    if (IsPassedOver(step)) return {};
     std::vector<const char*> sources;
     sources.reserve(step.sources.size() + 1);
     for (const std::string& source : step.sources) sources.push_back(source.c_str());
     sources.push_back(nullptr);
-    return engine::RunConversion(engine, plan.flags, plan.margin, plan.lineLength, step.destination.c_str(),
-                                 sources.data(), window.Window());
+    const uint16_t result = engine::RunConversion(engine, plan.flags, plan.margin, plan.lineLength,
+                                                  step.destination.c_str(), sources.data(), window.Window());
+    return {result, result == ENGINE_OK ? 0 : engine.output.Error()};
 }
 
-// The result of a step that has run; true when its destination could not be written.
-bool ReportResult(const PlannedStep& step, uint16_t result, StatusLog& log, std::ostream& err) {
-    if (result != ENGINE_DEST_ERROR) return false;
-    // The engine refuses an existing CIM file as destination in the same way as one it cannot
-    // open, and says which in neither case.
+// The result of a step that has run, of which `reported` files got a status line; true when its
+// destination could not be written.
+bool ReportResult(const PlannedStep& step, const StepResult& outcome, size_t reported, StatusLog& log,
+                  std::ostream& err) {
+    if (outcome.result != ENGINE_DEST_ERROR && outcome.result != ENGINE_WRITE_ERROR) return false;
     log.WriteHeld();  // the lines before this one first
-    err << "dravlin: cannot write " << step.destination << ": it cannot be opened or is a CIM file\n";
-    log.CountUnwritten(step.Reported().size());
+    if (outcome.result == ENGINE_DEST_ERROR) {
+        // The engine refuses an existing CIM file as destination in the same way as one it cannot
+        // open, and says which in neither case.
+        err << "dravlin: cannot write " << step.destination << ": it cannot be opened or is a CIM file\n";
+    } else {
+        err << "dravlin: error writing " << step.destination
+            << (outcome.error != 0 ? std::string(": ") + std::strerror(outcome.error) : std::string())
+            << "; nothing of this run was kept in it\n";
+    }
+    // The files after the one that failed were never tried.
+    log.CountUnwritten(step.Reported().size() - std::min(step.Reported().size(), reported));
     return true;
 }
 
@@ -112,7 +128,8 @@ WorkOrder OrderWork(const ConversionPlan& plan) {
 }
 
 struct StepOutcome {
-    uint16_t result = ENGINE_OK;
+    StepResult result;
+    size_t received = 0;  // status messages of the engine, passed over ones included
     std::vector<FileStatus> statuses;
     std::string failure;  // what stopped the step, when something threw
 };
@@ -150,6 +167,7 @@ private:
                 try {
                     StatusWindow window(outcome.statuses, plan_.steps[step].Reported(), plan_.steps[step].messagesOnly);
                     outcome.result = RunStep(engine, plan_, plan_.steps[step], window);
+                    outcome.received = window.Received();
                 } catch (const std::exception& error) {
                     outcome.failure = error.what();
                 }
@@ -202,7 +220,8 @@ int ExecutePlan(const ConversionPlan& plan, const StatusTextTable& texts, std::o
                 continue;
             }
             StatusWindow window(log, step.Reported(), step.messagesOnly);
-            unwritable |= ReportResult(step, RunStep(*engines.front(), plan, step, window), log, err);
+            const StepResult result = RunStep(*engines.front(), plan, step, window);
+            unwritable |= ReportResult(step, result, window.Received(), log, err);
         }
     } else {
         // The lines of the steps that are done go out together.
@@ -219,11 +238,11 @@ int ExecutePlan(const ConversionPlan& plan, const StatusTextTable& texts, std::o
             if (!outcome.failure.empty()) {
                 log.WriteHeld();
                 err << "dravlin: " << outcome.failure << '\n';
-                log.CountUnwritten(step.Reported().size() - std::min(step.Reported().size(), outcome.statuses.size()));
+                log.CountUnwritten(step.Reported().size() - std::min(step.Reported().size(), outcome.received));
                 failed = true;
                 continue;
             }
-            unwritable |= ReportResult(step, outcome.result, log, err);
+            unwritable |= ReportResult(step, outcome.result, outcome.received, log, err);
         }
     }
     log.WriteSummary();

@@ -82,6 +82,7 @@ ConversionPlan PlanConversion(const ConvertSettings& settings) {
             std::vector<std::string> files = FilesReported(source);
             step.files.insert(step.files.end(), files.begin(), files.end());
         }
+        LeaveOutDestination(step);
         plan.steps.push_back(std::move(step));
         return plan;
     }
@@ -96,13 +97,46 @@ ConversionPlan PlanConversion(const ConvertSettings& settings) {
         for (const std::string& path : matches) plan.steps.push_back(OneFileStep(path, directory, settings.extension));
     }
     plan.error = FindOutputCollision(plan.steps);
+    if (plan.error.empty()) plan.error = FindOutputOverSource(plan.steps);
     return plan;
+}
+
+void LeaveOutDestination(PlannedStep& step) {
+    const std::optional<platform::FileIdentity> destination = platform::IdentifyFile(step.destination);
+    if (!destination) return;
+    std::erase_if(step.files, [&](const std::string& file) { return platform::IdentifyFile(file) == destination; });
 }
 
 PlannedStep OneFileStep(const std::string& path, const std::string& directory,
                         const std::optional<std::string>& extension) {
     return {StepKind::kConvert, {path}, platform::JoinPath(directory, OutputName(platform::NamePart(path), extension)),
             {}};
+}
+
+std::string FindOutputOverSource(const std::vector<PlannedStep>& steps) {
+    struct IdentityHash {
+        size_t operator()(const platform::FileIdentity& file) const {
+            return std::hash<uint64_t>()(file.inode * 31 + file.device);
+        }
+    };
+    std::unordered_map<platform::FileIdentity, std::string_view, IdentityHash> sources;
+    sources.reserve(steps.size());
+    for (const PlannedStep& step : steps) {
+        if (step.kind != StepKind::kConvert) continue;
+        for (const std::string& source : step.sources) {
+            if (const auto file = platform::IdentifyFile(source)) sources.emplace(*file, source);
+        }
+    }
+    for (const PlannedStep& step : steps) {
+        if (step.kind != StepKind::kConvert) continue;
+        const auto destination = platform::IdentifyFile(step.destination);
+        if (!destination) continue;
+        if (const auto source = sources.find(*destination); source != sources.end()) {
+            return "the output of " + step.sources.front() + " would be written over the source " +
+                   std::string(source->second) + " (give another directory or --ext)";
+        }
+    }
+    return {};
 }
 
 std::string FindOutputCollision(const std::vector<PlannedStep>& steps) {

@@ -58,7 +58,7 @@ struct ConversionPlan {
     int16_t lineLength = 80;
     std::vector<PlannedStep> steps;
     // Set when two different sources would be written to the same destination, so that one
-    // output would silently replace the other.
+    // output would silently replace the other, or when an output file is one of the sources.
     std::string error;
 };
 
@@ -79,6 +79,14 @@ PlannedStep OneFileStep(const std::string& path, const std::string& directory,
 // The first two steps that would write different sources to the same destination, as a
 // message; empty when there are none.
 std::string FindOutputCollision(const std::vector<PlannedStep>& steps);
+
+// The first step whose output file is one of the plan's sources, as a message; empty when there
+// is none. Such a run would replace a file of the user's with a conversion of another.
+std::string FindOutputOverSource(const std::vector<PlannedStep>& steps);
+
+// Drops the destination from the files that a step reports: the engine passes over a match that
+// is its own destination, so that a run never reads its own output.
+void LeaveOutDestination(PlannedStep& step);
 
 // The directory without trailing separators, so that joining gives one separator; "/" becomes
 // "", which joins to "/name".

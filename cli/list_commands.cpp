@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string_view>
 #include <vector>
@@ -66,6 +68,19 @@ int ReportListFailure(std::ostream& err, const char* command, const std::string&
     return kExitFileErrors;
 }
 
+// Writes the table and makes sure it reached the system: a list cut short by a full disk or a
+// closed pipe is no complete list.
+int WriteList(std::ostream& out, std::ostream& err, const char* command, const std::vector<std::vector<Cell>>& rows) {
+    errno = 0;
+    WriteTable(out, rows);
+    out.flush();
+    if (out) return kExitConverted;
+    const int error = errno;
+    err << "dravlin " << command << ": cannot write the list"
+        << (error != 0 ? std::string(": ") + std::strerror(error) : std::string()) << '\n';
+    return kExitUsage;
+}
+
 }  // namespace
 
 CLI::App* AddFoldersCommand(CLI::App& program, ListSettings& settings) {
@@ -73,7 +88,9 @@ CLI::App* AddFoldersCommand(CLI::App& program, ListSettings& settings) {
         "folders", "List the folders of a filing cabinet: the In and Out Baskets, then the folders of CABINET.DAT");
     command->add_option("CABINET_DIR", settings.directory, "The cabinet directory, the one that holds CABINET.DAT")
         ->required();
-    command->footer("Exit status: 0 the list is complete, 1 it cannot be made (the reason on the error stream).");
+    command->footer(
+        "Exit status: 0 the list is complete, 1 it cannot be made, 2 it cannot be written (the reason on the error "
+        "stream).");
     return command;
 }
 
@@ -84,7 +101,8 @@ CLI::App* AddMessagesCommand(CLI::App& program, ListSettings& settings) {
         ->required();
     command->footer(
         "Files that are no messages of the five CIM types are left out.\n"
-        "Exit status: 0 the list is complete, 1 it cannot be made (the reason on the error stream).");
+        "Exit status: 0 the list is complete, 1 it cannot be made, 2 it cannot be written (the reason on the error "
+        "stream).");
     return command;
 }
 
@@ -95,8 +113,7 @@ int RunFoldersCommand(const ListSettings& settings, std::ostream& out, std::ostr
     }
     std::vector<std::vector<Cell>> rows{{Heading("Name"), Heading("Directory")}};
     for (const CabinetFolder& folder : listing.folders) rows.push_back({AnsiCell(folder.name), PathCell(folder.path)});
-    WriteTable(out, rows);
-    return kExitConverted;
+    return WriteList(out, err, "folders", rows);
 }
 
 int RunMessagesCommand(const ListSettings& settings, std::ostream& out, std::ostream& err) {
@@ -117,8 +134,7 @@ int RunMessagesCommand(const ListSettings& settings, std::ostream& out, std::ost
                         AnsiCell(FindTypeLabel(labels, message.fileType, message.typeText)), AnsiCell(message.subject),
                         AnsiCell(message.owner), AnsiCell(message.date)});
     }
-    WriteTable(out, rows);
-    return kExitConverted;
+    return WriteList(out, err, "messages", rows);
 }
 
 }  // namespace dravlin::cli

@@ -1,7 +1,30 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <iostream>
 
 #include "cli/run_cli.h"
 
+namespace {
+
+// A program started with a standard descriptor closed would hand that number to the first file
+// it opens, and the status lines would go into the output file: each closed one is taken by
+// /dev/null first.
+void OpenClosedStandardDescriptors() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (opened >= 0 && opened != fd) {
+            ::dup2(opened, fd);
+            ::close(opened);
+        }
+    }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    OpenClosedStandardDescriptors();
     return dravlin::cli::RunCli(argc, argv, std::cout, std::cerr);
 }

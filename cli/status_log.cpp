@@ -40,12 +40,15 @@ void StatusLog::WriteHeld() {
 void StatusLog::CountUnwritten(size_t files) {
     files_ += files;
     errors_ += files;
+    ++unwritten_;
 }
 
 void StatusLog::WriteSummary() {
     WriteHeld();
     err_ << files_ << Plural(files_, " file, ", " files, ") << converted_ << " converted, " << errors_
-         << Plural(errors_, " error", " errors") << '\n';
+         << Plural(errors_, " error", " errors");
+    if (unwritten_ > 0) err_ << ", " << unwritten_ << Plural(unwritten_, " output file", " output files") << " not written";
+    err_ << '\n';
 }
 
 StatusWindow::StatusWindow(StatusLog& log, const std::vector<std::string>& expectedFiles, bool messagesOnly)

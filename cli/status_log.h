@@ -22,9 +22,10 @@ public:
     // Holds the lines from now on, to write many with one call.
     void HoldLines() { holding_ = true; }
     void WriteHeld();
-    // Files that were not converted because their destination cannot be written.
+    // A destination that could not be written, and the files of it that were never tried.
     void CountUnwritten(size_t files);
-    // "<files> files, <converted> converted, <errors> errors".
+    // "<files> files, <converted> converted, <errors> errors", and ", <n> output files not
+    // written" when a destination could not be written.
     void WriteSummary();
 
     size_t Files() const { return files_; }
@@ -39,6 +40,7 @@ private:
     size_t files_ = 0;
     size_t converted_ = 0;
     size_t errors_ = 0;
+    size_t unwritten_ = 0;  // destinations
 };
 
 // The status of one file as a status window received it.
@@ -61,6 +63,8 @@ public:
     StatusWindow& operator=(const StatusWindow&) = delete;
 
     DravlinWindow* Window() { return &window_; }
+    // The status messages received, passed over ones included.
+    size_t Received() const { return next_; }
 
 private:
     static intptr_t Proc(DravlinWindow* window, uint16_t message, uint16_t wParam, const char* lParam);

@@ -1,5 +1,5 @@
 // The status texts of a conversion run: one text per status code, taken from the "code|text"
-// strings 2001 to 2006 of the string table, with a fall-back for codes the table lacks.
+// strings 2001 to 2007 of the string table, with a fall-back for codes the table lacks.
 #pragma once
 
 #include <array>
@@ -14,8 +14,8 @@ struct StatusTextEntry {
     std::string text;
 };
 
-// Entry 0 is the fall-back; entries 1 to 6 come from the strings 2001 to 2006 in order.
-using StatusTextTable = std::array<StatusTextEntry, 7>;
+// Entry 0 is the fall-back; entries 1 to 7 come from the strings 2001 to 2007 in order.
+using StatusTextTable = std::array<StatusTextEntry, resources::kStatusTextLast - resources::kStatusTextFirst + 2>;
 
 using StringLoader = const char* (*)(int id);
 

@@ -31,7 +31,7 @@ static_assert(sizeof(KeyFileRecord) == 30);
 // the last byte downward, and always room kept for the terminating record.
 class ListArea {
 public:
-    ListArea(void* buffer, uint16_t size, size_t recordSize)
+    ListArea(void* buffer, uint32_t size, size_t recordSize)
         : base_(static_cast<char*>(buffer)), size_(size), recordSize_(recordSize) {}
 
     // Whether one more record whose texts take textBytes (terminators included) fits, with
@@ -164,7 +164,7 @@ bool IsMessageType(uint8_t fileType) {
            fileType == FILE_TYPE_DISPLAY_ARTICLE || fileType == FILE_TYPE_NEWS_STORY;
 }
 
-uint16_t GetFolderList(const char* cabinetPath, void* buffer, uint16_t bufferSize) noexcept {
+uint16_t GetFolderList(const char* cabinetPath, void* buffer, uint32_t bufferSize) noexcept {
     if (buffer == nullptr || bufferSize < sizeof(FolderListRecord)) return LIST_BUFFER_FULL;
     ListArea area(buffer, bufferSize, sizeof(FolderListRecord));
     uint16_t result = LIST_NO_KEYFILE;
@@ -179,7 +179,7 @@ uint16_t GetFolderList(const char* cabinetPath, void* buffer, uint16_t bufferSiz
     return result;
 }
 
-uint16_t GetMessageList(const char* folderPath, void* buffer, uint16_t bufferSize) noexcept {
+uint16_t GetMessageList(const char* folderPath, void* buffer, uint32_t bufferSize) noexcept {
     const MessageListRecord end{};
     if (buffer == nullptr || bufferSize < sizeof end.path) return LIST_BUFFER_FULL;
     ListArea area(buffer, bufferSize, sizeof(MessageListRecord));

@@ -13,14 +13,14 @@
 
 namespace dravlin::engine {
 
-// DLL_GETFOLDERLIST: LIST_OK, LIST_NO_KEYFILE, LIST_BAD_KEYFILE or LIST_BUFFER_FULL. The
+// DLL_GETFOLDERLIST and DLL_GETFOLDERLISTEX: LIST_OK, LIST_NO_KEYFILE, LIST_BAD_KEYFILE or LIST_BUFFER_FULL. The
 // records written and the terminator (both pointers null) are in the buffer on every result,
 // except that a buffer too small for the terminator alone is left untouched (LIST_BUFFER_FULL).
-uint16_t GetFolderList(const char* cabinetPath, void* buffer, uint16_t bufferSize) noexcept;
+uint16_t GetFolderList(const char* cabinetPath, void* buffer, uint32_t bufferSize) noexcept;
 
-// DLL_GETMESSAGELIST: LIST_OK, LIST_BUFFER_FULL or LIST_BAD_MESSAGE. The terminator is a null
+// DLL_GETMESSAGELIST and DLL_GETMESSAGELISTEX: LIST_OK, LIST_BUFFER_FULL or LIST_BAD_MESSAGE. The terminator is a null
 // path field; the rest of that record is not written.
-uint16_t GetMessageList(const char* folderPath, void* buffer, uint16_t bufferSize) noexcept;
+uint16_t GetMessageList(const char* folderPath, void* buffer, uint32_t bufferSize) noexcept;
 
 // Whether a file of this FileType is a message of a folder: e-mail, forum message, forum
 // thread, display article or news story.

@@ -83,9 +83,11 @@ uint16_t RunConversion(Engine& engine, uint16_t flags, int16_t margin, int16_t l
     // UTF-8 output is the ANSI output with each character transcoded by the output stream.
     if (flags & OPT_UTF8) flags |= OPT_ANSI;
     engine.output.SetUtf8((flags & OPT_UTF8) != 0);
-    if (flags & OPT_DATABASE) engine.output.Write(kCsvHeading);
+    // Appending onto an earlier export adds rows, not a second heading.
+    if ((flags & OPT_DATABASE) && engine.output.Length() == 0) engine.output.Write(kCsvHeading);
 
     bool goOn = true;
+    bool writeFailed = false;
     for (const char* const* entry = sources; *entry != nullptr && goOn; ++entry) {
         const std::vector<std::string> matches = platform::FindFiles(*entry);
         if (matches.empty()) {
@@ -93,18 +95,25 @@ uint16_t RunConversion(Engine& engine, uint16_t flags, int16_t margin, int16_t l
             continue;
         }
         for (const std::string& path : matches) {
-            const uint16_t status = ConvertFile(engine, path, flags);
-            goOn = Report(engine, status, path.c_str());
+            // A pattern that matches the destination would read the run's own output.
+            if (engine.output.IsDestination(path)) continue;
+            uint16_t status = ConvertFile(engine, path, flags);
+            // A file is reported converted only once its output is with the system.
+            if (!engine.output.Flush()) {
+                status = STATUS_WRITE_ERROR;
+                writeFailed = true;
+            }
+            goOn = Report(engine, status, path.c_str()) && !writeFailed;
             if (!goOn) break;
         }
     }
 
     engine.statusWindow = nullptr;  // the caller's window is not kept beyond the call
-    const bool regular = engine.output.IsRegularFile();
-    const uint64_t length = engine.output.Close();
-    // Only a regular file is ever deleted: a device or pipe named as destination stays.
-    if (length == 0 && regular) std::remove(destination);
-    return ENGINE_OK;
+    if (writeFailed) {
+        engine.output.Discard();
+        return ENGINE_WRITE_ERROR;
+    }
+    return engine.output.Close() ? ENGINE_OK : ENGINE_WRITE_ERROR;
 }
 
 }  // namespace dravlin::engine

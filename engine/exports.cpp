@@ -1,4 +1,4 @@
-// The C exports: one engine instance behind the six functions of dravlinw.h.
+// The C exports: one engine instance behind the functions of dravlinw.h.
 #include "dravlinw.h"
 #include "engine/cabinet_lists.h"
 #include "engine/driver.h"
@@ -34,8 +34,8 @@ uint16_t DRAVLINMAIN(uint16_t flags, int16_t margin, int16_t lineLength, const c
         return dravlin::engine::RunConversion(TheEngine(), flags, margin, lineLength, destination, sources,
                                               statusWindow);
     } catch (...) {
-        // Only memory exhaustion can throw in here; the output is closed by its owner.
-        TheEngine().output.Close();
+        // Only memory exhaustion can throw in here; nothing of the run is kept.
+        TheEngine().output.Discard();
         return ENGINE_DEST_ERROR;
     }
 }
@@ -46,6 +46,14 @@ uint16_t DLL_GETMESSAGELIST(const char* folderPath, void* buffer, uint16_t buffe
 }
 
 uint16_t DLL_GETFOLDERLIST(const char* cabinetPath, void* buffer, uint16_t bufferSize) {
+    return dravlin::engine::GetFolderList(cabinetPath, buffer, bufferSize);
+}
+
+uint16_t DLL_GETMESSAGELISTEX(const char* folderPath, void* buffer, uint32_t bufferSize) {
+    return dravlin::engine::GetMessageList(folderPath, buffer, bufferSize);
+}
+
+uint16_t DLL_GETFOLDERLISTEX(const char* cabinetPath, void* buffer, uint32_t bufferSize) {
     return dravlin::engine::GetFolderList(cabinetPath, buffer, bufferSize);
 }
 

@@ -2,6 +2,8 @@
 // read-only files: wildcards in the last component, letters without regard to case.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +17,16 @@ bool WildcardMatch(std::string_view pattern, std::string_view name);
 // True when the path names a regular file or a link to one: the only kind of file that the
 // engine opens for reading (a FIFO or a device could block for ever).
 bool IsRegularFile(const std::string& path);
+
+// What tells one file from another on the host, whatever path names it.
+struct FileIdentity {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the file a path names (links followed); nothing when it does not exist.
+std::optional<FileIdentity> IdentifyFile(const std::string& path);
 
 // The files that match a pattern (a directory part, empty for the current directory, and a
 // last component that may hold wildcards), as resolved paths: the pattern's directory part

@@ -1,12 +1,7 @@
 #include "platform/text_stream.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -20,47 +15,40 @@ namespace dravlin::platform {
 
 DosTextWriter::DosTextWriter() : buffer_(std::make_unique<char[]>(kBufferSize)) {}
 
-DosTextWriter::~DosTextWriter() { Close(); }
+DosTextWriter::~DosTextWriter() = default;
 
 bool DosTextWriter::Open(const std::string& path, bool append) {
-    Close();
-    const int mode = O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | (append ? O_APPEND : O_TRUNC);
-    const int fd = ::open(path.c_str(), mode, 0666);
-    if (fd < 0) return false;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        ::close(fd);
+    Discard();
+    failed_ = false;
+    used_ = 0;
+    writing_ = file_.Open(path, append);
+    length_ = file_.LengthAtOpen();
+    return writing_;
+}
+
+bool DosTextWriter::Close() {
+    if (!file_.IsOpen()) return false;
+    if (!Flush()) {
+        Discard();
         return false;
     }
-    regular_ = S_ISREG(info.st_mode);
-    // A pipe or a device is written blocking as usual; O_NONBLOCK changes nothing for a regular file.
-    if (!regular_) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    fd_ = fd;
-    length_ = regular_ && append ? static_cast<uint64_t>(info.st_size) : 0;
+    writing_ = false;
+    return file_.Commit();
+}
+
+void DosTextWriter::Discard() {
+    writing_ = false;
     used_ = 0;
-    return true;
+    file_.Discard();
 }
 
-uint64_t DosTextWriter::Close() {
-    if (fd_ < 0) return 0;
-    Flush();
-    uint64_t length = length_;
-    struct stat info {};
-    if (regular_ && ::fstat(fd_, &info) == 0) length = static_cast<uint64_t>(info.st_size);
-    ::close(fd_);
-    fd_ = -1;
-    return length;
-}
-
-void DosTextWriter::Flush() {
-    size_t done = 0;
-    while (fd_ >= 0 && done < used_) {
-        const ssize_t put = ::write(fd_, buffer_.get() + done, used_ - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) break;
-        done += static_cast<size_t>(put);
+bool DosTextWriter::Flush() {
+    if (writing_ && used_ > 0 && !file_.Write(buffer_.get(), used_)) {
+        writing_ = false;
+        failed_ = true;
     }
     used_ = 0;
+    return !failed_;
 }
 
 void DosTextWriter::AppendInParts(const char* data, size_t size) {
@@ -75,7 +63,7 @@ void DosTextWriter::AppendInParts(const char* data, size_t size) {
 }
 
 void DosTextWriter::Write(std::string_view text) {
-    if (fd_ < 0) return;
+    if (!writing_) return;
     if (utf8_) {
         WriteUtf8Lines(text);
     } else {
@@ -84,7 +72,7 @@ void DosTextWriter::Write(std::string_view text) {
 }
 
 void DosTextWriter::WriteVerbatim(std::string_view bytes) {
-    if (fd_ < 0) return;
+    if (!writing_) return;
     WriteLines(bytes);
 }
 

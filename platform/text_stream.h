@@ -1,5 +1,6 @@
 // The conversion output: a DOS text stream on every host, so each '\n' written is CR LF in
-// the file. Buffered in large blocks; the length counts every byte, buffered or not.
+// the file. Buffered in large blocks; the length counts every byte, buffered or not. The file
+// itself is an OutputFile: a run either puts its complete output in place or keeps nothing.
 #pragma once
 
 #include <cstdarg>
@@ -10,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/output_file.h"
+
 namespace dravlin::platform {
 
 class DosTextWriter {
@@ -19,14 +22,23 @@ public:
     DosTextWriter(const DosTextWriter&) = delete;
     DosTextWriter& operator=(const DosTextWriter&) = delete;
 
-    // Opens the destination, replacing it or appending to it. Directories fail; a FIFO
-    // without a reader fails instead of blocking.
+    // Opens the destination, to be replaced or appended to (see OutputFile). Directories fail;
+    // a FIFO without a reader fails instead of blocking.
     bool Open(const std::string& path, bool append);
-    // Flushes and closes; returns the length of the file (0 when it was not open).
-    uint64_t Close();
-    bool IsOpen() const { return fd_ >= 0; }
-    // True when the open destination is a regular file (only those are ever deleted).
-    bool IsRegularFile() const { return regular_; }
+    // Writes out what is buffered and puts the output in place; false when a write failed or
+    // the output could not be put in place, and then nothing of the run is kept.
+    bool Close();
+    // Closes and keeps nothing of the run.
+    void Discard();
+    bool IsOpen() const { return file_.IsOpen(); }
+    // True when the open destination is a regular file.
+    bool IsRegularFile() const { return file_.IsRegularFile(); }
+    // Whether path is the destination itself or the file being written.
+    bool IsDestination(const std::string& path) const { return file_.IsDestination(path); }
+    // True once a write failed; every later write is dropped.
+    bool Failed() const { return failed_; }
+    // The host's error number of the last failure to open or write.
+    int Error() const { return file_.Error(); }
 
     // Text of the conversion: in UTF-8 mode each byte from 0x80 up is written as the UTF-8
     // form of its Windows-1252 character.
@@ -41,9 +53,8 @@ public:
 
     // The file's length when it was opened plus every byte written since, buffered or not.
     uint64_t Length() const { return length_; }
-    // Writes out the buffered bytes. Failures of the host are not reported: as on DOS, a
-    // full disk shows only as a shorter file.
-    void Flush();
+    // Hands the buffered bytes to the system; false once a write has failed.
+    bool Flush();
 
 private:
     static constexpr size_t kBufferSize = 256 * 1024;
@@ -61,8 +72,9 @@ private:
     void WriteLines(std::string_view text);
     void WriteUtf8Lines(std::string_view text);
 
-    int fd_ = -1;
-    bool regular_ = false;
+    OutputFile file_;
+    bool writing_ = false;  // open and no write failed
+    bool failed_ = false;
     bool utf8_ = false;
     uint64_t length_ = 0;
     std::unique_ptr<char[]> buffer_;

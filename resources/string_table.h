@@ -6,7 +6,7 @@ namespace dravlin::resources {
 
 // Status texts of the conversion run, one per status code.
 inline constexpr int kStatusTextFirst = 2001;
-inline constexpr int kStatusTextLast = 2006;
+inline constexpr int kStatusTextLast = 2007;
 
 // The file type table, one "shown text|pattern|label|FileType" string per message file type.
 inline constexpr int kFileTypeFirst = 4000;

@@ -32,10 +32,12 @@ extern "C" {
 #define STATUS_OPEN_ERROR   103u
 #define STATUS_HEADER_ERROR 104u
 #define STATUS_BODY_ERROR   105u
+#define STATUS_WRITE_ERROR  106u /* the output could not be written: the run stops, nothing of it is kept */
 
 /* Results of DRAVLININIT, DRAVLINMAIN and DRAVLINEXIT. */
 #define ENGINE_OK            0u
-#define ENGINE_DEST_ERROR    1u
+#define ENGINE_DEST_ERROR    1u /* the destination cannot be opened, or is an existing CIM file */
+#define ENGINE_WRITE_ERROR   2u /* a write failed: the destination is as it was before the run */
 #define ENGINE_NO_MEMORY     3u
 #define ENGINE_NO_SOURCES    4u
 #define ENGINE_NOT_READY     5u
@@ -77,6 +79,9 @@ uint16_t DRAVLINMAIN(uint16_t flags, int16_t margin, int16_t lineLength,
 uint16_t DRAVLINEXIT(void);
 uint16_t DLL_GETMESSAGELIST(const char *folderPath, void *buffer, uint16_t bufferSize);
 uint16_t DLL_GETFOLDERLIST(const char *cabinetPath, void *buffer, uint16_t bufferSize);
+/* The same lists without the 16-bit ceiling of the block: for folders of many hundred messages. */
+uint16_t DLL_GETMESSAGELISTEX(const char *folderPath, void *buffer, uint32_t bufferSize);
+uint16_t DLL_GETFOLDERLISTEX(const char *cabinetPath, void *buffer, uint32_t bufferSize);
 
 typedef struct FolderListRecord  { const char *path; const char *name; } FolderListRecord;
 typedef struct MessageListRecord { const char *path; uint16_t fileType; const char *typeText;

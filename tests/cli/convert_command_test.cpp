@@ -219,10 +219,11 @@ TEST(ConvertCommand, ExitStatuses) {
         {{"convert", "-o", in.File("B.NWS"), in.File("A.ART")},
          2,
          "dravlin: cannot write " + in.File("B.NWS") + ": it cannot be opened or is a CIM file"},
-        // The same names into the source directory: every destination is the CIM file itself.
+        // The same names into the source directory: every destination is the source itself.
         {{"convert", "-d", in.dir.Path(), in.File("A.ART")},
          2,
-         "dravlin: cannot write " + in.dir.File("A.ART") + ": it cannot be opened or is a CIM file"},
+         "dravlin convert: the output of " + in.File("A.ART") + " would be written over the source " +
+             in.File("A.ART")},
     };
     for (const auto& c : cases) {
         const CliRun run = RunDravlin(c.args);
@@ -241,7 +242,7 @@ TEST(ConvertCommand, PerFileRunGoesOnPastADestinationThatIsACimFile) {
     const CliRun run = RunDravlin({"convert", "-d", out.Path(), "--ext", "txt", in.File("A.ART"), in.File("B.NWS")});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, "dravlin: cannot write " + out.File("A.txt") + ": it cannot be opened or is a CIM file\n" +
-                           in.File("B.NWS") + ": Ok...\n2 files, 1 converted, 1 error\n");
+                           in.File("B.NWS") + ": Ok...\n2 files, 1 converted, 1 error, 1 output file not written\n");
     EXPECT_EQ(ReadFile(out.File("A.txt")), cimBytes);
     EXPECT_EQ(ReadFile(out.File("B.txt")), ConvertOne(in.File("B.NWS"), kDefaultFlags).output);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "cli/cabinet_listing.h"
@@ -83,29 +84,48 @@ TEST(TypeLabels, TakeTheLabelOfEveryCompleteEntry) {
     EXPECT_EQ(cli::FindTypeLabel(labels, 6, "ENS Story"), "ENS Story");
 }
 
+// Lists far beyond the 65535 bytes of the first block: the block grows until they fit.
+TEST(ListCommands, LongListsAreListedWhole) {
+    TempDir root;
+    const std::string crowded = root.File("CROWDED");
+    const std::string full = root.File("FULL");
+    std::filesystem::create_directories(crowded);
+    std::filesystem::create_directories(full);
+    std::vector<KeyFileEntry> many;
+    for (int i = 0; i < 2000; ++i) many.push_back({"F" + std::to_string(i), "001", "Folder " + std::to_string(i)});
+    WriteTextFile(crowded + "/CABINET.DAT", KeyFileBytes(many));
+    const std::string longText(255, 'x');
+    for (int i = 0; i < 600; ++i) {
+        WriteTextFile(full + "/M" + std::to_string(1000 + i) + ".MSG", HeaderOnlyBytes(2, longText, longText, "F"));
+    }
+    const struct {
+        std::vector<std::string> args;
+        size_t lines;  // the heading, then one per entry
+        std::string last;
+    } cases[] = {
+        {{"folders", crowded}, 1 + 2 + 2000, crowded + "/F1999.001\n"},
+        {{"messages", full}, 1 + 600, "M1599.MSG"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = RunDravlin(c.args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(static_cast<size_t>(std::count(run.out.begin(), run.out.end(), '\n')), c.lines);
+        const std::string lastLine = run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1);
+        EXPECT_NE(lastLine.find(c.last), std::string::npos) << lastLine;
+    }
+}
+
 // Every list failure: a message naming what failed, no table, exit status 1.
 TEST(ListCommands, EveryFailureIsExplained) {
     TempDir root;
     const std::string empty = root.File("EMPTY");
     const std::string shortKey = root.File("SHORT");
-    const std::string crowded = root.File("CROWDED");
-    const std::string full = root.File("FULL");
     const std::string broken = root.File("BROKEN");
     const std::string brokenFirst = root.File("BROKEN1");
-    for (const std::string& directory : {empty, shortKey, crowded, full, broken, brokenFirst}) {
+    for (const std::string& directory : {empty, shortKey, broken, brokenFirst}) {
         std::filesystem::create_directories(directory);
     }
     WriteTextFile(shortKey + "/CABINET.DAT", "CIM KEYFI");
-    std::vector<KeyFileEntry> many(2000, KeyFileEntry{"FOLDER", "001", "A folder of its own"});
-    WriteTextFile(crowded + "/CABINET.DAT", KeyFileBytes(many));
-    const std::string longText(255, 'x');
-    for (int i = 0; i < 150; ++i) {
-        WriteTextFile(full + "/M" + std::to_string(1000 + i) + ".MSG", HeaderOnlyBytes(2, longText, longText, "F"));
-    }
-    // How many fit depends on the length of the temporary directory's path.
-    const size_t fitted = cli::ListFolderMessages(full).messages.size();
-    ASSERT_GT(fitted, 50u);
-    ASSERT_LT(fitted, 150u);
     WriteArticle(broken + "/A.ART");
     WriteBrokenArticle(broken + "/B.ART");
     WriteArticle(broken + "/C.ART");
@@ -120,11 +140,6 @@ TEST(ListCommands, EveryFailureIsExplained) {
         {{"folders", shortKey},
          "dravlin folders: " + shortKey +
              "/CABINET.DAT is no CIM key file: its 20-byte header is missing or does not begin with \"CIM KEYFILE\""},
-        {{"folders", crowded},
-         "dravlin folders: the folder list of " + crowded + " does not fit in the list's block of 65535 bytes"},
-        {{"messages", full},
-         "dravlin messages: the message list of " + full + " does not fit in the list's block of 65535 bytes (" +
-             std::to_string(fitted) + " messages fitted)"},
         {{"messages", broken},
          "dravlin messages: the message file " + broken + "/B.ART cannot be opened or its header cannot be read"},
         {{"messages", brokenFirst},

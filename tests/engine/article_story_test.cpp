@@ -358,7 +358,7 @@ TEST(Failures, AFileThatCannotBeOpenedGives103) {
         EXPECT_EQ(engine::ConvertDisplayArticle(engine, path, kText), STATUS_OPEN_ERROR) << path;
         EXPECT_EQ(engine::ConvertNewsStory(engine, path, kText | OPT_DATABASE), STATUS_OPEN_ERROR) << path;
     }
-    EXPECT_EQ(engine.output.Close(), 0u);
+    EXPECT_EQ(engine.output.Length(), 0u);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ libdir=$(dirname "$library")
 # The library carries its soname, and only the engine's functions are exported.
 objdump -p "$library" | grep -q 'SONAME *libdravlinw\.so\.1$' || fail "libdravlinw.so has no soname libdravlinw.so.1"
 exported=$(nm -D --defined-only "$library" | awk '$2 == "T" { sub(/@.*/, "", $3); print $3 }' | sort | tr '\n' ' ')
-expected="DLL_GETFOLDERLIST DLL_GETMESSAGELIST DRAVLINEXIT DRAVLININIT DRAVLINMAIN DRAVLINVER "
+expected="DLL_GETFOLDERLIST DLL_GETFOLDERLISTEX DLL_GETMESSAGELIST DLL_GETMESSAGELISTEX DRAVLINEXIT DRAVLININIT DRAVLINMAIN DRAVLINVER "
 [ "$exported" = "$expected" ] || fail "exported: $exported"
 
 # The pkg-config file finds the prefix from its own place, wherever the tree was installed.

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "dravlinw.h"
@@ -297,35 +298,49 @@ TEST_F(Interface, ANullWindowOrProcedureAnswersZero) {
     }
 }
 
-TEST_F(Interface, AnEmptyDestinationIsDeleted) {
+// The names in a directory, hidden ones included: a run leaves no temporary file behind.
+std::vector<std::string> Entries(const std::string& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(Interface, ARunThatWritesNothingLeavesTheDestinationAsItWas) {
     CimWriter().Bytes("not a CIM file").WriteTo(dir.File("bad.art"));
     CommonHeaderFields cut;
     cut.fileType = FILE_TYPE_DISPLAY_ARTICLE;
     CimWriter().CommonHeader(cut).Truncate(25).WriteTo(dir.File("cut.art"));
     const std::vector<std::string> failing = {dir.File("none.*"), dir.File("bad.art"), dir.File("cut.art")};
-    RecordingWindow window;
-
-    EXPECT_EQ(Main(kText, 0, 80, dir.File("new.txt"), failing, window.Window()), ENGINE_OK);
-    EXPECT_FALSE(Exists(dir.File("new.txt")));
-
     CimWriter().Bytes("old text\r\n").WriteTo(dir.File("replaced.txt"));
-    EXPECT_EQ(Main(kText, 0, 80, dir.File("replaced.txt"), failing, window.Window()), ENGINE_OK);
-    EXPECT_FALSE(Exists(dir.File("replaced.txt"))) << "replaced by an empty file, which is deleted";
-
-    CimWriter().WriteTo(dir.File("empty.txt"));
-    EXPECT_EQ(Main(kText | OPT_APPEND, 0, 80, dir.File("empty.txt"), failing, window.Window()), ENGINE_OK);
-    EXPECT_FALSE(Exists(dir.File("empty.txt")));
-
     CimWriter().Bytes("old text\r\n").WriteTo(dir.File("kept.txt"));
-    EXPECT_EQ(Main(kText | OPT_APPEND, 0, 80, dir.File("kept.txt"), failing, window.Window()), ENGINE_OK);
-    EXPECT_EQ(ReadFile(dir.File("kept.txt")), "old text\r\n");
-
-    EXPECT_EQ(Main(OPT_DATABASE, 0, 80, dir.File("rows.csv"), failing, window.Window()), ENGINE_OK);
-    EXPECT_EQ(ReadFile(dir.File("rows.csv")), kHeading) << "the heading alone keeps the file";
-    EXPECT_EQ(window.Reports().size(), 15u);
+    CimWriter().WriteTo(dir.File("empty.txt"));
+    const struct {
+        uint16_t flags;
+        const char* destination;
+        const char* after;  // null: does not exist
+    } cases[] = {
+        {kText, "new.txt", nullptr},
+        {kText | OPT_APPEND, "new.txt", nullptr},  // created by the run, left empty: removed
+        {kText, "replaced.txt", "old text\r\n"},   // a mistyped pattern destroys nothing
+        {kText | OPT_APPEND, "kept.txt", "old text\r\n"},
+        {kText | OPT_APPEND, "empty.txt", ""},     // not the run's own: it stays
+        {OPT_DATABASE, "rows.csv", kHeading.c_str()},
+    };
+    for (const auto& c : cases) {
+        RecordingWindow window;
+        EXPECT_EQ(Main(c.flags, 0, 80, dir.File(c.destination), failing, window.Window()), ENGINE_OK);
+        EXPECT_EQ(window.Reports().size(), 3u);
+        EXPECT_EQ(Exists(dir.File(c.destination)), c.after != nullptr) << c.destination;
+        if (c.after != nullptr) EXPECT_EQ(ReadFile(dir.File(c.destination)), c.after) << c.destination;
+    }
+    EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"bad.art", "cut.art", "empty.txt", "kept.txt",
+                                                             "replaced.txt", "rows.csv"}));
 }
 
-TEST_F(Interface, TheDatabaseHeadingIsWrittenOnEveryCall) {
+TEST_F(Interface, TheDatabaseHeadingGoesOnlyIntoAnEmptyDestination) {
     const std::string source = Article(dir.File("a.art"), "Body\r\n");
     const std::string row = "\"" + source +
                             "\",\"Display article\",\"\",\"\",\"\",\"\",\"Subject\",\"\",\"\",\"SERVICE\",\"\","
@@ -334,9 +349,12 @@ TEST_F(Interface, TheDatabaseHeadingIsWrittenOnEveryCall) {
     const std::string out = dir.File("out.csv");
     ASSERT_EQ(Main(OPT_DATABASE | OPT_APPEND, 0, 80, out, {source}, window.Window()), ENGINE_OK);
     ASSERT_EQ(Main(OPT_DATABASE | OPT_APPEND, 0, 80, out, {source}, window.Window()), ENGINE_OK);
-    EXPECT_EQ(ReadFile(out), kHeading + row + kHeading + row);
+    EXPECT_EQ(ReadFile(out), kHeading + row + row) << "appending onto an earlier export adds rows";
     ASSERT_EQ(Main(OPT_DATABASE, 0, 80, out, {source, source}, window.Window()), ENGINE_OK);
-    EXPECT_EQ(ReadFile(out), kHeading + row + row) << "once per call, replacing the file";
+    EXPECT_EQ(ReadFile(out), kHeading + row + row) << "replacing the file";
+    CimWriter().WriteTo(out);
+    ASSERT_EQ(Main(OPT_DATABASE | OPT_APPEND, 0, 80, out, {source}, window.Window()), ENGINE_OK);
+    EXPECT_EQ(ReadFile(out), kHeading + row) << "an empty file gets the heading";
 }
 
 }  // namespace

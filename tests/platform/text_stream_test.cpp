@@ -17,8 +17,10 @@ std::string WriteAndRead(bool utf8, std::string_view text, std::string_view verb
     out.Write(text);
     out.WriteVerbatim(verbatim);
     const uint64_t counted = out.Length();
-    EXPECT_EQ(out.Close(), counted);
-    return ReadFile(dir.File("t.txt"));
+    EXPECT_TRUE(out.Close());
+    const std::string written = ReadFile(dir.File("t.txt"));
+    EXPECT_EQ(written.size(), counted);
+    return written;
 }
 
 TEST(DosTextWriter, WritesEachLineFeedAsCrLf) {
@@ -48,7 +50,7 @@ TEST(DosTextWriter, EveryLineFeedBecomesCrLfWhereverItFalls) {
         size = std::min(text.size() - at, size % 37 + 1);
         out.Write(std::string_view(text).substr(at, size));
     }
-    EXPECT_EQ(out.Close(), expected.size());
+    EXPECT_TRUE(out.Close());
     EXPECT_TRUE(ReadFile(dir.File("pieces.txt")) == expected);
 }
 
@@ -86,13 +88,15 @@ TEST(DosTextWriter, AppendingCountsTheExistingLength) {
         DosTextWriter out;
         ASSERT_TRUE(out.Open(dir.File("t.txt"), false));
         out.Write("12345\n");
+        ASSERT_TRUE(out.Close());
     }
     DosTextWriter out;
     ASSERT_TRUE(out.Open(dir.File("t.txt"), true));
     EXPECT_EQ(out.Length(), 7u);
     out.Write("x");
     EXPECT_EQ(out.Length(), 8u);
-    EXPECT_EQ(out.Close(), 8u);
+    EXPECT_TRUE(out.Close());
+    EXPECT_EQ(ReadFile(dir.File("t.txt")), "12345\r\nx");
 }
 
 TEST(DosTextWriter, DirectoryCannotBeOpened) {

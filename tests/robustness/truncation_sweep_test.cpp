@@ -131,6 +131,7 @@ TEST(TruncationSweep, EveryFileCutAtEveryOffsetGetsTheStatusOfAShortRead) {
             fs::resize_file(source, cut);
             for (const ModeCase& mode : kModes) {
                 RecordingWindow window;
+                fs::remove(destination);  // a run that writes nothing leaves the earlier output as it was
                 ASSERT_EQ(
                     engine::RunConversion(engine, mode.flags, 2, 72, destination.c_str(), sources, window.Window()),
                     ENGINE_OK);

@@ -1,0 +1,226 @@
+#include "platform/output_file.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <random>
+#include <utility>
+
+#include "platform/paths.h"
+
+namespace dravlin::platform {
+namespace {
+
+constexpr int kMaxLinks = 40;  // as the kernel follows them
+
+// The file that a path finally names, each symbolic link followed; a link whose target does not
+// exist yet gives the target's path, so the run creates it and the link stays.
+std::string ResolveLinks(std::string path) {
+    for (int hops = 0; hops < kMaxLinks; ++hops) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) break;
+        std::string target(static_cast<size_t>(info.st_size > 0 ? info.st_size : PATH_MAX), '\0');
+        const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+        if (length <= 0) break;
+        target.resize(static_cast<size_t>(length));
+        if (target.front() != '/') target.insert(0, path.substr(0, DirectoryPartLength(path)));
+        path = std::move(target);
+    }
+    return path;
+}
+
+// A hidden name beside the target that no other file has: created with O_EXCL, so the
+// permissions are those of any new file.
+int CreateTemporary(const std::string& target, std::string& temporary) {
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    constexpr size_t kSuffix = 6;
+    const size_t directoryLength = DirectoryPartLength(target);
+    std::string_view name = std::string_view(target).substr(directoryLength);
+    // "." + name + "." + suffix must stay within the longest name the host takes.
+    name = name.substr(0, std::min<size_t>(name.size(), NAME_MAX - kSuffix - 2));
+    // Seeded once per thread: engines on several threads each pick names of their own.
+    thread_local std::minstd_rand pick(std::random_device{}() ^ static_cast<unsigned>(::getpid()));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary.assign(target, 0, directoryLength);
+        temporary.append(".").append(name).append(".");
+        for (size_t i = 0; i < kSuffix; ++i) temporary.push_back(kLetters[pick() % (sizeof kLetters - 1)]);
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// A pipe whose reader has gone answers a write with EPIPE and SIGPIPE, which would end the whole
+// program: the signal is held back during the write and taken out again if the write raised it.
+ssize_t WriteHoldingSigpipe(int fd, const char* data, size_t size) {
+    sigset_t pipe, old;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, &old);
+    sigset_t pending;
+    sigpending(&pending);
+    const bool wasPending = sigismember(&pending, SIGPIPE) == 1;
+    const ssize_t put = ::write(fd, data, size);
+    const int error = errno;
+    if (put < 0 && error == EPIPE && !wasPending) {
+        const timespec noWait{};
+        sigtimedwait(&pipe, nullptr, &noWait);
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    errno = error;
+    return put;
+}
+
+FileIdentity IdentityOf(const struct stat& info) {
+    return {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+}
+
+}  // namespace
+
+bool OutputFile::Open(const std::string& path, bool append) {
+    Discard();
+    error_ = 0;
+    written_ = 0;
+    lengthAtOpen_ = 0;
+    created_ = false;
+    append_ = append;
+    temporary_.clear();
+    target_ = ResolveLinks(path);
+
+    struct stat info {};
+    const bool exists = ::stat(target_.c_str(), &info) == 0;
+    existing_.reset();
+    if (exists) existing_ = IdentityOf(info);
+    bool opened;
+    if (exists && !S_ISREG(info.st_mode)) {
+        opened = OpenDirect(target_);
+    } else if (append) {
+        opened = OpenForAppending(target_);
+    } else {
+        opened = OpenReplacement(target_);
+    }
+    if (!opened) return false;
+
+    if (::fstat(fd_, &info) != 0) {
+        error_ = errno;
+        Discard();
+        return false;
+    }
+    writtenFile_ = IdentityOf(info);
+    regular_ = S_ISREG(info.st_mode);
+    // A pipe or a device is written blocking as usual; O_NONBLOCK only kept the open from waiting.
+    if (!regular_) ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+    if (regular_ && append) lengthAtOpen_ = static_cast<uint64_t>(info.st_size);
+    return true;
+}
+
+bool OutputFile::OpenDirect(const std::string& path) {
+    // Without a reader a FIFO fails at once instead of blocking.
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+    error_ = fd_ < 0 ? errno : 0;
+    return fd_ >= 0;
+}
+
+bool OutputFile::OpenForAppending(const std::string& path) {
+    fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    created_ = fd_ >= 0;
+    if (fd_ < 0 && errno == EEXIST) fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK);
+    error_ = fd_ < 0 ? errno : 0;
+    return fd_ >= 0;
+}
+
+bool OutputFile::OpenReplacement(const std::string& path) {
+    // The rename would replace a file that its owner made read-only: refused as opening it would be.
+    if (existing_ && ::access(path.c_str(), W_OK) != 0) {
+        error_ = errno;
+        return false;
+    }
+    fd_ = CreateTemporary(path, temporary_);
+    error_ = fd_ < 0 ? errno : 0;
+    if (fd_ < 0) temporary_.clear();
+    return fd_ >= 0;
+}
+
+bool OutputFile::Write(const char* data, size_t size) {
+    if (fd_ < 0) return false;
+    while (size > 0) {
+        const ssize_t put = regular_ ? ::write(fd_, data, size) : WriteHoldingSigpipe(fd_, data, size);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+            // A write that takes nothing without an error number is a full disk as well.
+            error_ = put < 0 ? errno : ENOSPC;
+            return false;
+        }
+        data += put;
+        size -= static_cast<size_t>(put);
+        written_ += static_cast<uint64_t>(put);
+    }
+    return true;
+}
+
+bool OutputFile::CloseDescriptor() {
+    const int fd = fd_;
+    fd_ = -1;
+    // A file system that writes late (NFS, a quota) reports its failure at close.
+    if (::close(fd) != 0 && errno != EINTR) {
+        error_ = errno;
+        return false;
+    }
+    return true;
+}
+
+bool OutputFile::Commit() {
+    if (fd_ < 0) return false;
+    if (!temporary_.empty()) {
+        const std::string temporary = std::exchange(temporary_, {});
+        bool placed = CloseDescriptor();
+        if (placed && written_ > 0 && ::rename(temporary.c_str(), target_.c_str()) != 0) {
+            error_ = errno;
+            placed = false;
+        }
+        if (!placed || written_ == 0) ::unlink(temporary.c_str());
+        return placed;
+    }
+    const bool appended = append_ && regular_;
+    const bool created = std::exchange(created_, false);
+    const bool closed = CloseDescriptor();
+    if (appended && created && (!closed || written_ == 0)) {
+        ::unlink(target_.c_str());
+    } else if (appended && !closed) {
+        (void)::truncate(target_.c_str(), static_cast<off_t>(lengthAtOpen_));
+    }
+    return closed;
+}
+
+void OutputFile::Discard() {
+    if (fd_ < 0) return;
+    if (!temporary_.empty()) {
+        ::close(fd_);
+        ::unlink(temporary_.c_str());
+        temporary_.clear();
+    } else if (append_ && regular_) {
+        if (created_) {
+            ::unlink(target_.c_str());
+        } else if (::ftruncate(fd_, static_cast<off_t>(lengthAtOpen_)) != 0) {
+            error_ = errno;
+        }
+        ::close(fd_);
+    } else {
+        ::close(fd_);
+    }
+    fd_ = -1;
+    created_ = false;
+}
+
+bool OutputFile::IsDestination(const std::string& path) const {
+    if (fd_ < 0 || !regular_) return false;
+    const std::optional<FileIdentity> file = IdentifyFile(path);
+    return file && (*file == writtenFile_ || file == existing_);
+}
+
+}  // namespace dravlin::platform

@@ -1,0 +1,67 @@
+// The destination of a conversion run as the host holds it. A run either replaces its
+// destination with complete output or leaves it as it was:
+// - a regular file (or a name not yet taken) is written under a hidden temporary name beside it
+//   (".NAME.XXXXXX", which no pattern matches) and renamed over it when the run commits with
+//   output; a run that wrote nothing leaves no file behind and the old one untouched;
+// - appending writes into the file itself; a failed run cuts it back to its length at open, and
+//   a file that this open created and that stays empty is removed;
+// - anything else (a FIFO, a terminal, a device) is written directly and never removed.
+// A symbolic link is followed: the file it names is replaced, the link stays.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/file_search.h"
+
+namespace dravlin::platform {
+
+class OutputFile {
+public:
+    OutputFile() = default;
+    ~OutputFile() { Discard(); }
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    // Opens the destination; false (with Error() set) when it cannot be written: a directory, a
+    // read-only file, a missing directory, a FIFO without a reader. Never blocks.
+    bool Open(const std::string& path, bool append);
+    bool IsOpen() const { return fd_ >= 0; }
+    // Writes every byte; false when the host refuses (a full disk, a pipe whose reader went).
+    bool Write(const char* data, size_t size);
+    // Puts the output in place and closes; false when that fails, and then nothing of the run is kept.
+    bool Commit();
+    // Closes and keeps nothing of the run.
+    void Discard();
+
+    bool IsRegularFile() const { return regular_; }
+    // The destination's length when it was opened: 0 unless appending to an existing file.
+    uint64_t LengthAtOpen() const { return lengthAtOpen_; }
+    // Whether path names the destination itself or the file the run writes into, so that a run
+    // never reads its own output.
+    bool IsDestination(const std::string& path) const;
+    // The host's error number of the last failure.
+    int Error() const { return error_; }
+
+private:
+    bool OpenDirect(const std::string& path);
+    bool OpenForAppending(const std::string& path);
+    bool OpenReplacement(const std::string& path);
+    bool CloseDescriptor();
+
+    int fd_ = -1;
+    bool regular_ = false;
+    bool append_ = false;
+    bool created_ = false;       // appending: this open made the file
+    std::string target_;         // the file that the output becomes (links resolved)
+    std::string temporary_;      // replacing: the hidden file written meanwhile
+    uint64_t lengthAtOpen_ = 0;
+    uint64_t written_ = 0;
+    std::optional<FileIdentity> existing_;  // the destination as it was at open
+    FileIdentity writtenFile_;               // the file that fd_ writes
+    int error_ = 0;
+};
+
+}  // namespace dravlin::platform

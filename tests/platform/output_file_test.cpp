@@ -1,0 +1,169 @@
+#include "platform/output_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "tests/support/cim_writer.h"
+#include "tests/support/engine_run.h"
+
+namespace dravlin::test {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::OutputFile;
+
+std::vector<std::string> Entries(const std::string& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool Put(OutputFile& out, std::string_view text) { return out.Write(text.data(), text.size()); }
+
+TEST(OutputFile, ReplacesTheDestinationOnlyWhenTheRunCommits) {
+    TempDir dir;
+    CimWriter().Bytes("old").WriteTo(dir.File("out.txt"));
+    OutputFile out;
+    ASSERT_TRUE(out.Open(dir.File("out.txt"), false));
+    ASSERT_TRUE(Put(out, "new"));
+    // Meanwhile the output grows under a hidden name that no pattern matches.
+    const std::vector<std::string> during = Entries(dir.Path());
+    ASSERT_EQ(during.size(), 2u);
+    EXPECT_EQ(during[0].rfind(".out.txt.", 0), 0u) << during[0];
+    EXPECT_EQ(during[0].size(), std::string(".out.txt.").size() + 6);
+    EXPECT_EQ(ReadFile(dir.File("out.txt")), "old");
+    EXPECT_TRUE(out.IsDestination(dir.File("out.txt")));
+    EXPECT_TRUE(out.IsDestination(dir.File(during[0])));
+    EXPECT_FALSE(out.IsDestination(dir.Path()));
+    ASSERT_TRUE(out.Commit());
+    EXPECT_EQ(ReadFile(dir.File("out.txt")), "new");
+    EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"out.txt"});
+}
+
+// How each kind of run that keeps nothing leaves the destination: as it was, or not there.
+TEST(OutputFile, ARunThatKeepsNothingLeavesTheDestinationAsItWas) {
+    enum class End { kCommitEmpty, kDiscard };
+    const struct {
+        const char* name;
+        const char* before;  // null: no such file
+        bool append;
+        End end;
+        const char* after;   // null: no such file
+    } cases[] = {
+        {"new, nothing written", nullptr, false, End::kCommitEmpty, nullptr},
+        {"old, nothing written", "old", false, End::kCommitEmpty, "old"},
+        {"old, discarded", "old", false, End::kDiscard, "old"},
+        {"appended, nothing written", "old", true, End::kCommitEmpty, "old"},
+        {"appended, discarded", "old", true, End::kDiscard, "old"},
+        {"created by appending, nothing written", nullptr, true, End::kCommitEmpty, nullptr},
+        {"created by appending, discarded", nullptr, true, End::kDiscard, nullptr},
+        {"empty before appending", "", true, End::kCommitEmpty, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.File("out.txt");
+        if (c.before != nullptr) CimWriter().Bytes(c.before).WriteTo(path);
+        OutputFile out;
+        ASSERT_TRUE(out.Open(path, c.append));
+        EXPECT_EQ(out.LengthAtOpen(), c.append && c.before != nullptr ? std::string_view(c.before).size() : 0u);
+        if (c.end == End::kDiscard) {
+            ASSERT_TRUE(Put(out, "half a run"));
+            out.Discard();
+        } else {
+            EXPECT_TRUE(out.Commit());
+        }
+        EXPECT_EQ(fs::exists(path), c.after != nullptr);
+        if (c.after != nullptr) EXPECT_EQ(ReadFile(path), c.after);
+        EXPECT_EQ(Entries(dir.Path()).size(), c.after != nullptr ? 1u : 0u) << "no temporary file stays";
+    }
+}
+
+TEST(OutputFile, ANewFileGetsThePermissionsOfEveryNewFile) {
+    TempDir dir;
+    const mode_t mask = ::umask(022);
+    CimWriter().Bytes("old").WriteTo(dir.File("out.txt"));
+    ::chmod(dir.File("out.txt").c_str(), 0640);
+    OutputFile out;
+    ASSERT_TRUE(out.Open(dir.File("out.txt"), false));
+    ASSERT_TRUE(Put(out, "new"));
+    ASSERT_TRUE(out.Commit());
+    ::umask(mask);
+    struct stat info {};
+    ASSERT_EQ(::stat(dir.File("out.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u);
+}
+
+TEST(OutputFile, ALinkIsFollowedAndStays) {
+    TempDir dir;
+    fs::create_directory(dir.File("real"));
+    CimWriter().Bytes("old").WriteTo(dir.File("real/file.txt"));
+    fs::create_symlink("real/file.txt", dir.File("link.txt"));
+    fs::create_symlink("link.txt", dir.File("chain.txt"));
+    fs::create_symlink("real/later.txt", dir.File("dangling.txt"));
+    for (const char* link : {"link.txt", "chain.txt"}) {
+        OutputFile out;
+        ASSERT_TRUE(out.Open(dir.File(link), false));
+        ASSERT_TRUE(Put(out, link));
+        ASSERT_TRUE(out.Commit());
+        EXPECT_TRUE(fs::is_symlink(dir.File(link)));
+        EXPECT_EQ(ReadFile(dir.File("real/file.txt")), link);
+    }
+    OutputFile out;
+    ASSERT_TRUE(out.Open(dir.File("dangling.txt"), false));
+    out.Discard();
+    EXPECT_FALSE(fs::exists(dir.File("real/later.txt")));
+    ASSERT_TRUE(out.Open(dir.File("dangling.txt"), true));
+    ASSERT_TRUE(Put(out, "now"));
+    ASSERT_TRUE(out.Commit());
+    EXPECT_TRUE(fs::is_symlink(dir.File("dangling.txt")));
+    EXPECT_EQ(ReadFile(dir.File("real/later.txt")), "now");
+    EXPECT_EQ(Entries(dir.File("real")), (std::vector<std::string>{"file.txt", "later.txt"}));
+}
+
+TEST(OutputFile, ADeviceIsWrittenDirectlyAndNeverRemoved) {
+    TempDir dir;
+    fs::create_symlink("/dev/null", dir.File("null"));
+    for (const std::string& path : {std::string("/dev/null"), dir.File("null")}) {
+        OutputFile out;
+        ASSERT_TRUE(out.Open(path, false));
+        EXPECT_FALSE(out.IsRegularFile());
+        EXPECT_TRUE(out.Commit());
+        EXPECT_TRUE(fs::exists(path));
+    }
+    EXPECT_TRUE(fs::is_symlink(dir.File("null")));
+}
+
+TEST(OutputFile, AFailedWriteIsReportedWithItsReason) {
+    OutputFile out;
+    ASSERT_TRUE(out.Open("/dev/full", false));
+    EXPECT_FALSE(Put(out, "text"));
+    EXPECT_EQ(out.Error(), ENOSPC);
+}
+
+TEST(OutputFile, DestinationsThatCannotBeWrittenAreRefused) {
+    TempDir dir;
+    fs::create_directory(dir.File("sub"));
+    CimWriter().Bytes("mine").WriteTo(dir.File("readonly.txt"));
+    ::chmod(dir.File("readonly.txt").c_str(), 0444);
+    std::vector<std::string> refused = {dir.File("sub"), dir.File("no/such/dir/out.txt")};
+    // Root may write any file, so a read-only one is refused only to others.
+    if (::geteuid() != 0) refused.push_back(dir.File("readonly.txt"));
+    for (const std::string& path : refused) {
+        for (const bool append : {false, true}) {
+            OutputFile out;
+            EXPECT_FALSE(out.Open(path, append)) << path;
+            EXPECT_NE(out.Error(), 0) << path;
+        }
+    }
+    EXPECT_EQ(ReadFile(dir.File("readonly.txt")), "mine");
+    EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"readonly.txt", "sub"}));
+}
+
+}  // namespace
+}  // namespace dravlin::test
