@@ -1,0 +1,49 @@
+// The viewer window's geometry rules, in pixels and without a window system: how its controls
+// follow the window when it is resized, its smallest size, and the placement it keeps in the
+// settings between two viewers.
+#pragma once
+
+#include <optional>
+
+#include "frontend/shell/app_settings.h"
+
+namespace dravlin::frontend {
+
+// Controls of "DLG_VIEWER".
+inline constexpr int kViewerText = 1001;
+inline constexpr int kViewerOnTop = 1002;
+inline constexpr int kViewerExit = 259;
+inline constexpr int kViewerParameters = 266;
+
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const PixelRect&) const = default;
+};
+
+// The controls that move when the viewer is resized.
+struct ViewerControls {
+    PixelRect text;        // 1001
+    PixelRect exitButton;  // 259
+    PixelRect parameters;  // 266
+    PixelRect onTop;       // 1002
+    bool operator==(const ViewerControls&) const = default;
+};
+
+// The controls after the window went from one size to another: the text field keeps its place
+// and takes the whole change of width and height; the buttons and the check box below it keep
+// their x and move down by the change of height. A new size with a zero width or height (a
+// window being minimised) changes nothing.
+ViewerControls LayOutViewer(const ViewerControls& controls, int oldWidth, int oldHeight, int newWidth,
+                            int newHeight);
+
+// The viewer's window rectangle kept in the settings (entry 3 of the window positions), or
+// nothing when none was kept.
+std::optional<PixelRect> SavedViewerRect(const AppSettings& settings);
+
+// Keeps the window rectangle and the always-on-top state for the next viewer.
+void SaveViewerPlacement(AppSettings& settings, const PixelRect& window, bool onTop);
+
+}  // namespace dravlin::frontend

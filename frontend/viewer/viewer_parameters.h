@@ -1,0 +1,62 @@
+// The viewer's own parameters: the option word it converts with, and the rules of the viewer
+// parameters dialog over the states of its controls, without a window system.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "frontend/shell/app_settings.h"
+
+namespace dravlin::frontend {
+
+// Controls of "DLG_PARAM_VIEWER".
+inline constexpr int kParamViewerLineLength = 1004;
+inline constexpr int kParamViewerFixedFont = 1005;
+inline constexpr int kParamViewerVariableFont = 1006;
+inline constexpr int kParamViewerMessage = 1007;
+inline constexpr int kParamViewerHeader = 1008;
+inline constexpr int kParamViewerMaxHeader = 1009;
+inline constexpr int kParamViewerMessageMap = 1010;
+inline constexpr int kParamViewerWrap = 1020;
+
+// The line lengths that the engine accepts.
+inline constexpr unsigned kViewerLineLengthMin = 65;
+inline constexpr unsigned kViewerLineLengthMax = 255;
+
+// The option word of every view: the viewer's own choices, always as ANSI text without
+// separator lines; never a database export, never appended.
+uint16_t ViewerOptionFlags(const AppSettings& settings);
+
+// What the parameters dialog shows while it is open: the text of the line-length field, the
+// font radio pair and the five check boxes.
+struct ViewerParamForm {
+    std::string lineLengthText;
+    bool fixedFont = false;
+    bool message = false;
+    bool header = false;
+    bool maxHeader = false;
+    bool messageMap = false;
+    bool wrap = false;
+
+    // The form as the dialog opens on the settings.
+    static ViewerParamForm From(const AppSettings& settings);
+
+    // The state of one check box by its id; null for any other id.
+    bool* CheckBox(int id);
+
+    // The rule of a click on a check box, applied after the click has toggled it: a message map
+    // excludes the message and both header options; maximum header info implies the header.
+    // Other ids change nothing.
+    void Click(int id);
+
+    // The line-length field takes input only while wrapping is on.
+    bool LineLengthEnabled() const { return wrap; }
+
+    // OK: stores every value into the settings and answers true when the line length is a
+    // number from 65 to 255; otherwise stores nothing and answers false. Wrapping off does not
+    // spare the check.
+    bool Accept(AppSettings& settings) const;
+};
+
+}  // namespace dravlin::frontend
