@@ -1,9 +1,11 @@
 // The engine as the front end sees it: the exported C functions of the shared library.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 
 #include "dravlinw.h"
@@ -338,6 +340,32 @@ TEST_F(Interface, ARunThatWritesNothingLeavesTheDestinationAsItWas) {
     }
     EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"bad.art", "cut.art", "empty.txt", "kept.txt",
                                                              "replaced.txt", "rows.csv"}));
+}
+
+// A file system that takes no more than a few hundred bytes, as a full disk does: the first
+// file's output fails, the run stops there, and the destination is as it was before it.
+TEST_F(Interface, AFailedWriteStopsTheRunAndKeepsNothingOfIt) {
+    const std::string body(2000, 'x');
+    const std::vector<std::string> sources = {Article(dir.File("a.art"), body + "\r\n"),
+                                              Article(dir.File("b.art"), "short\r\n")};
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
+    for (const uint16_t flags : {kText, static_cast<uint16_t>(kText | OPT_APPEND), static_cast<uint16_t>(OPT_DATABASE | OPT_APPEND)}) {
+        SCOPED_TRACE(flags);
+        CimWriter().Bytes("important\n").WriteTo(dir.File("keep.txt"));
+        RecordingWindow window;
+        rlimit small = before;
+        small.rlim_cur = 500;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const uint16_t result = Main(flags, 0, 80, dir.File("keep.txt"), sources, window.Window());
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &before), 0);
+        EXPECT_EQ(result, ENGINE_WRITE_ERROR);
+        EXPECT_EQ(window.Reports(), (std::vector<StatusReport>{{STATUS_WRITE_ERROR, "a.art       "}}));
+        EXPECT_EQ(ReadFile(dir.File("keep.txt")), "important\n");
+        EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"a.art", "b.art", "keep.txt"}));
+    }
+    std::signal(SIGXFSZ, previous);
 }
 
 TEST_F(Interface, TheDatabaseHeadingGoesOnlyIntoAnEmptyDestination) {
