@@ -55,5 +55,35 @@ TEST(CabinetExports, ListFoldersAndMessagesWithoutInitialisation) {
     EXPECT_EQ(RecordAt<MessageListRecord>(messages, 1).path, nullptr);
 }
 
+// Beyond the 16-bit block: the same lists in a block of a size the 32-bit variants take.
+TEST(CabinetExports, TheLongVariantsListWhatNoSixteenBitBlockHolds) {
+    CommonHeaderFields header;
+    header.fileType = 2;
+    header.subject = std::string(200, 's');
+    header.creatorName = "Bob";
+    CabinetFixture cabinet;
+    for (int i = 0; i < 600; ++i) {
+        cabinet.files.push_back({"CABINET/FORUMS.001/M" + std::to_string(1000 + i) + ".MSG",
+                                 CimWriter().CommonHeader(header).Bytes()});
+    }
+    for (int i = 0; i < 2000; ++i) cabinet.keyFile.push_back({"F" + std::to_string(i), "001", "Folder"});
+    TempDir root;
+    cabinet.WriteTo(root.Path());
+    const std::string folder = root.File("CABINET/FORUMS.001");
+
+    std::vector<char> small(65535, 0);
+    EXPECT_EQ(DLL_GETMESSAGELIST(folder.c_str(), small.data(), 65535), LIST_BUFFER_FULL);
+    EXPECT_EQ(DLL_GETFOLDERLIST(root.File("CABINET").c_str(), small.data(), 65535), LIST_BUFFER_FULL);
+    constexpr uint32_t kLarge = 1u << 20;
+    std::vector<char> large(kLarge, 0);
+    ASSERT_EQ(DLL_GETMESSAGELISTEX(folder.c_str(), large.data(), kLarge), LIST_OK);
+    EXPECT_STREQ(RecordAt<MessageListRecord>(large, 599).path, (folder + "/M1599.MSG").c_str());
+    EXPECT_EQ(RecordAt<MessageListRecord>(large, 600).path, nullptr);
+    std::fill(large.begin(), large.end(), 0);
+    ASSERT_EQ(DLL_GETFOLDERLISTEX(root.File("CABINET").c_str(), large.data(), kLarge), LIST_OK);
+    EXPECT_STREQ(RecordAt<FolderListRecord>(large, 2001).path, root.File("CABINET/F1999.001").c_str());
+    EXPECT_EQ(RecordAt<FolderListRecord>(large, 2002).path, nullptr);
+}
+
 }  // namespace
 }  // namespace dravlin::test
