@@ -2,7 +2,7 @@
 // case files of the test support, each under the options that lead through every mode. Run before each fuzzing session,
 // so no binary corpus is kept in the repository.
 //
-// Usage: make_fuzz_corpus TARGET DIRECTORY (TARGET: driver, cabinet or body_filter).
+// Usage: make_fuzz_corpus TARGET DIRECTORY (TARGET: driver, cabinet, body_filter or settings).
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
@@ -96,11 +96,39 @@ std::vector<std::string> BodyFilterSeeds() {
     return seeds;
 }
 
+// Settings files: as the program writes them, as people edit them, and ones it rejects.
+std::vector<std::string> SettingsSeeds() {
+    const std::string keys =
+        "[Destination Path]=c:\\out,,,2,1,1\r\n"
+        "[Parameters]=0,80,1,1,1,0,0,0,1\r\n"
+        "[Viewer Parameters]=80,0,1,1,1,0,0,0\r\n"
+        "[CompuServe File Cabinet]=0,\r\n"
+        "[Windows Positions]=120,80,0,0,-1,0,0,0,-1,0,0,0,40,30,600,420\r\n";
+    std::string hundred = keys + "[Source Files]=\r\n";
+    for (int i = 0; i < 100; ++i) hundred += "/cim/mail/" + std::to_string(i) + ".plx\r\n";
+    return {
+        keys + "[Source Files]=\r\nc:\\cim\\mail\\0001.plx\r\n",
+        "[Destination Path]=/home/a%2Cb/100%25,all.txt,txt,1,2,0\n"
+        "[Parameters]=4,72,2,0,1,1,1,1,0\n"
+        "[Viewer Parameters]=100,1,0,0,0,1,1,1\n"
+        "[CompuServe File Cabinet]=1,/home/user/cim\n"
+        "[Windows Positions]=-1,0,0,0,-1,0,0,0,-1,0,0,0,-1,0,0,0\n"
+        "[Source Files]=\n/cim/a.plx\n/cim/b,c.plx\n",
+        "; edited by hand\r\n\r\n  [source files]=\r\n\t[destination path]=/out ,x,y,2,1,1,more\r\n"
+        "[parameters]=05, +70,1,x,1,0,0,0,1\r\n[viewer parameters]=80,0,1,1,1,0,0,0\r\n"
+        "[compuserve file cabinet]=0,/cim\r\n[windows positions]=1,2,0,0,-1,0,0,0,-1,0,0,0,0,0,65535,-1\r\n",
+        hundred,
+        hundred + "/cim/mail/100.plx\r\n",
+        keys + "[Source Files] =\r\n",
+        std::string(keys).replace(keys.find("0,80,"), 5, "0,300,") + "[Source Files]=\r\n",
+    };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::cerr << "usage: make_fuzz_corpus driver|cabinet|body_filter DIRECTORY\n";
+        std::cerr << "usage: make_fuzz_corpus driver|cabinet|body_filter|settings DIRECTORY\n";
         return 2;
     }
     const std::string target = argv[1];
@@ -111,6 +139,8 @@ int main(int argc, char** argv) {
         seeds = CabinetSeeds();
     } else if (target == "body_filter") {
         seeds = BodyFilterSeeds();
+    } else if (target == "settings") {
+        seeds = SettingsSeeds();
     } else {
         std::cerr << "make_fuzz_corpus: unknown target " << target << "\n";
         return 2;

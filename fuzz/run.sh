@@ -3,7 +3,7 @@
 # into build-fuzz/ and runs one of them for the given number of seconds.
 #
 # Usage: fuzz/run.sh TARGET SECONDS [LIBFUZZER OPTIONS...]
-#   TARGET: driver, cabinet or body_filter.
+#   TARGET: driver, cabinet, body_filter or settings.
 # The corpus grows in fuzz/corpus/TARGET (seeded afresh from the samples and fixtures on every
 # run); inputs that fail are kept in fuzz/artifacts/TARGET/. Several runs may start at once:
 # they build one after the other.
@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if [ $# -lt 2 ]; then
-  echo "usage: fuzz/run.sh driver|cabinet|body_filter SECONDS [LIBFUZZER OPTIONS...]" >&2
+  echo "usage: fuzz/run.sh driver|cabinet|body_filter|settings SECONDS [LIBFUZZER OPTIONS...]" >&2
   exit 2
 fi
 target=$1
@@ -19,7 +19,7 @@ seconds=$2
 shift 2
 case "$target" in
   driver|cabinet) max_len=16384 ;;
-  body_filter) max_len=4096 ;;
+  body_filter|settings) max_len=4096 ;;
   *) echo "fuzz/run.sh: unknown target $target" >&2; exit 2 ;;
 esac
 
