@@ -1,0 +1,32 @@
+// Message boxes as the whole front end shows them: the standard beep first, then a modal box with
+// a string of the table as text, the title string 1004 (or none, where a dialog asks for none),
+// the icon and the buttons of the box. The answer is Windows' number of the button pressed.
+//
+//   ui::ShowMessage(this, 1005);                                   // stop icon, OK
+//   if (ui::ShowMessage(this, 1012, ui::MessageIcon::Stop, ui::MessageButtons::YesNo) == ui::kIdNo) ...
+//   ui::ShowMessage(this, ui::FormatString(1020, major, minor));   // a text formatted beforehand
+//   ui::ShowMessage(this, text, ui::MessageIcon::None, ui::MessageButtons::Ok, ui::MessageTitle::None);
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace dravlin::frontend::ui {
+
+// Results of dialogs and message boxes, with the numbers that Windows gives them.
+enum DialogResult : int { kIdOk = 1, kIdCancel = 2, kIdYes = 6, kIdNo = 7 };
+
+enum class MessageIcon { Stop, Question, None };
+enum class MessageButtons { Ok, YesNo, YesNoCancel };
+enum class MessageTitle { Attention, None };  // string 1004, or an empty title
+
+int ShowMessage(QWidget* parent, const QString& text, MessageIcon icon = MessageIcon::Stop,
+                MessageButtons buttons = MessageButtons::Ok, MessageTitle title = MessageTitle::Attention);
+int ShowMessage(QWidget* parent, int stringId, MessageIcon icon = MessageIcon::Stop,
+                MessageButtons buttons = MessageButtons::Ok, MessageTitle title = MessageTitle::Attention);
+
+// The string number of the title that every box of the front end shows.
+inline constexpr int kAttentionTitle = 1004;
+
+}  // namespace dravlin::frontend::ui

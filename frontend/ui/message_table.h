@@ -1,0 +1,63 @@
+// One message table per dialog: which handler answers which notification of which control.
+// A dialog keeps its table in a static member function, so the handlers may stay private:
+//
+//   std::span<const ui::Message<WDVDlgMain>> WDVDlgMain::Messages() {
+//       static const ui::Message<WDVDlgMain> table[] = {
+//           ui::OnMouseOver(&WDVDlgMain::ShowHint),          // handler(int id): the control under the mouse
+//           ui::OnClicked(998, &WDVDlgMain::ShowHelp),
+//           ui::OnFocus(1016, &WDVDlgMain::SingleFileNameFocused),
+//           ui::OnSelectionChanged(1002, &WDVBrowser::ShowSelectedDirectory),
+//       };
+//       return table;
+//   }
+//   ...and in the constructor: BindMessages(Messages());
+//
+// OnClicked(1, ...) and OnClicked(2, ...) replace what OK and Cancel do (Cancel also answers
+// Escape); without them OK ends the dialog with kIdOk when CanClose() agrees, Cancel with kIdCancel.
+#pragma once
+
+namespace dravlin::frontend::ui {
+
+enum class Notify {
+    Clicked,           // a button was pressed (BN_CLICKED), or Enter/Escape for OK and Cancel
+    FocusIn,           // the control got the keyboard focus (EN_SETFOCUS and the like)
+    SelectionChanged,  // the user changed the selection of a list (LBN_SELCHANGE, CBN_SELCHANGE)
+    DoubleClicked,     // an item of a list was double-clicked (LBN_DBLCLK)
+    TextChanged,       // the text of an edit field changed (EN_CHANGE)
+    MouseOver,         // the mouse entered or moved over a control or the dialog (WM_SETCURSOR)
+};
+
+template <class D>
+struct Message {
+    Notify notify;
+    int id;                                // the control; ignored for MouseOver
+    void (D::*handler)() = nullptr;        // for notifications of one control
+    void (D::*idHandler)(int) = nullptr;   // for MouseOver: gets the id of the control under the mouse
+};
+
+template <class D>
+constexpr Message<D> OnClicked(int id, void (D::*handler)()) {
+    return {Notify::Clicked, id, handler};
+}
+template <class D>
+constexpr Message<D> OnFocus(int id, void (D::*handler)()) {
+    return {Notify::FocusIn, id, handler};
+}
+template <class D>
+constexpr Message<D> OnSelectionChanged(int id, void (D::*handler)()) {
+    return {Notify::SelectionChanged, id, handler};
+}
+template <class D>
+constexpr Message<D> OnDoubleClicked(int id, void (D::*handler)()) {
+    return {Notify::DoubleClicked, id, handler};
+}
+template <class D>
+constexpr Message<D> OnTextChanged(int id, void (D::*handler)()) {
+    return {Notify::TextChanged, id, handler};
+}
+template <class D>
+constexpr Message<D> OnMouseOver(void (D::*handler)(int id)) {
+    return {Notify::MouseOver, -1, nullptr, handler};
+}
+
+}  // namespace dravlin::frontend::ui

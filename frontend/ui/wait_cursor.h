@@ -1,0 +1,18 @@
+// The hourglass for the length of a scope (SetCursor IDC_WAIT, then IDC_ARROW):
+//
+//   { ui::WaitCursor wait; DRAVLINMAIN(...); }
+#pragma once
+
+#include <QGuiApplication>
+
+namespace dravlin::frontend::ui {
+
+class WaitCursor {
+public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+}  // namespace dravlin::frontend::ui

@@ -1,0 +1,27 @@
+// The about box: what the program does, its version, the two parts of the work.
+#include "resources/dialog_template.h"
+
+namespace dravlin::resources {
+namespace {
+
+constexpr ControlTemplate kControls[] = {
+    Shade({5, 5, 234, 50}),
+    StaticText("Dravlin for Windows, allows you to convert e-mail, forum messages", {10, 10, 224, 8}),
+    StaticText("and all other types of files from the CIM (CompuServe Information", {10, 18, 224, 8}),
+    StaticText("Manager\u00ae) filing cabinet into plain text. Dravlin for Windows can", {10, 26, 224, 8}),
+    StaticText("also be used to convert CIM files to a format that can be imported", {10, 34, 224, 8}),
+    StaticText("into most database managers, such as Access\u00ae or Paradox\u00ae...", {10, 42, 224, 8}),
+
+    GroupBox(" Version 1.0 ", {5, 60, 174, 58}),
+    Picture(261, {10, 70, 26, 19}),
+    StaticText("Conversion program:\nthe DRAVLINW engine 1.0", {41, 70, 134, 19}),
+    Picture(262, {10, 94, 26, 19}),
+    StaticText("Windows interface:\nWinDravlin 1.0", {41, 94, 134, 19}),
+
+    PictureButton(1, "&O", {191, 78, 37, 25}, kDefaultButton),
+};
+
+const DialogRegistration kRegistered{{"DLG_ABOUT", "About Dravlin for Windows 1.0", {6, 15, 244, 124}, kControls}};
+
+}  // namespace
+}  // namespace dravlin::resources

@@ -1,0 +1,25 @@
+// The status dialog of a conversion run: one line per converted file, the three counters, and
+// Cancel while the run goes on, OK in the same place once it has ended.
+#include "resources/dialog_template.h"
+
+namespace dravlin::resources {
+namespace {
+
+constexpr ControlTemplate kControls[] = {
+    GroupBox(" Process status... ", {5, 5, 230, 139}),
+    ListBox(1001, {10, 15, 219, 110}, kOwnerDrawn | kVerticalScroll),
+    StaticText("Total:", {12, 130, 40, 8}),
+    StaticText("", {54, 130, 30, 8}, 1003),
+    StaticText("Processed:", {84, 130, 41, 8}),
+    StaticText("", {126, 130, 30, 8}, 1002),
+    StaticText("Error:", {158, 130, 25, 8}),
+    StaticText("", {184, 130, 40, 8}, 1004),
+    PictureButton(1, "&O", {101, 154, 37, 25}, kHidden),
+    PictureButton(2, "&C", {101, 154, 37, 25}),
+};
+
+const DialogRegistration kRegistered{
+    {"DLG_STATUS", "Dravlin for Windows 1.0 - Process running...", {14, 24, 240, 189}, kControls}};
+
+}  // namespace
+}  // namespace dravlin::resources

@@ -1,0 +1,19 @@
+// The file viewer: one converted source file in a field that grows with the window, the exit
+// and parameters buttons and the always-on-top switch below it.
+#include "resources/dialog_template.h"
+
+namespace dravlin::resources {
+namespace {
+
+constexpr ControlTemplate kControls[] = {
+    Edit(1001, {5, 5, 390, 200}, kMultiLine | kVerticalScroll | kHorizontalScroll | kReadOnly),
+    PictureButton(259, "&E", {20, 215, 37, 25}),
+    PictureButton(266, "&P", {67, 215, 37, 25}),
+    CheckBox(1002, "Always on top...", {114, 223, 65, 10}),
+};
+
+const DialogRegistration kRegistered{
+    {"DLG_VIEWER", "Dravlin for Windows 1.0 - File Viewer", {10, 22, 400, 250}, kControls}};
+
+}  // namespace
+}  // namespace dravlin::resources

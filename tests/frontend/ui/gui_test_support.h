@@ -1,0 +1,41 @@
+// Helpers of the GUI suites.
+//
+//   ui_test::AnswerMessageBox(QMessageBox::Yes);     // the next message box is answered with Yes
+//   dialog.Execute();                                 // ...which shows it
+//   EXPECT_EQ(ui_test::LastMessageBox().text, "Not enough memory...");
+//   ui_test::SaveScreenshot(dialog, "main-dialog");   // screenshots/main-dialog.png
+//   ui_test::Click(dialog.Control<QCheckBox>(1011));  // a mouse click in the middle of the control
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace dravlin::frontend::ui_test {
+
+struct SeenMessageBox {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+};
+
+// Answers the next message box (or modal dialog) that opens, by its button; as many answers may
+// wait as there will be boxes. `inspect` runs first, with the modal widget.
+void AnswerMessageBox(QMessageBox::StandardButton button);
+// Runs `act` on the next modal window that opens (a dialog that Execute shows), then lets it be.
+void OnNextModal(std::function<void(QWidget*)> act);
+// The boxes answered so far, the last one first... and how many.
+SeenMessageBox LastMessageBox();
+int MessageBoxCount();
+void ForgetMessageBoxes();
+
+// The widget's window drawn into screenshots/<name>.png of the build tree, at scale 1; returns the path.
+QString SaveScreenshot(QWidget& widget, const QString& name);
+
+// A click with the left button in the middle of the widget.
+void Click(QWidget* widget);
+
+}  // namespace dravlin::frontend::ui_test

@@ -1,0 +1,103 @@
+// Lists: only the user's changes notify; the horizontal extent; owner drawing with the brushes.
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <QScrollBar>
+#include <QTest>
+
+#include "frontend/ui/dialog.h"
+#include "frontend/ui/list_box.h"
+#include "tests/frontend/ui/gui_test_support.h"
+
+namespace dravlin::frontend::ui {
+namespace {
+
+using namespace resources;
+
+constexpr ControlTemplate kListControls[] = {
+    resources::ListBox(10, {5, 5, 80, 60}, kExtendedSelection | kHorizontalScroll),
+    resources::ListBox(11, {90, 5, 80, 60}, kOwnerDrawn | kVerticalScroll),
+};
+const DialogRegistration kListDialog{{"DLG_LIST_TEST", "Lists", {0, 0, 180, 70}, kListControls}};
+
+class ListDialog : public Dialog {
+public:
+    ListDialog() : Dialog("DLG_LIST_TEST", nullptr) {
+        static const Message<ListDialog> table[] = {OnSelectionChanged(10, &ListDialog::Changed)};
+        BindMessages(std::span<const Message<ListDialog>>(table));
+    }
+    int changes = 0;
+
+private:
+    void Changed() { ++changes; }
+};
+
+QPoint ItemCentre(ListBox* list, int row) { return list->visualItemRect(list->item(row)).center(); }
+
+TEST(ListsTest, OnlyTheUsersChangesNotify) {
+    ListDialog dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto* list = dialog.Control<ListBox>(10);
+    ASSERT_NE(list, nullptr);
+    for (const char* text : {"a", "b", "c", "d"}) list->AddItem(text);
+    list->SetSelected(1, true);
+    list->SetCurrentIndex(2);
+    list->DeleteItem(3);
+    EXPECT_EQ(dialog.changes, 0);
+    EXPECT_EQ(list->Count(), 3);
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, ItemCentre(list, 0));
+    EXPECT_EQ(dialog.changes, 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, ItemCentre(list, 2));
+    EXPECT_EQ(list->SelectedIndices(), (std::vector<int>{0, 2}));
+    EXPECT_EQ(list->SelectionCount(), 2);
+    EXPECT_EQ(list->ItemText(2), "c");
+}
+
+TEST(ListsTest, TheHorizontalExtentLetsTheListScrollSideways) {
+    ListDialog dialog;
+    dialog.show();
+    auto* list = dialog.Control<ListBox>(10);
+    list->AddItem("short");
+    QApplication::processEvents();
+    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+    list->SetHorizontalExtent(1000);
+    QApplication::processEvents();
+    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 1000 - list->viewport()->width());
+}
+
+TEST(ListsTest, OwnerDrawnItemsGetTheBrushesTheFocusAndTheirData) {
+    ListDialog dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto* list = dialog.Control<OwnerDrawnList>(11);
+    ASSERT_NE(list, nullptr);
+    const ListBrushes brushes{QBrush(QColor(10, 20, 200)), QBrush(QColor(250, 250, 240))};
+    list->SetBrushes(&brushes);
+    std::vector<OwnerDrawnItem> drawn;
+    list->SetItemPainter([&](QPainter&, const OwnerDrawnItem& item) { drawn.push_back(item); });
+    static const int nodes[2] = {1, 2};
+    list->AddItem(QString(), &nodes[0]);
+    list->AddItem(QString(), &nodes[1]);
+    list->SetSelected(1, true);
+    list->SetCurrentIndex(1);
+    list->setFocus();
+    QApplication::processEvents();
+    const QImage image = list->viewport()->grab().toImage();
+    EXPECT_EQ(list->visualItemRect(list->item(0)).height(), SystemLineHeight());
+    const QRect second = list->visualItemRect(list->item(1));
+    const qreal ratio = image.devicePixelRatio();
+    EXPECT_EQ(image.pixelColor(QPoint(second.center().x(), second.center().y()) * ratio), brushes.highlight.color());
+    const QRect first = list->visualItemRect(list->item(0));
+    EXPECT_EQ(image.pixelColor(first.center() * ratio), brushes.window.color());
+    ASSERT_GE(drawn.size(), 2u);
+    const OwnerDrawnItem& last = drawn.back().index == 1 ? drawn.back() : drawn[drawn.size() - 2];
+    EXPECT_EQ(last.Data<int>(), &nodes[1]);
+    EXPECT_TRUE(last.selected);
+    EXPECT_EQ(last.textTop, second.top() + 2);
+    EXPECT_EQ(list->Data<const int>(0), &nodes[0]);
+}
+
+}  // namespace
+}  // namespace dravlin::frontend::ui
