@@ -1,0 +1,114 @@
+#include "frontend/shell/source_list_commands.h"
+
+#include "frontend/shell/app_settings.h"
+#include "frontend/shell/wdv_dlg_status.h"
+#include "frontend/ui/strings.h"
+
+namespace dravlin::frontend {
+namespace {
+
+// The main dialog's controls that these commands read and change.
+enum : int {
+    kIdSources = 1001,
+    kIdDestination = 1002,
+    kIdIntoSingleFile = 1012,
+    kIdOtherExtension = 1015,
+    kIdLineWrap = 1020,
+    kIdCabinetSelector = 1021,
+};
+
+// Captions of the classic file selector.
+constexpr int kDestinationSelectorCaption = 1014;
+constexpr int kSourceSelectorCaption = 1015;
+
+ui::ListBox& SourceList(ui::Dialog& mainDialog) {
+    return *mainDialog.Control<ui::ListBox>(kIdSources);
+}
+
+std::string Text(const ui::Dialog& dialog, int id) {
+    return dialog.Text(id).toStdString();
+}
+
+// The names of a chain in chain order; every node is destroyed.
+std::vector<std::string> TakeNames(WDVFile*& head) {
+    std::vector<std::string> names;
+    while (head != nullptr) {
+        names.push_back(head->name);
+        delete head;
+    }
+    return names;
+}
+
+Answer AskRunQuestion(ui::Dialog& mainDialog, int message) {
+    const bool threeWays = message == kMsgRemoveInvalidSources;
+    switch (ui::ShowMessage(&mainDialog, message, threeWays ? ui::MessageIcon::Question : ui::MessageIcon::Stop,
+                            threeWays ? ui::MessageButtons::YesNoCancel : ui::MessageButtons::YesNo)) {
+        case ui::kIdYes: return Answer::kYes;
+        case ui::kIdNo: return Answer::kNo;
+        default: return Answer::kCancel;
+    }
+}
+
+}  // namespace
+
+void AddSources(ui::Dialog& mainDialog, SourceSelectors& selectors, int& selectorMode) {
+    selectorMode = mainDialog.IsChecked(kIdCabinetSelector) ? kCabinetInspector : kClassicFileSelector;
+    const bool cabinetMode = selectorMode == kCabinetInspector;
+    WDVFile* files = nullptr;
+    WDVBuffer path(kPathBufferSize);
+    const bool picked =
+        cabinetMode ? selectors.PickCabinetFiles(mainDialog, &files)
+                    : selectors.PickWithFileSelector(mainDialog, ui::LoadString(kSourceSelectorCaption), path, &files);
+    const std::vector<std::string> names = TakeNames(files);
+    if (!picked) return;
+    ui::ListBox& list = SourceList(mainDialog);
+    for (const std::string& entry : EntriesFromSelector(cabinetMode, path.View(), names)) {
+        list.AddItem(QString::fromStdString(entry));
+    }
+}
+
+void RemoveSources(ui::Dialog& mainDialog) {
+    ui::ListBox& list = SourceList(mainDialog);
+    list.setUpdatesEnabled(false);
+    const std::vector<int> selected = list.SelectedIndices();
+    for (auto index = selected.rbegin(); index != selected.rend(); ++index) list.DeleteItem(*index);
+    list.setUpdatesEnabled(true);
+}
+
+void ChooseDestination(ui::Dialog& mainDialog, SourceSelectors& selectors) {
+    WDVBuffer path(kPathBufferSize);
+    if (!selectors.PickWithFileSelector(mainDialog, ui::LoadString(kDestinationSelectorCaption), path, nullptr)) {
+        return;
+    }
+    mainDialog.SetText(kIdDestination, QString::fromStdString(DestinationFromChooser(path.View())));
+    mainDialog.FocusControl(kIdDestination);
+}
+
+void RunConversion(ui::Dialog& mainDialog, RunCounters& counters, const ui::ListBrushes* brushes) {
+    RunCheckValues values;
+    values.lineWrap = mainDialog.IsChecked(kIdLineWrap);
+    values.margin = Text(mainDialog, kIdMarginEdit);
+    values.lineLength = Text(mainDialog, kIdLineLengthEdit);
+    values.sources = SourceEntries(mainDialog);
+    values.destination = Text(mainDialog, kIdDestination);
+    values.toSingleFile = mainDialog.IsChecked(kIdIntoSingleFile);
+    values.fileName = Text(mainDialog, kIdFileNameEdit);
+    values.otherExtension = mainDialog.IsChecked(kIdOtherExtension);
+    values.extension = Text(mainDialog, kIdExtensionEdit);
+
+    const RunCheckResult result =
+        CheckRun(values, counters, [&mainDialog](int message) { return AskRunQuestion(mainDialog, message); });
+    for (const size_t index : result.removed) SourceList(mainDialog).DeleteItem(static_cast<int>(index));
+    switch (result.outcome) {
+        case RunCheckResult::Outcome::kCancelled: return;
+        case RunCheckResult::Outcome::kRefused:
+            if (result.message != 0) ui::ShowMessage(&mainDialog, result.message);
+            if (result.focus != 0) mainDialog.FocusControl(result.focus);
+            return;
+        case RunCheckResult::Outcome::kRun: break;
+    }
+    WDVDlgStatus status(mainDialog, counters, brushes, result.request);
+    status.Execute();
+}
+
+}  // namespace dravlin::frontend

@@ -1,0 +1,171 @@
+#include "frontend/shell/wdv_dlg_status.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+#include <QTimer>
+
+#include "frontend/ui/strings.h"
+
+namespace dravlin::frontend {
+namespace {
+
+// The main dialog's controls that the run reads.
+enum : int {
+    kIdSources = 1001,
+    kIdAnsi = 1005,
+    kIdGenerateMessage = 1007,
+    kIdGenerateHeader = 1008,
+    kIdMaximumHeader = 1009,
+    kIdMessageMap = 1010,
+    kIdDatabaseExport = 1011,
+    kIdAppend = 1019,
+    kIdLineWrap = 1020,
+};
+
+// The controls of the status dialog.
+constexpr int kIdStatusList = 1001;
+constexpr int kIdProcessed = 1002;
+constexpr int kIdTotal = 1003;
+constexpr int kIdErrors = 1004;
+
+// Where the two columns of a status line begin, in pixels from the list's left edge.
+constexpr int kNameColumn = 5;
+constexpr int kStatusColumn = 150;
+
+// How often the list and the counters are brought up to date while files are converted.
+constexpr qint64 kFrameMilliseconds = 40;
+
+// The string of the abort question.
+constexpr int kMsgAbortQuestion = 1013;
+
+}  // namespace
+
+std::vector<std::string> SourceEntries(const ui::Dialog& mainDialog) {
+    const auto* list = mainDialog.Control<ui::ListBox>(kIdSources);
+    std::vector<std::string> entries;
+    entries.reserve(list->Count());
+    for (int i = 0; i < list->Count(); ++i) entries.push_back(list->ItemText(i).toStdString());
+    return entries;
+}
+
+WDVDlgStatus::WDVDlgStatus(ui::Dialog& mainDialog, RunCounters& counters, const ui::ListBrushes* brushes,
+                           RunRequest request)
+    : ui::Dialog("DLG_STATUS", &mainDialog),
+      mainDialog_(mainDialog),
+      counters_(counters),
+      request_(std::move(request)),
+      run_(texts_, ui::LoadString(kDestinationRefusedString).toStdString(), counters),
+      list_(Control<ui::OwnerDrawnList>(kIdStatusList)) {
+    // A caption bar without a system menu: the run decides when the dialog may close.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    if (!LoadStatusTexts(texts_)) {
+        ui::ShowMessage(&mainDialog, QStringLiteral("Error in resource file...\n"), ui::MessageIcon::None,
+                        ui::MessageButtons::Ok, ui::MessageTitle::None);
+    }
+    list_->SetBrushes(brushes);
+    list_->SetItemHeight(fontMetrics().height());
+    list_->SetItemPainter([this](QPainter& painter, const ui::OwnerDrawnItem& item) { DrawStatusLine(painter, item); });
+    BindMessages(Messages());
+}
+
+std::span<const ui::Message<WDVDlgStatus>> WDVDlgStatus::Messages() {
+    static const ui::Message<WDVDlgStatus> table[] = {
+        ui::OnClicked(ui::kIdCancel, &WDVDlgStatus::AskAbort),
+    };
+    return table;
+}
+
+void WDVDlgStatus::SetupWindow() {
+    SetText(kIdTotal, QString::number(counters_.totalFiles));
+    // The run starts once the dialog's own event loop runs, so that the dialog is on screen first.
+    QTimer::singleShot(0, this, [this] { StartRun(); });
+}
+
+bool WDVDlgStatus::CanClose() {
+    return run_.CanClose();
+}
+
+RunInput WDVDlgStatus::ReadMainDialog() const {
+    RunInput input;
+    const ui::Dialog& main = mainDialog_;
+    input.options.header = main.IsChecked(kIdGenerateHeader);
+    input.options.message = main.IsChecked(kIdGenerateMessage);
+    input.options.maxHeader = main.IsChecked(kIdMaximumHeader);
+    input.options.messageMap = main.IsChecked(kIdMessageMap);
+    input.options.database = main.IsChecked(kIdDatabaseExport);
+    input.options.ansi = main.IsChecked(kIdAnsi);
+    input.options.lineWrap = main.IsChecked(kIdLineWrap);
+    input.options.append = main.IsChecked(kIdAppend);
+    input.options.toSingleFile = request_.toSingleFile;
+    input.margin = main.Text(kIdMarginEdit).toStdString();
+    input.lineLength = main.Text(kIdLineLengthEdit).toStdString();
+    input.sources = SourceEntries(main);
+    input.request = request_;
+    return input;
+}
+
+void WDVDlgStatus::StartRun() {
+    setCursor(Qt::WaitCursor);
+    run_.Start(ReadMainDialog(), *this);
+}
+
+void WDVDlgStatus::AskAbort() {
+    if (ui::ShowMessage(this, kMsgAbortQuestion, ui::MessageIcon::Stop, ui::MessageButtons::YesNo) == ui::kIdYes) {
+        run_.RequestStop();
+    }
+}
+
+intptr_t WDVDlgStatus::StatusWindowProc(DravlinWindow* window, uint16_t message, uint16_t wParam, const char* lParam) {
+    auto* dialog = static_cast<WDVDlgStatus*>(window->context);
+    if (message != WM_USER) return 0;
+    return dialog->run_.ShowStatus(wParam, lParam, *dialog);
+}
+
+uint16_t WDVDlgStatus::CallEngine(uint16_t flags, int16_t margin, int16_t lineLength, const char* destination,
+                                  const char* const* sources) {
+    return DRAVLINMAIN(flags, margin, lineLength, destination, sources, &statusWindow_);
+}
+
+void WDVDlgStatus::AddStatusLine(const std::string& line) {
+    pendingLines_.push_back(QString::fromStdString(line));
+}
+
+void WDVDlgStatus::ShowCounters(const RunCounters&) {
+    countersPending_ = true;
+}
+
+void WDVDlgStatus::DispatchEvents() {
+    if (!sinceShown_.isValid() || sinceShown_.elapsed() >= kFrameMilliseconds) ShowPending();
+    QCoreApplication::processEvents();
+}
+
+void WDVDlgStatus::ShowPending() {
+    sinceShown_.start();
+    if (!pendingLines_.isEmpty()) {
+        for (const QString& line : pendingLines_) list_->AddItem(line);
+        pendingLines_.clear();
+        list_->SetTopIndex(list_->Count() - 1);
+    }
+    if (countersPending_) {
+        countersPending_ = false;
+        SetText(kIdProcessed, QString::number(counters_.processedFiles));
+        if (counters_.errorFiles != 0) SetText(kIdErrors, QString::number(counters_.errorFiles));
+    }
+}
+
+void WDVDlgStatus::ShowFinished() {
+    ShowPending();
+    unsetCursor();
+    ShowControl(ui::kIdCancel, false);
+    ShowControl(ui::kIdOk, true);
+    Control<QWidget>(ui::kIdOk)->setFocus();
+}
+
+void WDVDlgStatus::DrawStatusLine(QPainter& painter, const ui::OwnerDrawnItem& item) const {
+    const qsizetype bar = item.text.indexOf(u'|');
+    const int left = item.rect.left();
+    painter.drawText(left + kNameColumn, item.textBaseline, item.text.left(bar));
+    if (bar >= 0) painter.drawText(left + kStatusColumn, item.textBaseline, item.text.mid(bar + 1));
+}
+
+}  // namespace dravlin::frontend

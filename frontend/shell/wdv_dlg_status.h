@@ -1,0 +1,66 @@
+// The status dialog of a conversion run ("DLG_STATUS"): it runs the conversion as soon as it is
+// shown, lists every file that the engine reports, keeps the counters, asks before an abort and
+// shows its OK button at the end. The run itself is ConversionRun; this dialog calls the engine
+// through its C interface, with a status window of its own, and shows what the run reports.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QStringList>
+
+#include "dravlinw.h"
+#include "frontend/shell/run_plan.h"
+#include "frontend/ui/dialog.h"
+#include "frontend/ui/list_box.h"
+
+namespace dravlin::frontend {
+
+// The entries of the main dialog's source list, in list order.
+std::vector<std::string> SourceEntries(const ui::Dialog& mainDialog);
+
+class WDVDlgStatus : public ui::Dialog, private RunHost {
+public:
+    // mainDialog: the dialog whose controls hold the options, margin, line length and source
+    // list, read when the run starts; counters and brushes are the main dialog's.
+    WDVDlgStatus(ui::Dialog& mainDialog, RunCounters& counters, const ui::ListBrushes* brushes, RunRequest request);
+
+    bool StopRequested() const { return run_.StopRequested(); }
+
+protected:
+    void SetupWindow() override;
+    bool CanClose() override;
+
+private:
+    static std::span<const ui::Message<WDVDlgStatus>> Messages();
+    void StartRun();
+    void AskAbort();
+    void DrawStatusLine(QPainter& painter, const ui::OwnerDrawnItem& item) const;
+    RunInput ReadMainDialog() const;
+    // The lines and counters that wait to be shown: the list and the counters are brought up to
+    // date at most once a frame, so that a run over many thousand files costs the same per file
+    // at the end as at the start.
+    void ShowPending();
+
+    static intptr_t StatusWindowProc(DravlinWindow* window, uint16_t message, uint16_t wParam, const char* lParam);
+
+    // RunHost
+    uint16_t CallEngine(uint16_t flags, int16_t margin, int16_t lineLength, const char* destination,
+                        const char* const* sources) override;
+    void AddStatusLine(const std::string& line) override;
+    void ShowCounters(const RunCounters& counters) override;
+    void DispatchEvents() override;
+    void ShowFinished() override;
+
+    ui::Dialog& mainDialog_;
+    RunCounters& counters_;
+    RunRequest request_;
+    StatusTextTable texts_;
+    ConversionRun run_;
+    DravlinWindow statusWindow_{&WDVDlgStatus::StatusWindowProc, this};
+    ui::OwnerDrawnList* list_;
+
+    QStringList pendingLines_;
+    bool countersPending_ = false;
+    QElapsedTimer sinceShown_;
+};
+
+}  // namespace dravlin::frontend
