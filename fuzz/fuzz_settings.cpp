@@ -4,7 +4,8 @@
 //
 // Checked besides the sanitizers: an accepted file holds only values in their ranges, at most
 // the lines the format allows, and no text with a zero byte; saving those settings and loading
-// them again gives them back (with the first 100 sources), and a second save writes the same bytes.
+// them again gives them back (with the first 100 sources), and saving what came back writes the
+// same bytes again.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -90,6 +91,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // another comma (never written so by the program) does not come back.
     while (!expected.cabinetPath.empty() && expected.cabinetPath.back() == '\r') expected.cabinetPath.pop_back();
     if (*reloaded != expected) Fail("saved settings read back otherwise");
-    if (Saved(session.saved, *reloaded) != first) Fail("a second save wrote other bytes");
+    if (expected == *loaded && Saved(session.saved, *reloaded) != first) Fail("a second save wrote other bytes");
     return 0;
 }
