@@ -31,9 +31,13 @@ Session& TheSession() {
     return session;
 }
 
-bool InRange(int value, int low, int high) { return value >= low && value <= high; }
+bool InRange(int value, int low, int high) {
+    return value >= low && value <= high;
+}
 
-bool HasZero(std::string_view text) { return text.find('\0') != std::string_view::npos; }
+bool HasZero(std::string_view text) {
+    return text.find('\0') != std::string_view::npos;
+}
 
 void CheckValues(const AppSettings& s) {
     using namespace dravlin::frontend;
@@ -74,7 +78,9 @@ std::string Saved(const std::string& path, const AppSettings& settings) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Session& session = TheSession();
-    dravlin::test::CimWriter().Bytes(std::string_view(reinterpret_cast<const char*>(data), size)).WriteTo(session.input);
+    dravlin::test::CimWriter()
+        .Bytes(std::string_view(reinterpret_cast<const char*>(data), size))
+        .WriteTo(session.input);
 
     const auto loaded = dravlin::frontend::LoadSettings(session.input);
     if (!loaded) return 0;

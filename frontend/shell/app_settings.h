@@ -58,15 +58,15 @@ enum WindowPositionIndex : size_t {
 
 struct AppSettings {
     // Shown by the main dialog's controls (the control's id after each).
-    std::vector<std::string> sourceList;  // 1001, in list order
-    std::string destinationPath;          // 1002
-    int singleFile = kIntoMultipleFiles;  // 1012 / 1013
-    std::string singleFileName;           // 1016
-    std::string extension;                // 1018
-    int naming = kSameNames;              // 1014 / 1015
-    bool append = true;                   // 1019
-    std::string leftMargin = "0";         // 1003, as the box holds it: checked on reading only
-    std::string lineLength = "80";        // 1004, likewise
+    std::vector<std::string> sourceList;   // 1001, in list order
+    std::string destinationPath;           // 1002
+    int singleFile = kIntoMultipleFiles;   // 1012 / 1013
+    std::string singleFileName;            // 1016
+    std::string extension;                 // 1018
+    int naming = kSameNames;               // 1014 / 1015
+    bool append = true;                    // 1019
+    std::string leftMargin = "0";          // 1003, as the box holds it: checked on reading only
+    std::string lineLength = "80";         // 1004, likewise
     int characterSet = kCharacterSetAnsi;  // 1005 / 1006
     bool generateMessage = true;           // 1007
     bool generateHeader = true;            // 1008
@@ -83,8 +83,8 @@ struct AppSettings {
     bool viewerWrap = true;
     bool viewerMaxHeader = false;
     bool viewerMessageMap = false;
-    bool viewerOnTop = false;               // the viewer stays above other windows
-    int selectorMode = kCabinetInspector;   // shown by 1021 / 1022
+    bool viewerOnTop = false;              // the viewer stays above other windows
+    int selectorMode = kCabinetInspector;  // shown by 1021 / 1022
     std::string cabinetPath;
     std::array<WindowPosition, kWindowPositionCount> windowPositions{};
 

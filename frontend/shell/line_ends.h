@@ -2,8 +2,6 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
-#include <string_view>
 
 #include "frontend/shell/wdv_buffer.h"
 
@@ -19,8 +17,5 @@ inline constexpr size_t kExpandedTextLimit = 32766;
 // takes every result; a smaller one takes what fits. The result is always terminated. Returns the
 // number of bytes written.
 size_t ExpandLineEnds(const WDVBuffer& source, WDVBuffer& destination);
-
-// The same expansion of a text, with the same limit.
-std::string ExpandLineEnds(std::string_view source);
 
 }  // namespace dravlin::frontend

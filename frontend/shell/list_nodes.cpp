@@ -8,7 +8,9 @@
 namespace dravlin::frontend {
 namespace {
 
-std::string Text(const char* text) { return text != nullptr ? std::string(text) : std::string(); }
+std::string Text(const char* text) {
+    return text != nullptr ? std::string(text) : std::string();
+}
 
 std::string CutText(const char* text, size_t length) {
     return text != nullptr ? std::string(text, ::strnlen(text, length)) : std::string();

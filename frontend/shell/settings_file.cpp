@@ -1,6 +1,7 @@
 #include "frontend/shell/settings_file.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -23,7 +24,9 @@ constexpr int kWindowPositionsKey = 3006;
 
 constexpr const char* kLineEnd = "\r\n";
 
-std::string_view Key(int id) { return resources::LoadResourceString(id); }
+std::string_view Key(int id) {
+    return resources::LoadResourceString(id);
+}
 
 // ',' and '%' of a text field, so that the field's commas separate fields only.
 std::string EncodeField(std::string_view text) {
@@ -98,7 +101,8 @@ public:
     // The first line that begins with the key, letters compared without regard to case.
     const std::string* Find(std::string_view key) const {
         for (const std::string& line : lines_) {
-            if (line.size() >= key.size() && platform::EqualIgnoringAsciiCase(std::string_view(line).substr(0, key.size()), key)) {
+            if (line.size() >= key.size() &&
+                platform::EqualIgnoringAsciiCase(std::string_view(line).substr(0, key.size()), key)) {
                 return &line;
             }
         }
@@ -221,35 +225,41 @@ bool ReadWindowPositions(const KeyLine& line, AppSettings& s) {
     // The viewer opens at its saved size: one too small to use is refused. Without a saved
     // position there is no size to use, so a run that never opened the viewer keeps its settings.
     const WindowPosition& viewer = s.windowPositions[kViewerPosition];
-    return !viewer.HasPosition() ||
-           (static_cast<uint16_t>(viewer.width) >= kMinViewerWidth &&
-            static_cast<uint16_t>(viewer.height) >= kMinViewerHeight);
+    return !viewer.HasPosition() || (static_cast<uint16_t>(viewer.width) >= kMinViewerWidth &&
+                                     static_cast<uint16_t>(viewer.height) >= kMinViewerHeight);
 }
 
 // A recorded position as saved: into 0..32767, -1 (no position) kept.
-int SavedCoordinate(int value) { return value == -1 ? -1 : std::clamp(value, 0, 32767); }
+int SavedCoordinate(int value) {
+    return value == -1 ? -1 : std::clamp(value, 0, 32767);
+}
 
-std::string Format(const char* format, auto... values) {
-    const int length = std::snprintf(nullptr, 0, format, values...);
-    std::string text(static_cast<size_t>(length), '\0');
-    std::snprintf(text.data(), text.size() + 1, format, values...);
+// One line's text as the printf format of the file writes it.
+__attribute__((format(printf, 1, 2))) std::string Format(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    std::string text(static_cast<size_t>(std::vsnprintf(nullptr, 0, format, args)), '\0');
+    std::vsnprintf(text.data(), text.size() + 1, format, again);
+    va_end(again);
+    va_end(args);
     return text;
 }
 
+// Flags go out as 0 or 1, as a bool argument does.
 std::string SettingsText(const AppSettings& s) {
     std::string text;
     text += Format("%s%s,%s,%s,%d,%d,%d", Key(kDestinationPathKey).data(), EncodeField(s.destinationPath).c_str(),
                    EncodeField(s.singleFileName).c_str(), EncodeField(s.extension).c_str(), s.singleFile, s.naming,
-                   s.append ? 1 : 0);
+                   s.append);
     text += kLineEnd;
     text += Format("%s%s,%s,%d,%d,%d,%d,%d,%d,%d", Key(kParametersKey).data(), EncodeField(s.leftMargin).c_str(),
-                   EncodeField(s.lineLength).c_str(), s.characterSet, s.generateMessage ? 1 : 0,
-                   s.generateHeader ? 1 : 0, s.maximumHeader ? 1 : 0, s.messageMap ? 1 : 0, s.databaseExport ? 1 : 0,
-                   s.lineWrap ? 1 : 0);
+                   EncodeField(s.lineLength).c_str(), s.characterSet, s.generateMessage, s.generateHeader,
+                   s.maximumHeader, s.messageMap, s.databaseExport, s.lineWrap);
     text += kLineEnd;
-    text += Format("%s%d,%d,%d,%d,%d,%d,%d,%d", Key(kViewerParametersKey).data(), s.viewerLineLength,
-                   s.viewerFixedFont ? 1 : 0, s.viewerMessage ? 1 : 0, s.viewerHeader ? 1 : 0, s.viewerWrap ? 1 : 0,
-                   s.viewerMaxHeader ? 1 : 0, s.viewerMessageMap ? 1 : 0, s.viewerOnTop ? 1 : 0);
+    text += Format("%s%d,%d,%d,%d,%d,%d,%d,%d", Key(kViewerParametersKey).data(), s.viewerLineLength, s.viewerFixedFont,
+                   s.viewerMessage, s.viewerHeader, s.viewerWrap, s.viewerMaxHeader, s.viewerMessageMap, s.viewerOnTop);
     text += kLineEnd;
     text += Format("%s%d,%s", Key(kCabinetKey).data(), s.selectorMode, EncodeField(s.cabinetPath).c_str());
     text += kLineEnd;
@@ -289,9 +299,11 @@ std::optional<AppSettings> LoadSettings(const std::string& path) {
     if (!lines.Read(path)) return std::nullopt;
     AppSettings s;
     const KeyLine sources(lines, kSourceFilesKey);
-    if (!ReadDestination(KeyLine(lines, kDestinationPathKey), s) || !ReadParameters(KeyLine(lines, kParametersKey), s) ||
-        !ReadViewerParameters(KeyLine(lines, kViewerParametersKey), s) || !ReadCabinet(KeyLine(lines, kCabinetKey), s) ||
-        !ReadWindowPositions(KeyLine(lines, kWindowPositionsKey), s) || !sources.Field(1)) {
+    if (!ReadDestination(KeyLine(lines, kDestinationPathKey), s) ||
+        !ReadParameters(KeyLine(lines, kParametersKey), s) ||
+        !ReadViewerParameters(KeyLine(lines, kViewerParametersKey), s) ||
+        !ReadCabinet(KeyLine(lines, kCabinetKey), s) || !ReadWindowPositions(KeyLine(lines, kWindowPositionsKey), s) ||
+        !sources.Field(1)) {
         return std::nullopt;
     }
     s.sourceList = lines.After(sources.Line());

@@ -11,9 +11,9 @@
 namespace dravlin::frontend {
 
 // Sizes of the buffers that the front end uses.
-inline constexpr uint32_t kTextBufferSize = 4097;          // control texts, loaded strings, list entries
-inline constexpr uint32_t kCaptionBufferSize = 1025;       // the main window's caption
-inline constexpr uint32_t kPathBufferSize = 257;           // paths and file names
+inline constexpr uint32_t kTextBufferSize = 4097;     // control texts, loaded strings, list entries
+inline constexpr uint32_t kCaptionBufferSize = 1025;  // the main window's caption
+inline constexpr uint32_t kPathBufferSize = 257;      // paths and file names
 inline constexpr uint32_t kSelectorCaptionBufferSize = 256;
 inline constexpr uint32_t kExpandedTextBufferSize = 32768;  // the viewer's text, see ExpandLineEnds
 

@@ -162,8 +162,8 @@ TEST(DriveIndexTest, CountsFromTheFirstDriveWhicheverNodeItStartsAt) {
         int index;
     };
     const Case cases[] = {
-        {drives.first, 0, 0},  {drives.first, 4, 2},  {drives.third, 0, 0}, {drives.third, 1, 1},
-        {drives.second, 4, 2}, {drives.third, 4, 2},  {drives.second, 7, -1},  // not listed
+        {drives.first, 0, 0},  {drives.first, 4, 2}, {drives.third, 0, 0},   {drives.third, 1, 1},
+        {drives.second, 4, 2}, {drives.third, 4, 2}, {drives.second, 7, -1},  // not listed
     };
     for (const Case& c : cases) EXPECT_EQ(DriveIndex(c.start, c.number), c.index) << c.number;
     EXPECT_EQ(drives.third->label, "STICK");
@@ -201,8 +201,11 @@ TEST(DirectoryTreeTest, PathsAndPatterns) {
         const char* path;
     };
     const Case cases[] = {
-        {tree.root, ""}, {tree.mail, "/cim/mail"}, {tree.old, "/cim/forums/old"},
-        {tree.stick, "/media/usb"}, {tree.docs, "/media/usb/docs"},
+        {tree.root, ""},
+        {tree.mail, "/cim/mail"},
+        {tree.old, "/cim/forums/old"},
+        {tree.stick, "/media/usb"},
+        {tree.docs, "/media/usb/docs"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DirectoryPath(*c.node), c.path);

@@ -16,20 +16,13 @@ using namespace std::string_literals;
 using test::ReadFile;
 
 // Text with each '\n' as CR LF, as the program writes the file.
-std::string Crlf(std::string_view text) { return test::Dos(text); }
+std::string Crlf(std::string_view text) {
+    return test::Dos(text);
+}
 
 // The example of a run that kept the default parameters, set a destination, switched to the
-// classic file selector, added one source, opened the viewer once and moved the main window.
-constexpr const char* kExampleFile =
-    "[Destination Path]=c:\\out,,,2,1,1\n"
-    "[Parameters]=0,80,1,1,1,0,0,0,1\n"
-    "[Viewer Parameters]=80,0,1,1,1,0,0,0\n"
-    "[CompuServe File Cabinet]=0,\n"
-    "[Windows Positions]=120,80,0,0,-1,0,0,0,-1,0,0,0,40,30,600,420\n"
-    "[Source Files]=\n"
-    "c:\\cim\\mail\\0001.plx\n";
-
-// The lines of a file that is accepted, to be changed one at a time.
+// classic file selector, added one source, opened the viewer once and moved the main window;
+// the tests change it a line at a time.
 std::vector<std::string> ExampleLines() {
     return {"[Destination Path]=c:\\out,,,2,1,1",
             "[Parameters]=0,80,1,1,1,0,0,0,1",
@@ -40,9 +33,9 @@ std::vector<std::string> ExampleLines() {
             "c:\\cim\\mail\\0001.plx"};
 }
 
-std::string Joined(const std::vector<std::string>& lines) {
+std::string Joined(const std::vector<std::string>& lines, std::string_view lineEnd = "\r\n") {
     std::string text;
-    for (const std::string& line : lines) text += line + "\r\n";
+    for (const std::string& line : lines) text += line + std::string(lineEnd);
     return text;
 }
 
@@ -156,7 +149,7 @@ TEST_F(SettingsFileTest, ARunThatNeverOpenedTheViewerKeepsItsSettings) {
 }
 
 TEST_F(SettingsFileTest, TheExampleFileLoads) {
-    for (const std::string& text : {std::string(kExampleFile), Crlf(kExampleFile)}) {
+    for (const std::string& text : {Joined(ExampleLines(), "\n"), Joined(ExampleLines())}) {
         const auto s = LoadText(text);
         ASSERT_TRUE(s.has_value());
         AppSettings expected;
@@ -192,33 +185,33 @@ TEST_P(RejectedFileTest, ResetsEverythingToTheDefaults) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RejectedFileTest,
-    ::testing::Values(LineChange{"line length 300, saved as the box held it", 1, "[Parameters]=0,300,1,1,1,0,0,0,1"},
-                      LineChange{"line length below 65", 1, "[Parameters]=0,64,1,1,1,0,0,0,1"},
-                      LineChange{"margin above 20", 1, "[Parameters]=21,80,1,1,1,0,0,0,1"},
-                      LineChange{"margin beyond 16 bits does not wrap into range", 1,
-                                 "[Parameters]=65536,80,1,1,1,0,0,0,1"},
-                      LineChange{"line length that would wrap to 80", 1, "[Parameters]=0,65616,1,1,1,0,0,0,1"},
-                      LineChange{"character set 3", 1, "[Parameters]=0,80,3,1,1,0,0,0,1"},
-                      LineChange{"line wrap 2", 1, "[Parameters]=0,80,1,1,1,0,0,0,2"},
-                      LineChange{"a missing field", 1, "[Parameters]=0,80,1,1,1,0,0,0"},
-                      LineChange{"a blank before the =", 1, "[Parameters] =0,80,1,1,1,0,0,0,1"},
-                      LineChange{"single file 0", 0, "[Destination Path]=c:\\out,,,0,1,1"},
-                      LineChange{"naming 3", 0, "[Destination Path]=c:\\out,,,2,3,1"},
-                      LineChange{"append -1", 0, "[Destination Path]=c:\\out,,,2,1,-1"},
-                      LineChange{"destination without its numbers", 0, "[Destination Path]=c:\\out"},
-                      LineChange{"viewer line length 256", 2, "[Viewer Parameters]=256,0,1,1,1,0,0,0"},
-                      LineChange{"viewer on top 2", 2, "[Viewer Parameters]=80,0,1,1,1,0,0,2"},
-                      LineChange{"selector mode 2", 3, "[CompuServe File Cabinet]=2,"},
-                      LineChange{"no cabinet path field", 3, "[CompuServe File Cabinet]=0"},
-                      LineChange{"a window at x -5", 4, "[Windows Positions]=-5,80,0,0,-1,0,0,0,-1,0,0,0,40,30,600,420"},
-                      LineChange{"fifteen numbers", 4, "[Windows Positions]=120,80,0,0,-1,0,0,0,-1,0,0,0,40,30,600"},
-                      LineChange{"the viewer saved narrower than 300", 4,
-                                 "[Windows Positions]=120,80,0,0,-1,0,0,0,-1,0,0,0,40,30,299,420"},
-                      LineChange{"the viewer saved lower than 150", 4,
-                                 "[Windows Positions]=120,80,0,0,-1,0,0,0,-1,0,0,0,40,30,600,149"},
-                      LineChange{"no source list key", 5, "c:\\cim\\mail\\0002.plx"},
-                      LineChange{"no destination key", 0, "; [Destination Path]=c:\\out,,,2,1,1"},
-                      LineChange{"the key misspelt", 2, "[Viewer Parameter]=80,0,1,1,1,0,0,0"}),
+    ::testing::Values(
+        LineChange{"line length 300, saved as the box held it", 1, "[Parameters]=0,300,1,1,1,0,0,0,1"},
+        LineChange{"line length below 65", 1, "[Parameters]=0,64,1,1,1,0,0,0,1"},
+        LineChange{"margin above 20", 1, "[Parameters]=21,80,1,1,1,0,0,0,1"},
+        LineChange{"margin beyond 16 bits does not wrap into range", 1, "[Parameters]=65536,80,1,1,1,0,0,0,1"},
+        LineChange{"line length that would wrap to 80", 1, "[Parameters]=0,65616,1,1,1,0,0,0,1"},
+        LineChange{"character set 3", 1, "[Parameters]=0,80,3,1,1,0,0,0,1"},
+        LineChange{"line wrap 2", 1, "[Parameters]=0,80,1,1,1,0,0,0,2"},
+        LineChange{"a missing field", 1, "[Parameters]=0,80,1,1,1,0,0,0"},
+        LineChange{"a blank before the =", 1, "[Parameters] =0,80,1,1,1,0,0,0,1"},
+        LineChange{"single file 0", 0, "[Destination Path]=c:\\out,,,0,1,1"},
+        LineChange{"naming 3", 0, "[Destination Path]=c:\\out,,,2,3,1"},
+        LineChange{"append -1", 0, "[Destination Path]=c:\\out,,,2,1,-1"},
+        LineChange{"destination without its numbers", 0, "[Destination Path]=c:\\out"},
+        LineChange{"viewer line length 256", 2, "[Viewer Parameters]=256,0,1,1,1,0,0,0"},
+        LineChange{"viewer on top 2", 2, "[Viewer Parameters]=80,0,1,1,1,0,0,2"},
+        LineChange{"selector mode 2", 3, "[CompuServe File Cabinet]=2,"},
+        LineChange{"no cabinet path field", 3, "[CompuServe File Cabinet]=0"},
+        LineChange{"a window at x -5", 4, "[Windows Positions]=-5,80,0,0,-1,0,0,0,-1,0,0,0,40,30,600,420"},
+        LineChange{"fifteen numbers", 4, "[Windows Positions]=120,80,0,0,-1,0,0,0,-1,0,0,0,40,30,600"},
+        LineChange{"the viewer saved narrower than 300", 4,
+                   "[Windows Positions]=120,80,0,0,-1,0,0,0,-1,0,0,0,40,30,299,420"},
+        LineChange{"the viewer saved lower than 150", 4,
+                   "[Windows Positions]=120,80,0,0,-1,0,0,0,-1,0,0,0,40,30,600,149"},
+        LineChange{"no source list key", 5, "c:\\cim\\mail\\0002.plx"},
+        LineChange{"no destination key", 0, "; [Destination Path]=c:\\out,,,2,1,1"},
+        LineChange{"the key misspelt", 2, "[Viewer Parameter]=80,0,1,1,1,0,0,0"}),
     [](const ::testing::TestParamInfo<LineChange>& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(SettingsFileTest, AHundredSourcesAreReadAHundredAndOneRejectTheFile) {
@@ -284,9 +277,9 @@ TEST_F(SettingsFileTest, HowLinesAndFieldsAreRead) {
     EXPECT_EQ(s->destinationPath, "/out dir ");  // trailing blanks stay
     EXPECT_EQ(s->singleFileName, "a");
     EXPECT_EQ(s->extension, "b");
-    EXPECT_EQ(s->leftMargin, "5");   // written back as its number
-    EXPECT_EQ(s->lineLength, "70");  // leading blanks and a sign are read
-    EXPECT_FALSE(s->generateMessage);  // a field without digits is 0
+    EXPECT_EQ(s->leftMargin, "5");      // written back as its number
+    EXPECT_EQ(s->lineLength, "70");     // leading blanks and a sign are read
+    EXPECT_FALSE(s->generateMessage);   // a field without digits is 0
     EXPECT_EQ(s->cabinetPath, "/cim");  // a line ends at a zero byte
     EXPECT_EQ(s->sourceList, (std::vector<std::string>{"/cim/a.plx  ", "/cim/b.plx"}));
 }
@@ -341,12 +334,11 @@ TEST_F(SettingsFileTest, TheViewerSizeIsTestedOnlyWhenItHasAPosition) {
         bool accepted;
     };
     const Case cases[] = {
-        {"-1,0,0,0", true},        // never opened
-        {"-1,5,10,10", true},      // no position, so no size to use
-        {"0,0,300,150", true},     // the smallest size
-        {"0,0,-1,-1", true},       // -1 compared as unsigned is large
-        {"0,0,0,0", false},
-        {"0,0,300,149", false},
+        {"-1,0,0,0", true},     // never opened
+        {"-1,5,10,10", true},   // no position, so no size to use
+        {"0,0,300,150", true},  // the smallest size
+        {"0,0,-1,-1", true},    // -1 compared as unsigned is large
+        {"0,0,0,0", false},    {"0,0,300,149", false},
     };
     for (const Case& c : cases) {
         std::vector<std::string> lines = ExampleLines();

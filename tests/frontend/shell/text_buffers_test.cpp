@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -41,19 +42,14 @@ TEST(ExpandLineEndsTest, EveryCarriageReturnAndLineFeedBecomesAPair) {
         const char* expanded;
     };
     const Case cases[] = {
-        {"a\nb", "a\r\nb"},
-        {"a\r\nb", "a\r\n\r\nb"},
-        {"a\rb", "a\r\nb"},
-        {"\n\n", "\r\n\r\n"},
-        {"plain", "plain"},
-        {"", ""},
+        {"a\nb", "a\r\nb"},   {"a\r\nb", "a\r\n\r\nb"}, {"a\rb", "a\r\nb"},
+        {"\n\n", "\r\n\r\n"}, {"plain", "plain"},       {"", ""},
     };
     for (const Case& c : cases) {
         WDVBuffer destination(kExpandedTextBufferSize);
         const size_t written = ExpandLineEnds(*Holding(c.source), destination);
         EXPECT_EQ(destination.View(), c.expanded);
         EXPECT_EQ(written, std::string_view(c.expanded).size());
-        EXPECT_EQ(ExpandLineEnds(std::string_view(c.source)), c.expanded);
     }
 }
 
@@ -72,7 +68,6 @@ TEST(ExpandLineEndsTest, StopsOnceTheViewersLimitIsReached) {
         WDVBuffer destination(kExpandedTextBufferSize);
         EXPECT_EQ(ExpandLineEnds(*Holding(c.source), destination), c.written);
         EXPECT_EQ(destination.View().size(), c.written);
-        EXPECT_EQ(ExpandLineEnds(std::string_view(c.source)).size(), c.written);
     }
 }
 
@@ -88,7 +83,11 @@ TEST(ExpandLineEndsTest, ASmallerDestinationTakesWhatFitsAndAStaleOneIsTerminate
 }
 
 TEST(ExpandLineEndsTest, StopsAtTheSourcesTerminator) {
-    EXPECT_EQ(ExpandLineEnds(std::string_view("ab\0cd", 5)), "ab");
+    WDVBuffer source(8);
+    std::memcpy(source.text(), "ab\0cd", 5);
+    WDVBuffer destination(kExpandedTextBufferSize);
+    EXPECT_EQ(ExpandLineEnds(source, destination), 2u);
+    EXPECT_EQ(destination.View(), "ab");
 }
 
 }  // namespace
