@@ -6,6 +6,7 @@
 //           ui::OnMouseOver(&WDVDlgMain::ShowHint),          // handler(int id): the control under the mouse
 //           ui::OnClicked(998, &WDVDlgMain::ShowHelp),
 //           ui::OnFocus(1016, &WDVDlgMain::SingleFileNameFocused),
+//           ui::OnClicked(1007, &WDVDlgMain::OptionClicked),     // handler(int id): one for several controls
 //           ui::OnSelectionChanged(1002, &WDVBrowser::ShowSelectedDirectory),
 //       };
 //       return table;
@@ -32,7 +33,7 @@ struct Message {
     Notify notify;
     int id;                                // the control; ignored for MouseOver
     void (D::*handler)() = nullptr;        // for notifications of one control
-    void (D::*idHandler)(int) = nullptr;   // for MouseOver: gets the id of the control under the mouse
+    void (D::*idHandler)(int) = nullptr;   // gets the control's id (for MouseOver: the one under the mouse)
 };
 
 template <class D>
@@ -40,8 +41,16 @@ constexpr Message<D> OnClicked(int id, void (D::*handler)()) {
     return {Notify::Clicked, id, handler};
 }
 template <class D>
+constexpr Message<D> OnClicked(int id, void (D::*handler)(int id)) {
+    return {Notify::Clicked, id, nullptr, handler};
+}
+template <class D>
 constexpr Message<D> OnFocus(int id, void (D::*handler)()) {
     return {Notify::FocusIn, id, handler};
+}
+template <class D>
+constexpr Message<D> OnFocus(int id, void (D::*handler)(int id)) {
+    return {Notify::FocusIn, id, nullptr, handler};
 }
 template <class D>
 constexpr Message<D> OnSelectionChanged(int id, void (D::*handler)()) {

@@ -1,0 +1,192 @@
+#include "frontend/shell/wdv_dlg_main.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QLineEdit>
+
+#include "frontend/shell/wdv_appli.h"
+#include "frontend/ui/help_window.h"
+#include "frontend/ui/strings.h"
+#include "frontend/viewer/wdv_dlg_about.h"
+
+namespace dravlin::frontend {
+namespace {
+
+// The source list scrolls sideways over this many pixels.
+constexpr int kSourceListExtent = 1000;
+
+QString FromStd(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+std::span<const ui::Message<WDVDlgMain>> WDVDlgMain::Messages() {
+    static const ui::Message<WDVDlgMain> table[] = {
+        ui::OnMouseOver(&WDVDlgMain::ShowHint),
+        ui::OnClicked(kIdHelp, &WDVDlgMain::ShowHelp),
+        ui::OnClicked(kIdExit, &WDVDlgMain::ExitProgram),
+        ui::OnClicked(kIdAbout, &WDVDlgMain::ShowAbout),
+        ui::OnClicked(kIdIntoSingleFile, &WDVDlgMain::RuleClicked),
+        ui::OnClicked(kIdIntoMultipleFiles, &WDVDlgMain::RuleClicked),
+        ui::OnClicked(kIdOtherExtension, &WDVDlgMain::RuleClicked),
+        ui::OnClicked(kIdGenerateMessage, &WDVDlgMain::RuleClicked),
+        ui::OnClicked(kIdGenerateHeader, &WDVDlgMain::RuleClicked),
+        ui::OnClicked(kIdMaximumHeader, &WDVDlgMain::RuleClicked),
+        ui::OnClicked(kIdMessageMap, &WDVDlgMain::RuleClicked),
+        ui::OnClicked(kIdDatabaseExport, &WDVDlgMain::RuleClicked),
+        ui::OnClicked(kIdLineWrap, &WDVDlgMain::RuleClicked),
+        ui::OnFocus(kIdSingleFileName, &WDVDlgMain::RuleFocused),
+        ui::OnFocus(kIdExtension, &WDVDlgMain::RuleFocused),
+    };
+    return table;
+}
+
+WDVDlgMain::WDVDlgMain(WDVAppli& appli, EngineEntryPoints engine)
+    : ui::Dialog("DLG_MAIN", nullptr), appli_(appli), engine_(engine) {
+    setObjectName("mainDialog");
+    // The brushes of the owner-drawn lists and the viewer's two fonts, shared by every dialog.
+    brushes_ = {QApplication::palette().brush(QPalette::Highlight), QApplication::palette().brush(QPalette::Base)};
+    fixedFont_ = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixedFont_.setPointSize(9);
+    fixedFont_.setFixedPitch(true);
+    boldFont_ = font();
+    boldFont_.setBold(true);
+    appli_.State().helpOpened = false;
+    BindMessages(Messages());
+}
+
+WDVDlgMain::~WDVDlgMain() { engine_.exit(); }
+
+const std::string& WDVDlgMain::StartDirectory() const { return appli_.StartDirectory(); }
+
+ShellState& WDVDlgMain::State() { return appli_.State(); }
+
+void WDVDlgMain::SetupWindow() {
+    if (RunSetup(*this, engine_, StartDirectory(), State()) != SetupOutcome::kReady) EndDialog(ui::kIdCancel);
+}
+
+void WDVDlgMain::ShowStop(const std::string& text) {
+    ui::ShowMessage(isVisible() ? this : nullptr, FromStd(text));
+}
+
+void WDVDlgMain::ShowSettings(const AppSettings& settings) {
+    auto* sources = Control<ui::ListBox>(kIdSources);
+    sources->ResetContent();
+    for (const std::string& entry : settings.sourceList) sources->AddItem(FromStd(entry));
+    SetText(kIdDestination, FromStd(settings.destinationPath));
+    SetText(kIdSingleFileName, FromStd(settings.singleFileName));
+    SetText(kIdExtension, FromStd(settings.extension));
+    SetChecked(settings.singleFile == kIntoSingleFile ? kIdIntoSingleFile : kIdIntoMultipleFiles, true);
+    SetChecked(settings.naming == kSameNames ? kIdSameNames : kIdOtherExtension, true);
+    SetChecked(kIdAppend, settings.append);
+    SetText(kIdLeftMargin, FromStd(settings.leftMargin));
+    SetText(kIdLineLength, FromStd(settings.lineLength));
+    SetChecked(settings.characterSet == kCharacterSetAnsi ? kIdAnsi : kIdOem, true);
+    SetChecked(kIdGenerateMessage, settings.generateMessage);
+    SetChecked(kIdGenerateHeader, settings.generateHeader);
+    SetChecked(kIdMaximumHeader, settings.maximumHeader);
+    SetChecked(kIdMessageMap, settings.messageMap);
+    SetChecked(kIdDatabaseExport, settings.databaseExport);
+    SetChecked(kIdLineWrap, settings.lineWrap);
+    SetChecked(settings.selectorMode == kCabinetInspector ? kIdCabinetSelector : kIdClassicSelector, true);
+    fields_ = settings;
+
+    ControlStates states = ReadRuleStates();
+    ApplyStartupRules(states);
+    WriteRuleStates(states);
+
+    SetTextLimit(kIdDestination, kDestinationPathLimit);
+    SetTextLimit(kIdSingleFileName, kSingleFileNameLimit);
+    SetTextLimit(kIdLeftMargin, kLeftMarginLimit);
+    SetTextLimit(kIdLineLength, kLineLengthLimit);
+    SetTextLimit(kIdExtension, kExtensionLimit);
+    sources->SetHorizontalExtent(kSourceListExtent);
+}
+
+void WDVDlgMain::MoveFrame(int x, int y) { window()->move(x, y); }
+
+AppSettings WDVDlgMain::CollectSettings() const {
+    AppSettings settings = fields_;
+    const auto* sources = Control<ui::ListBox>(kIdSources);
+    settings.sourceList.clear();
+    for (int i = 0; i < sources->Count(); ++i) settings.sourceList.push_back(sources->ItemText(i).toStdString());
+    settings.destinationPath = Text(kIdDestination).toStdString();
+    settings.singleFile = IsChecked(kIdIntoSingleFile) ? kIntoSingleFile : kIntoMultipleFiles;
+    settings.singleFileName = Text(kIdSingleFileName).toStdString();
+    settings.extension = Text(kIdExtension).toStdString();
+    settings.naming = IsChecked(kIdOtherExtension) ? kOtherExtension : kSameNames;
+    settings.append = IsChecked(kIdAppend);
+    settings.leftMargin = Text(kIdLeftMargin).toStdString();
+    settings.lineLength = Text(kIdLineLength).toStdString();
+    settings.characterSet = IsChecked(kIdOem) ? kCharacterSetOem : kCharacterSetAnsi;
+    settings.generateMessage = IsChecked(kIdGenerateMessage);
+    settings.generateHeader = IsChecked(kIdGenerateHeader);
+    settings.maximumHeader = IsChecked(kIdMaximumHeader);
+    settings.messageMap = IsChecked(kIdMessageMap);
+    settings.databaseExport = IsChecked(kIdDatabaseExport);
+    settings.lineWrap = IsChecked(kIdLineWrap);
+    settings.selectorMode = IsChecked(kIdCabinetSelector) ? kCabinetInspector : kClassicFileSelector;
+    return settings;
+}
+
+void WDVDlgMain::SaveSettingsOnce() { frontend::SaveSettingsOnce(CollectSettings(), StartDirectory(), State()); }
+
+ControlStates WDVDlgMain::ReadRuleStates() const {
+    ControlStates states;
+    for (int id : kRuleControls) {
+        states.SetChecked(id, IsChecked(id));
+        states.SetEnabled(id, IsControlEnabled(id));
+    }
+    return states;
+}
+
+void WDVDlgMain::WriteRuleStates(const ControlStates& states) {
+    const ControlStates before = ReadRuleStates();
+    // Buttons turned on first: a radio button turned on turns its partner off by itself.
+    for (bool on : {true, false}) {
+        for (int id : kRuleControls) {
+            if (states.Checked(id) == on && before.Checked(id) != on) SetChecked(id, on);
+        }
+    }
+    for (int id : kRuleControls) EnableControl(id, states.Enabled(id));
+    if (states.focus) FocusControl(*states.focus);
+}
+
+void WDVDlgMain::RuleClicked(int id) {
+    ControlStates states = ReadRuleStates();
+    ApplyClickRule(states, id);
+    WriteRuleStates(states);
+}
+
+void WDVDlgMain::RuleFocused(int id) {
+    ControlStates states = ReadRuleStates();
+    ApplyFocusRule(states, id);
+    WriteRuleStates(states);
+}
+
+void WDVDlgMain::ShowHint(int id) {
+    const int hint = HintStringId(id);
+    const QString current = Text(kIdHintLine);
+    if (ui::HasString(hint)) {
+        const QString text = ui::LoadString(hint);
+        if (text != current) SetText(kIdHintLine, text);
+    } else if (!current.isEmpty()) {
+        SetText(kIdHintLine, QString());
+    }
+}
+
+void WDVDlgMain::ShowHelp() { State().helpOpened = ui::HelpWindow::Open(window(), ui::kHelpContents); }
+
+void WDVDlgMain::ShowAbout() {
+    WDVDlgAbout about(this);
+    about.Execute();
+}
+
+void WDVDlgMain::ExitProgram() {
+    AppSettings settings = CollectSettings();
+    const QPoint frame = window()->pos();
+    frontend::ExitProgram(settings, frame.x(), frame.y(), StartDirectory(), State(), [] { ui::HelpWindow::Quit(); });
+    fields_.windowPositions = settings.windowPositions;
+    EndDialog(ui::kIdCancel);
+}
+
+}  // namespace dravlin::frontend
