@@ -110,7 +110,7 @@ TEST_F(SettingsFileTest, DefaultsAreWhatAStartWithoutAFileShows) {
     EXPECT_EQ(LoadSettings(dir.File("missing.ini")), std::nullopt);
 }
 
-TEST_F(SettingsFileTest, DefaultsAreWrittenInTheFileFormat) {
+TEST_F(SettingsFileTest, DefaultsAreWrittenInTheFileFormatAndReadBack) {
     Save(AppSettings{});
     EXPECT_EQ(ReadFile(path), Crlf("[Destination Path]=,,,2,1,1\n"
                                    "[Parameters]=0,80,1,1,1,0,0,0,1\n"
@@ -118,6 +118,7 @@ TEST_F(SettingsFileTest, DefaultsAreWrittenInTheFileFormat) {
                                    "[CompuServe File Cabinet]=1,\n"
                                    "[Windows Positions]=-1,0,0,0,-1,0,0,0,-1,0,0,0,-1,0,0,0\n"
                                    "[Source Files]=\n"));
+    EXPECT_EQ(LoadSettings(path), AppSettings{});  // the viewer without a position is no reason to reject
 }
 
 TEST_F(SettingsFileTest, AFileWrittenByOneRunReadsBackIdenticallyInTheNext) {
