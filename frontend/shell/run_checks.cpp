@@ -94,9 +94,9 @@ RunCheckResult CheckRun(RunCheckValues& values, RunCounters& counters, const Ask
 
     if (values.lineWrap) {
         const std::optional<unsigned> margin = ParseUnsignedDecimal(values.margin);
-        if (!margin || *margin > 20) return refuse(kMsgBadMargin, kIdMarginEdit);
+        if (!margin || *margin > 20) return refuse(kMsgBadMargin, kIdLeftMargin);
         const std::optional<unsigned> lineLength = ParseUnsignedDecimal(values.lineLength);
-        if (!lineLength || *lineLength < 65 || *lineLength > 255) return refuse(kMsgBadLineLength, kIdLineLengthEdit);
+        if (!lineLength || *lineLength < 65 || *lineLength > 255) return refuse(kMsgBadLineLength, kIdLineLength);
     }
 
     SourceListCheck listCheck = CheckSourceList(values.sources, counters, ask);
@@ -113,9 +113,9 @@ RunCheckResult CheckRun(RunCheckValues& values, RunCounters& counters, const Ask
     if (!destination) return refuse(kMsgDestinationNotFound);
 
     if (values.toSingleFile) {
-        if (values.fileName.empty()) return refuse(kMsgExportNameMissing, kIdFileNameEdit);
+        if (values.fileName.empty()) return refuse(kMsgExportNameMissing, kIdSingleFileName);
     } else if (values.otherExtension && values.extension.empty()) {
-        if (ask(kMsgExtensionMissing) != Answer::kYes) return refuse(0, kIdExtensionEdit);
+        if (ask(kMsgExtensionMissing) != Answer::kYes) return refuse(0, kIdExtension);
     }
 
     result.outcome = RunCheckResult::Outcome::kRun;

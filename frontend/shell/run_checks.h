@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "frontend/shell/main_dialog_rules.h"
+
 namespace dravlin::frontend {
 
 // Numbers of the messages that the checks show (string table numbers).
@@ -22,12 +24,6 @@ inline constexpr int kMsgBadMargin = 1009;
 inline constexpr int kMsgRemoveInvalidSources = 1010;  // question: Yes/No/Cancel
 inline constexpr int kMsgExportNameMissing = 1011;
 inline constexpr int kMsgExtensionMissing = 1012;  // question: Yes/No
-
-// The main dialog's controls that a failed check puts the focus into.
-inline constexpr int kIdMarginEdit = 1003;
-inline constexpr int kIdLineLengthEdit = 1004;
-inline constexpr int kIdFileNameEdit = 1016;
-inline constexpr int kIdExtensionEdit = 1018;
 
 // The counters of one run; they belong to the main dialog. Wider than the original's 16 bits,
 // so a run over more than 32767 files does not show negative numbers.

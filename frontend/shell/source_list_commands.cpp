@@ -1,21 +1,12 @@
 #include "frontend/shell/source_list_commands.h"
 
 #include "frontend/shell/app_settings.h"
+#include "frontend/shell/wdv_dlg_main.h"
 #include "frontend/shell/wdv_dlg_status.h"
 #include "frontend/ui/strings.h"
 
 namespace dravlin::frontend {
 namespace {
-
-// The main dialog's controls that these commands read and change.
-enum : int {
-    kIdSources = 1001,
-    kIdDestination = 1002,
-    kIdIntoSingleFile = 1012,
-    kIdOtherExtension = 1015,
-    kIdLineWrap = 1020,
-    kIdCabinetSelector = 1021,
-};
 
 // Captions of the classic file selector.
 constexpr int kDestinationSelectorCaption = 1014;
@@ -87,14 +78,14 @@ void ChooseDestination(ui::Dialog& mainDialog, SourceSelectors& selectors) {
 void RunConversion(ui::Dialog& mainDialog, RunCounters& counters, const ui::ListBrushes* brushes) {
     RunCheckValues values;
     values.lineWrap = mainDialog.IsChecked(kIdLineWrap);
-    values.margin = Text(mainDialog, kIdMarginEdit);
-    values.lineLength = Text(mainDialog, kIdLineLengthEdit);
+    values.margin = Text(mainDialog, kIdLeftMargin);
+    values.lineLength = Text(mainDialog, kIdLineLength);
     values.sources = SourceEntries(mainDialog);
     values.destination = Text(mainDialog, kIdDestination);
     values.toSingleFile = mainDialog.IsChecked(kIdIntoSingleFile);
-    values.fileName = Text(mainDialog, kIdFileNameEdit);
+    values.fileName = Text(mainDialog, kIdSingleFileName);
     values.otherExtension = mainDialog.IsChecked(kIdOtherExtension);
-    values.extension = Text(mainDialog, kIdExtensionEdit);
+    values.extension = Text(mainDialog, kIdExtension);
 
     const RunCheckResult result =
         CheckRun(values, counters, [&mainDialog](int message) { return AskRunQuestion(mainDialog, message); });
@@ -109,6 +100,22 @@ void RunConversion(ui::Dialog& mainDialog, RunCounters& counters, const ui::List
     }
     WDVDlgStatus status(mainDialog, counters, brushes, result.request);
     status.Execute();
+}
+
+void WDVDlgMain::AddSources() {
+    if (selectors != nullptr) frontend::AddSources(*this, *selectors, Settings().selectorMode);
+}
+
+void WDVDlgMain::RemoveSources() {
+    frontend::RemoveSources(*this);
+}
+
+void WDVDlgMain::ChooseDestination() {
+    if (selectors != nullptr) frontend::ChooseDestination(*this, *selectors);
+}
+
+void WDVDlgMain::RunConversion() {
+    frontend::RunConversion(*this, Counters(), &ListBrushes());
 }
 
 }  // namespace dravlin::frontend

@@ -17,6 +17,7 @@
 
 namespace dravlin::frontend {
 
+class SourceSelectors;
 class WDVAppli;
 
 class WDVDlgMain : public ui::Dialog, private SetupHost {
@@ -37,6 +38,9 @@ public:
     // The selector that is open, else null (set by whoever opens one).
     ui::Dialog* fileSelector = nullptr;
     ui::Dialog* cabinetInspector = nullptr;
+    // The selectors that the add and destination buttons open; those buttons do nothing while
+    // it is null (the selectors set it).
+    SourceSelectors* selectors = nullptr;
 
     // Every persisted value as it stands: the controls' states and texts and the fields.
     AppSettings CollectSettings() const;
@@ -59,6 +63,11 @@ private:
     void ShowHelp();
     void ShowAbout();
     void ExitProgram();
+    // The source list, destination and run buttons (source_list_commands.cpp).
+    void AddSources();
+    void RemoveSources();
+    void ChooseDestination();
+    void RunConversion();
     void RuleClicked(int id);
     void RuleFocused(int id);
 

@@ -9,19 +9,6 @@
 namespace dravlin::frontend {
 namespace {
 
-// The main dialog's controls that the run reads.
-enum : int {
-    kIdSources = 1001,
-    kIdAnsi = 1005,
-    kIdGenerateMessage = 1007,
-    kIdGenerateHeader = 1008,
-    kIdMaximumHeader = 1009,
-    kIdMessageMap = 1010,
-    kIdDatabaseExport = 1011,
-    kIdAppend = 1019,
-    kIdLineWrap = 1020,
-};
-
 // The controls of the status dialog.
 constexpr int kIdStatusList = 1001;
 constexpr int kIdProcessed = 1002;
@@ -97,8 +84,8 @@ RunInput WDVDlgStatus::ReadMainDialog() const {
     input.options.lineWrap = main.IsChecked(kIdLineWrap);
     input.options.append = main.IsChecked(kIdAppend);
     input.options.toSingleFile = request_.toSingleFile;
-    input.margin = main.Text(kIdMarginEdit).toStdString();
-    input.lineLength = main.Text(kIdLineLengthEdit).toStdString();
+    input.margin = main.Text(kIdLeftMargin).toStdString();
+    input.lineLength = main.Text(kIdLineLength).toStdString();
     input.sources = SourceEntries(main);
     input.request = request_;
     return input;

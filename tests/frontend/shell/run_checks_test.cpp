@@ -60,14 +60,14 @@ TEST_F(RunChecksTest, MarginAndLineLengthAreCheckedOnlyWithLineWrap) {
     const Case cases[] = {
         {true, "20", "65", 0, 0},
         {true, "0", "255", 0, 0},
-        {true, "21", "80", kMsgBadMargin, kIdMarginEdit},
-        {true, "a", "80", kMsgBadMargin, kIdMarginEdit},
-        {true, "", "80", kMsgBadMargin, kIdMarginEdit},
-        {true, "0", "64", kMsgBadLineLength, kIdLineLengthEdit},
-        {true, "0", "256", kMsgBadLineLength, kIdLineLengthEdit},
-        {true, "0", "8x", kMsgBadLineLength, kIdLineLengthEdit},
-        {true, "0", "", kMsgBadLineLength, kIdLineLengthEdit},
-        {true, "21", "256", kMsgBadMargin, kIdMarginEdit},  // the margin comes first
+        {true, "21", "80", kMsgBadMargin, kIdLeftMargin},
+        {true, "a", "80", kMsgBadMargin, kIdLeftMargin},
+        {true, "", "80", kMsgBadMargin, kIdLeftMargin},
+        {true, "0", "64", kMsgBadLineLength, kIdLineLength},
+        {true, "0", "256", kMsgBadLineLength, kIdLineLength},
+        {true, "0", "8x", kMsgBadLineLength, kIdLineLength},
+        {true, "0", "", kMsgBadLineLength, kIdLineLength},
+        {true, "21", "256", kMsgBadMargin, kIdLeftMargin},  // the margin comes first
         {false, "50", "", 0, 0},
         {false, "x", "999", 0, 0},
     };
@@ -206,7 +206,7 @@ TEST_F(RunChecksTest, OutputNamingChecks) {
     values.otherExtension = true;  // not looked at in single-file mode
     RunCheckResult result = Check(values);
     EXPECT_EQ(result.message, kMsgExportNameMissing);
-    EXPECT_EQ(result.focus, kIdFileNameEdit);
+    EXPECT_EQ(result.focus, kIdSingleFileName);
     EXPECT_TRUE(asked.empty());
 
     values.fileName = "all.txt";
@@ -223,7 +223,7 @@ TEST_F(RunChecksTest, OutputNamingChecks) {
     EXPECT_EQ(asked, std::vector<int>{kMsgExtensionMissing});
     EXPECT_EQ(result.outcome, RunCheckResult::Outcome::kRefused);
     EXPECT_EQ(result.message, 0);
-    EXPECT_EQ(result.focus, kIdExtensionEdit);
+    EXPECT_EQ(result.focus, kIdExtension);
 
     result = Check(values, Answer::kYes);
     ASSERT_EQ(result.outcome, RunCheckResult::Outcome::kRun);

@@ -54,8 +54,8 @@ class SourceListCommandsTest : public ::testing::Test {
 protected:
     SourceListCommandsTest() : main_("DLG_MAIN", nullptr) {
         for (const int id : {1007, 1008, 1005, 1020, 1013, 1014, 1021}) main_.SetChecked(id, true);
-        main_.SetText(kIdMarginEdit, "0");
-        main_.SetText(kIdLineLengthEdit, "80");
+        main_.SetText(kIdLeftMargin, "0");
+        main_.SetText(kIdLineLength, "80");
         main_.show();
         ui_test::ForgetMessageBoxes();
     }
@@ -131,7 +131,7 @@ TEST_F(SourceListCommandsTest, ChosenDestinationFillsTheFieldAndTakesTheFocus) {
 }
 
 TEST_F(SourceListCommandsTest, FailedCheckShowsItsMessageAndMovesTheFocus) {
-    main_.SetText(kIdMarginEdit, "21");
+    main_.SetText(kIdLeftMargin, "21");
     ui_test::AnswerMessageBox(QMessageBox::Ok);
     RunConversion(main_, counters_, nullptr);
     ASSERT_EQ(ui_test::MessageBoxCount(), 1);
@@ -140,7 +140,7 @@ TEST_F(SourceListCommandsTest, FailedCheckShowsItsMessageAndMovesTheFocus) {
     EXPECT_EQ(box.title, "WinDravlin 1.0 - Attention !");
     EXPECT_EQ(box.icon, QMessageBox::Critical);
     EXPECT_EQ(box.buttons, QMessageBox::Ok);
-    EXPECT_EQ(main_.focusWidget(), main_.Control<QWidget>(kIdMarginEdit));
+    EXPECT_EQ(main_.focusWidget(), main_.Control<QWidget>(kIdLeftMargin));
 }
 
 TEST_F(SourceListCommandsTest, CancelInTheSourceListCheckStopsSilently) {
@@ -165,7 +165,7 @@ TEST_F(SourceListCommandsTest, RunRemovesInvalidEntriesAndConvertsTheRest) {
     SetEntries({dir_.File("gone/*.plx"), mail + "/*.plx", dir_.File("lost/x.plx")});
     main_.SetText(1002, QString::fromStdString(out + "/"));
     main_.SetChecked(1012, true);
-    main_.SetText(kIdFileNameEdit, "all.txt");
+    main_.SetText(kIdSingleFileName, "all.txt");
 
     ui_test::AnswerMessageBox(QMessageBox::Yes);
     // Once the status dialog has finished, OK closes it.
