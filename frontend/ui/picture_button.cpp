@@ -26,7 +26,8 @@ void PictureButton::paintEvent(QPaintEvent*) {
         }
     }
     QPainter painter(this);
-    painter.drawPixmap(0, 0, DrawButtonFace(id_, face, size(), devicePixelRatioF()));
+    // The scale of the device painted on: the screen's, or a picture's when the dialog is rendered.
+    painter.drawPixmap(0, 0, DrawButtonFace(id_, face, size(), painter.device()->devicePixelRatioF()));
 }
 
 }  // namespace dravlin::frontend::ui

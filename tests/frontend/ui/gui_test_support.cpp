@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <deque>
@@ -71,7 +72,14 @@ void ForgetMessageBoxes() { Seen().clear(); }
 QString SaveScreenshot(QWidget& widget, const QString& name) {
     QDir().mkpath(WDV_SCREENSHOT_DIR);
     const QString path = QStringLiteral(WDV_SCREENSHOT_DIR "/%1.png").arg(name);
-    widget.window()->grab().save(path);
+    QWidget* window = widget.window();
+    window->grab().save(path);
+    // The same at twice the scale, as a 2x screen shows it.
+    QPixmap doubled(window->size() * 2);
+    doubled.setDevicePixelRatio(2);
+    doubled.fill(window->palette().color(QPalette::Window));
+    window->render(&doubled);
+    doubled.save(QStringLiteral(WDV_SCREENSHOT_DIR "/%1@2x.png").arg(name));
     return path;
 }
 
@@ -80,7 +88,12 @@ void Click(QWidget* widget) {
         ADD_FAILURE() << "no widget to click";
         return;
     }
-    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+    // Check boxes and radio buttons take clicks on their indicator and text only.
+    auto* button = qobject_cast<QAbstractButton*>(widget);
+    const QPoint where = button && button->isCheckable() && !qobject_cast<QPushButton*>(widget)
+                             ? QPoint(qMin(8, widget->width() / 2), widget->height() / 2)
+                             : widget->rect().center();
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, where);
 }
 
 }  // namespace dravlin::frontend::ui_test

@@ -32,7 +32,8 @@ SeenMessageBox LastMessageBox();
 int MessageBoxCount();
 void ForgetMessageBoxes();
 
-// The widget's window drawn into screenshots/<name>.png of the build tree, at scale 1; returns the path.
+// The widget's window drawn into screenshots/<name>.png of the build tree at the screen's scale,
+// and into <name>@2x.png at twice that; returns the path of the first.
 QString SaveScreenshot(QWidget& widget, const QString& name);
 
 // A click with the left button in the middle of the widget.

@@ -1,0 +1,43 @@
+// The help window: the contents and the pages of contexts 3 and 4, one window, closed on quit.
+#include <gtest/gtest.h>
+
+#include <QTextBrowser>
+
+#include "frontend/ui/help_window.h"
+#include "tests/frontend/ui/gui_test_support.h"
+
+namespace dravlin::frontend::ui {
+namespace {
+
+TEST(HelpTest, OpensAtTheContentsOrAtAContextAndQuits) {
+    struct Case {
+        int context;
+        const char* page;
+        const char* heading;
+    };
+    const Case cases[] = {
+        {kHelpContents, "index.html", "Contents"},
+        {kHelpFileSelector, "file-selector.html", "The classic file selector"},
+        {kHelpCabinetInspector, "cabinet-inspector.html", "The cabinet inspector"},
+        {42, "index.html", "Contents"},
+    };
+    QWidget* first = nullptr;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(HelpWindow::Open(nullptr, c.context));
+        QWidget* window = HelpWindow::Window();
+        ASSERT_NE(window, nullptr);
+        if (!first) first = window;
+        EXPECT_EQ(window, first);  // one help window, whatever is asked
+        auto* browser = window->findChild<QTextBrowser*>();
+        ASSERT_NE(browser, nullptr);
+        EXPECT_EQ(browser->source().fileName(), c.page);
+        EXPECT_TRUE(browser->toPlainText().contains(c.heading)) << c.page;
+    }
+    ui_test::SaveScreenshot(*HelpWindow::Window(), "help-window");
+    HelpWindow::Quit();
+    EXPECT_EQ(HelpWindow::Window(), nullptr);
+    HelpWindow::Quit();  // quitting a closed help window is no error
+}
+
+}  // namespace
+}  // namespace dravlin::frontend::ui
