@@ -1,7 +1,10 @@
 #include "cli/cabinet_listing.h"
 
+#include <sys/stat.h>
+
 #include <memory>
 
+#include "cli/read_problems.h"
 #include "dravlinw.h"
 #include "engine/cabinet_lists.h"
 #include "engine/cim_records.h"
@@ -19,6 +22,11 @@ std::string WithoutTrailingSeparators(std::string directory) {
     while (directory.size() > 1 && platform::IsPathSeparator(directory.back())) directory.pop_back();
     return directory;
 }
+
+constexpr char kKeyFileName[] = "CABINET.DAT";
+// The key file: a header, then records of a folder each.
+constexpr size_t kKeyFileHeaderSize = 20;
+constexpr size_t kKeyFileRecordSize = 30;
 
 std::string TextOf(const char* text) {
     return text != nullptr ? std::string(text) : std::string();
@@ -61,6 +69,11 @@ uint16_t ListGrowing(List list, const std::string& directory, Copy copy) {
 
 FolderListing ListCabinetFolders(const std::string& cabinetDirectory) {
     FolderListing listing;
+    listing.keyFile = platform::ResolvePathInDirectory(WithoutTrailingSeparators(cabinetDirectory), kKeyFileName);
+    struct stat info {};
+    if (::stat(listing.keyFile.c_str(), &info) == 0 && static_cast<size_t>(info.st_size) > kKeyFileHeaderSize) {
+        listing.damaged = (static_cast<size_t>(info.st_size) - kKeyFileHeaderSize) % kKeyFileRecordSize != 0;
+    }
     listing.result = ListGrowing(engine::GetFolderList, cabinetDirectory, [&](const char* block) {
         const auto* records = reinterpret_cast<const FolderListRecord*>(block);
         for (size_t i = 0; records[i].path != nullptr || records[i].name != nullptr; ++i) {
@@ -86,9 +99,11 @@ MessageListing ListFolderMessages(const std::string& folderDirectory) {
 }
 
 std::string FolderListFailure(const std::string& cabinetDirectory, uint16_t result) {
-    const std::string keyFile = platform::ResolvePathInDirectory(cabinetDirectory, "CABINET.DAT");
+    const std::string keyFile = platform::ResolvePathInDirectory(cabinetDirectory, kKeyFileName);
     switch (result) {
-        case LIST_NO_KEYFILE: return "no filing cabinet in " + cabinetDirectory + ": " + keyFile + " cannot be opened";
+        case LIST_NO_KEYFILE:
+            return "no filing cabinet in " + cabinetDirectory + ": " + keyFile + " cannot be opened: " +
+                   WhyUnreadable(keyFile);
         case LIST_BAD_KEYFILE:
             return keyFile +
                    " is no CIM key file: its 20-byte header is missing or does not begin with \"CIM KEYFILE\"";

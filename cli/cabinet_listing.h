@@ -23,6 +23,8 @@ struct CabinetFolder {
 struct FolderListing {
     uint16_t result = 0;  // LIST_*
     std::vector<CabinetFolder> folders;
+    std::string keyFile;   // the path of CABINET.DAT as found
+    bool damaged = false;  // the key file ends inside a record: the folders before it are listed
 };
 
 struct CabinetMessage {

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/number_options.h"
 #include "dravlinw.h"
 
 namespace dravlin::cli {
@@ -35,12 +36,31 @@ void AddConversionOptions(CLI::App& command, ConversionOptions& options) {
                      "Wrap the bodies and use margin and line length (default); without it the margin is 0 and "
                      "the line length 80");
     // The ranges the front end accepts; the engine would clamp anything else silently.
-    command.add_option("--margin", options.margin, "Left margin in blanks, 0 to 20 (default 0)")
-        ->check(CLI::Range(0, 20))
-        ->type_name("N");
-    command.add_option("--line-length", options.lineLength, "Line length, 65 to 255 (default 80)")
-        ->check(CLI::Range(65, 255))
-        ->type_name("N");
+    AddWholeNumberOption(
+        command, "--margin",
+        [&options](int margin) {
+            options.margin = margin;
+            options.marginGiven = true;
+        },
+        0, 20, "Left margin in blanks, 0 to 20 (default 0)");
+    AddWholeNumberOption(
+        command, "--line-length",
+        [&options](int length) {
+            options.lineLength = length;
+            options.lineLengthGiven = true;
+        },
+        65, 255, "Line length, 65 to 255 (default 80)");
+}
+
+std::vector<std::string> IneffectiveOptions(const ConversionOptions& options) {
+    std::vector<std::string> warnings;
+    if (options.database && options.messageMap) {
+        warnings.push_back("--map has no effect with --database: a thread gives one row per message");
+    }
+    if (options.database && options.marginGiven) warnings.push_back("--margin has no effect with --database");
+    if (!options.wrap && options.marginGiven) warnings.push_back("--margin has no effect with --no-wrap");
+    if (!options.wrap && options.lineLengthGiven) warnings.push_back("--line-length has no effect with --no-wrap");
+    return warnings;
 }
 
 uint16_t OptionFlagsOf(const ConversionOptions& options) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace CLI {
 class App;
@@ -24,11 +26,17 @@ struct ConversionOptions {
     bool wrap = true;
     int margin = 0;
     int lineLength = 80;
+    bool marginGiven = false;      // --margin on the command line
+    bool lineLengthGiven = false;  // --line-length on the command line
 };
 
 // --header/--no-header, --message/--no-message, --max-header, --map, --database, --ansi/--oem/--utf8
 // (one choice, the last given wins), --wrap/--no-wrap, --margin N, --line-length N.
 void AddConversionOptions(CLI::App& command, ConversionOptions& options);
+
+// The options given that change nothing with the others given (the margin of a database export,
+// the message map of a database export, margin and line length without wrapping), as warnings.
+std::vector<std::string> IneffectiveOptions(const ConversionOptions& options);
 
 // The option word of these parameters (OPT_APPEND belongs to the destination, not to them).
 uint16_t OptionFlagsOf(const ConversionOptions& options);

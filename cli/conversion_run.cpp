@@ -8,9 +8,12 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 
+#include "cli/interruption.h"
 #include "cli/status_log.h"
 #include "dravlinw.h"
 #include "engine/cabinet_lists.h"
@@ -30,37 +33,37 @@ bool IsPassedOver(const PlannedStep& step) {
 
 struct StepResult {
     uint16_t result = ENGINE_OK;
-    int error = 0;  // the host's error number when the destination could not be written
+    int error = 0;          // the host's error number when the destination could not be written
+    size_t passedOver = 0;  // files that are no messages, passed over without a report
 };
 
 StepResult RunStep(engine::Engine& engine, const ConversionPlan& plan, const PlannedStep& step, StatusWindow& window) {
-    if (IsPassedOver(step)) return {};
+    if (IsPassedOver(step)) return {ENGINE_OK, 0, 1};
     std::vector<const char*> sources;
     sources.reserve(step.sources.size() + 1);
     for (const std::string& source : step.sources) sources.push_back(source.c_str());
     sources.push_back(nullptr);
     const uint16_t result = engine::RunConversion(engine, plan.flags, plan.margin, plan.lineLength,
                                                   step.destination.c_str(), sources.data(), window.Window());
-    return {result, result == ENGINE_OK ? 0 : engine.output.Error()};
+    return {result, result == ENGINE_OK ? 0 : engine.output.Error(), window.PassedOver()};
 }
 
-// The result of a step that has run, of which `reported` files got a status line; true when its
-// destination could not be written.
-bool ReportResult(const PlannedStep& step, const StepResult& outcome, size_t reported, StatusLog& log,
-                  std::ostream& err) {
+// The result of a step that has run; true when its destination could not be written.
+bool ReportResult(const PlannedStep& step, const StepResult& outcome, StatusLog& log) {
     if (outcome.result != ENGINE_DEST_ERROR && outcome.result != ENGINE_WRITE_ERROR) return false;
-    log.WriteHeld();  // the lines before this one first
+    const std::string destination = ShownName(DestinationName(step.destination));
     if (outcome.result == ENGINE_DEST_ERROR) {
-        // The engine refuses an existing CIM file as destination in the same way as one it cannot
-        // open, and says which in neither case.
-        err << "dravlin: cannot write " << step.destination << ": it cannot be opened or is a CIM file\n";
+        // The engine refuses an existing CIM file as it refuses one that it cannot open.
+        const bool cim = engine::IsCimFile(step.destination);
+        log.WriteNote("dravlin: cannot write " + destination + ": " +
+                      (cim ? std::string("it is a CIM file, which is never overwritten")
+                           : std::string(std::strerror(outcome.error))));
     } else {
-        err << "dravlin: error writing " << step.destination
-            << (outcome.error != 0 ? std::string(": ") + std::strerror(outcome.error) : std::string())
-            << "; nothing of this run was kept in it\n";
+        log.WriteNote("dravlin: error writing " + destination +
+                      (outcome.error != 0 ? std::string(": ") + std::strerror(outcome.error) : std::string()) +
+                      "; nothing of this run was kept in it");
     }
-    // The files after the one that failed were never tried.
-    log.CountUnwritten(step.Reported().size() - std::min(step.Reported().size(), reported));
+    log.CountUnwritten();
     return true;
 }
 
@@ -128,8 +131,8 @@ WorkOrder OrderWork(const ConversionPlan& plan) {
 }
 
 struct StepOutcome {
+    bool tried = false;  // false: the run was interrupted before the step
     StepResult result;
-    size_t received = 0;  // status messages of the engine, passed over ones included
     std::vector<FileStatus> statuses;
     std::string failure;  // what stopped the step, when something threw
 };
@@ -141,8 +144,16 @@ public:
     SideBySideRun(const ConversionPlan& plan, WorkOrder order, std::vector<std::unique_ptr<engine::Engine>>& engines)
         : plan_(plan), order_(std::move(order)), outcomes_(plan.steps.size()), done_(plan.steps.size(), false) {
         workers_.reserve(engines.size());
-        for (auto& engine : engines) workers_.emplace_back([this, &engine] { Work(*engine); });
+        for (auto& engine : engines) {
+            try {
+                workers_.emplace_back([this, &engine] { Work(*engine); });
+            } catch (const std::system_error&) {
+                break;  // the system gives no more threads: the run goes on with those it gave
+            }
+        }
     }
+
+    bool Started() const { return !workers_.empty(); }
 
     // Waits until the step has run, and hands its outcome over (none is kept once reported);
     // the log writes the lines it holds before it waits.
@@ -164,12 +175,15 @@ private:
             for (size_t k = order_.groupStarts[group]; k < order_.groupStarts[group + 1]; ++k) {
                 const size_t step = order_.steps[k];
                 StepOutcome& outcome = outcomes_[step];
-                try {
-                    StatusWindow window(outcome.statuses, plan_.steps[step].Reported(), plan_.steps[step].messagesOnly);
-                    outcome.result = RunStep(engine, plan_, plan_.steps[step], window);
-                    outcome.received = window.Received();
-                } catch (const std::exception& error) {
-                    outcome.failure = error.what();
+                outcome.tried = !Interrupted();
+                if (outcome.tried) {
+                    try {
+                        StatusWindow window(outcome.statuses, plan_.steps[step].Reported(),
+                                            plan_.steps[step].messagesOnly);
+                        outcome.result = RunStep(engine, plan_, plan_.steps[step], window);
+                    } catch (const std::exception& error) {
+                        outcome.failure = error.what();
+                    }
                 }
                 bool awaited = false;
                 {
@@ -194,60 +208,76 @@ private:
     std::vector<std::jthread> workers_;  // last: joined before the members they use go
 };
 
+size_t FilesOf(const ConversionPlan& plan) {
+    size_t files = 0;
+    for (const PlannedStep& step : plan.steps) files += step.kind == StepKind::kNotFound ? 1 : step.Reported().size();
+    return files;
+}
+
 }  // namespace
 
-int ExecutePlan(const ConversionPlan& plan, const StatusTextTable& texts, std::ostream& err, unsigned jobs) {
+int ExecutePlan(const ConversionPlan& plan, const StatusTextTable& texts, std::ostream& err, unsigned jobs,
+                LogStyle style) {
+    const InterruptionGuard interruption;
     // One engine needs no work order: it runs the plan as it stands.
     WorkOrder order = jobs > 1 ? OrderWork(plan) : WorkOrder{{}, {0}};
     const size_t engineCount = std::clamp<size_t>(jobs, 1, std::max<size_t>(order.Groups(), 1));
     std::vector<std::unique_ptr<engine::Engine>> engines;
     for (size_t i = 0; i < engineCount; ++i) {
-        engines.push_back(std::make_unique<engine::Engine>());
-        if (engine::InitEngine(*engines.back()) != ENGINE_OK) {
-            err << "dravlin: not enough memory for the engine's work buffers\n";
-            return kExitUsage;
-        }
+        auto engine = std::make_unique<engine::Engine>();
+        if (engine::InitEngine(*engine) != ENGINE_OK) break;  // the run goes on with the engines it has
+        engines.push_back(std::move(engine));
+    }
+    if (engines.empty()) {
+        err << "dravlin: not enough memory for the engine's work buffers\n";
+        return kExitUsage;
     }
 
-    StatusLog log(texts, err);
+    style.totalFiles = FilesOf(plan);
+    StatusLog log(texts, err, style);
     bool unwritable = false;
     bool failed = false;
-    if (engineCount == 1) {
-        // One engine reports as it goes, so a long single-file run shows its progress.
-        for (const PlannedStep& step : plan.steps) {
-            if (step.kind == StepKind::kNotFound) {
-                log.Report(step.sources.front(), STATUS_NOT_FOUND);
-                continue;
-            }
-            StatusWindow window(log, step.Reported(), step.messagesOnly);
-            const StepResult result = RunStep(*engines.front(), plan, step, window);
-            unwritable |= ReportResult(step, result, window.Received(), log, err);
-        }
-    } else {
+    std::optional<SideBySideRun> sideBySide;
+    if (engines.size() > 1) {
+        sideBySide.emplace(plan, std::move(order), engines);
         // The lines of the steps that are done go out together.
-        log.HoldLines();
-        SideBySideRun run(plan, std::move(order), engines);
-        for (size_t i = 0; i < plan.steps.size(); ++i) {
-            const PlannedStep& step = plan.steps[i];
-            if (step.kind == StepKind::kNotFound) {
-                log.Report(step.sources.front(), STATUS_NOT_FOUND);
-                continue;
-            }
-            const StepOutcome outcome = run.TakeOutcome(i, log);
-            for (const FileStatus& status : outcome.statuses) log.Report(status.file, status.status);
-            if (!outcome.failure.empty()) {
-                log.WriteHeld();
-                err << "dravlin: " << outcome.failure << '\n';
-                log.CountUnwritten(step.Reported().size() - std::min(step.Reported().size(), outcome.received));
-                failed = true;
-                continue;
-            }
-            unwritable |= ReportResult(step, outcome.result, outcome.received, log, err);
-        }
+        if (sideBySide->Started()) log.HoldLines();
     }
+    for (size_t i = 0; i < plan.steps.size(); ++i) {
+        const PlannedStep& step = plan.steps[i];
+        if (step.kind == StepKind::kNotFound) {
+            if (!Interrupted()) log.Report(step.sources.front(), STATUS_NOT_FOUND);
+            continue;
+        }
+        StepOutcome outcome;
+        if (sideBySide && sideBySide->Started()) {
+            outcome = sideBySide->TakeOutcome(i, log);
+            for (const FileStatus& status : outcome.statuses) log.Report(status.file, status.status);
+        } else {
+            // One engine reports as it goes, so a long single-file run shows its progress.
+            outcome.tried = !Interrupted();
+            if (outcome.tried) {
+                StatusWindow window(log, step.Reported(), step.messagesOnly);
+                outcome.result = RunStep(*engines.front(), plan, step, window);
+            }
+        }
+        if (!outcome.tried) continue;
+        log.PassOver(outcome.result.passedOver);
+        if (!outcome.failure.empty()) {
+            log.WriteNote("dravlin: " + outcome.failure);
+            log.CountUnwritten();
+            failed = true;
+            continue;
+        }
+        unwritable |= ReportResult(step, outcome.result, log);
+    }
+    sideBySide.reset();  // its workers end before their engines
+    const int signal = InterruptingSignal();
+    if (signal != 0) log.WriteNote("dravlin: interrupted: the run stopped after the file in progress");
     log.WriteSummary();
     for (auto& engine : engines) engine::ExitEngine(*engine);
 
+    if (signal != 0) return 128 + signal;
     if (unwritable || failed) return kExitUsage;
     return log.Errors() == 0 ? kExitConverted : kExitFileErrors;
 }

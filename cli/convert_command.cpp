@@ -1,12 +1,16 @@
 #include "cli/convert_command.h"
 
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
+#include <iostream>
 #include <filesystem>
 #include <system_error>
 
 #include "cli/cabinet_plan.h"
 #include "cli/conversion_run.h"
 #include "cli/exit_status.h"
+#include "cli/number_options.h"
 #include "cli/status_texts.h"
 
 namespace dravlin::cli {
@@ -56,20 +60,26 @@ CLI::App* AddConvertCommand(CLI::App& program, ConvertSettings& settings) {
             "CABINET.DAT), the In and Out Baskets included; with -d each folder into a subdirectory named after "
             "the folder's directory")
         ->type_name("DIR");
-    command
-        ->add_option("-j,--jobs", settings.jobs,
-                     "With -d: convert N files at a time, each on an engine of its own (default: one per core); "
-                     "-o is always one run")
-        ->check(CLI::PositiveNumber)
-        ->type_name("N");
+    AddWholeNumberOption(*command, "-j,--jobs", settings.jobs, 1, static_cast<int>(kMaxJobs),
+                         "With -d: convert N files at a time, each on an engine of its own (default: one per core, "
+                         "at most as many as there are files); -o is always one run");
+    command->add_flag_callback(
+        "-v,--verbose", [&settings] { settings.verbosity = Verbosity::kVerbose; },
+        "On a terminal, also show the line of every file converted, not only the errors and the progress");
+    command->add_flag_callback(
+        "-q,--quiet", [&settings] { settings.verbosity = Verbosity::kQuiet; },
+        "Show only the errors and the summary");
     AddConversionOptions(*command, settings.options);
     command->footer(
         "A pattern that matches no file, and every file that cannot be converted, gets a status line on the "
-        "error stream, after which a summary follows; the lines come in the order of the sources whatever -j is.\n"
+        "error stream, after which a summary follows; the lines come in the order of the sources whatever -j is. "
+        "On a terminal the run shows one progress line instead of the line of each file converted.\n"
+        "-o - writes the conversion to the standard output.\n"
+        "Ctrl+C stops the run after the file in progress; what is converted stays, complete.\n"
         "With --cabinet, a folder of the list whose directory does not exist is named on the error stream and "
         "skipped; it holds no message, so it changes no exit status.\n"
         "Exit status: 0 every file converted, 1 some file failed or the cabinet cannot be listed, 2 a usage error or a "
-        "destination that cannot be written (an existing CIM file is never overwritten).");
+        "destination that cannot be written (an existing CIM file is never overwritten), 130 or 143 interrupted.");
     return command;
 }
 
@@ -77,10 +87,15 @@ int RunConvertCommand(const ConvertSettings& settings, std::ostream& /*out*/, st
     if (const std::string problem = CheckConvertSettings(settings); !problem.empty()) {
         return ReportUsageError(err, kCommand, problem);
     }
+    for (const std::string& warning : IneffectiveOptions(settings.options)) {
+        err << "dravlin " << kCommand << ": " << warning << '\n';
+    }
     StatusTextTable texts;
     if (!LoadStatusTexts(texts)) err << "dravlin: Error in resource file...\n";
 
     const unsigned jobs = JobCount(settings.jobs);
+    // Only the program's own error stream can be a terminal.
+    const LogStyle style{settings.verbosity, &err == &std::cerr && ::isatty(STDERR_FILENO) == 1};
 
     if (settings.cabinet) {
         const CabinetPlan cabinet = PlanCabinetConversion(settings);
@@ -94,13 +109,13 @@ int RunConvertCommand(const ConvertSettings& settings, std::ostream& /*out*/, st
             if (!MakeOutputDirectory(directory, err)) return kExitUsage;
         }
         for (const std::string& line : cabinet.skippedFolders) err << line << '\n';
-        return ExecutePlan(cabinet.plan, texts, err, jobs);
+        return ExecutePlan(cabinet.plan, texts, err, jobs, style);
     }
 
     const ConversionPlan plan = PlanConversion(settings);
     if (!plan.error.empty()) return ReportUsageError(err, kCommand, plan.error);
     if (settings.outputDirectory && !MakeOutputDirectory(*settings.outputDirectory, err)) return kExitUsage;
-    return ExecutePlan(plan, texts, err, jobs);
+    return ExecutePlan(plan, texts, err, jobs, style);
 }
 
 }  // namespace dravlin::cli

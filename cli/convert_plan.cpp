@@ -32,7 +32,15 @@ std::vector<std::string> FilesReported(const std::string& source) {
 }
 
 unsigned JobCount(unsigned requested) {
-    return requested != 0 ? requested : std::max(1u, std::thread::hardware_concurrency());
+    return std::min(kMaxJobs, requested != 0 ? requested : std::max(1u, std::thread::hardware_concurrency()));
+}
+
+std::string DestinationOf(const std::string& outputFile) {
+    return outputFile == kStandardOutputName ? kStandardOutputPath : outputFile;
+}
+
+std::string DestinationName(const std::string& destination) {
+    return destination == kStandardOutputPath ? "standard output" : destination;
 }
 
 std::string DirectoryForJoining(std::string directory) {
@@ -77,7 +85,7 @@ ConversionPlan PlanConversion(const ConvertSettings& settings) {
         if (settings.append) plan.flags |= OPT_APPEND;
         PlannedStep step;
         step.sources = settings.sources;
-        step.destination = *settings.outputFile;
+        step.destination = DestinationOf(*settings.outputFile);
         for (const std::string& source : settings.sources) {
             std::vector<std::string> files = FilesReported(source);
             step.files.insert(step.files.end(), files.begin(), files.end());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/conversion_options.h"
+#include "cli/status_log.h"
 
 namespace dravlin::cli {
 
@@ -20,11 +21,25 @@ struct ConvertSettings {
     bool append = false;                         // --append, with -o only
     std::optional<std::string> cabinet;          // --cabinet: every message of this cabinet instead of sources
     unsigned jobs = 0;                           // -j: engines side by side in per-file runs; 0: one per core
+    Verbosity verbosity = Verbosity::kNormal;    // -q, -v
     ConversionOptions options;
 };
 
-// The engines to run side by side for -j: as asked, or one per core.
+// The most engines that run side by side.
+inline constexpr unsigned kMaxJobs = 256;
+
+// The engines to run side by side for -j: as asked, or one per core, at most kMaxJobs.
 unsigned JobCount(unsigned requested);
+
+// "-o -": the conversion goes to the standard output, written where it stands whatever it is (a
+// terminal, a pipe, a file that the shell opened).
+inline constexpr char kStandardOutputName[] = "-";
+inline constexpr char kStandardOutputPath[] = "/dev/stdout";
+
+// The destination that an output file names: the path as given, the standard output for "-".
+std::string DestinationOf(const std::string& outputFile);
+// The destination as messages name it.
+std::string DestinationName(const std::string& destination);
 
 // The usage error in the settings, empty when there is none.
 std::string CheckConvertSettings(const ConvertSettings& settings);

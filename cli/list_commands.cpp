@@ -1,5 +1,7 @@
 #include "cli/list_commands.h"
 
+#include <dirent.h>
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cerrno>
@@ -10,8 +12,11 @@
 
 #include "cli/cabinet_listing.h"
 #include "cli/exit_status.h"
+#include "cli/read_problems.h"
+#include "cli/status_log.h"
 #include "cli/type_labels.h"
 #include "dravlinw.h"
+#include "platform/file_search.h"
 #include "platform/paths.h"
 #include "platform/windows1252.h"
 
@@ -24,20 +29,31 @@ struct Cell {
 };
 
 // A text read from a CIM file: one character per byte, shown in UTF-8. Control characters
-// would break the table or drive the terminal, so each shows as a blank.
+// would break the table or drive the terminal, so each shows escaped.
 Cell AnsiCell(std::string_view text) {
-    std::string shown(text);
-    for (char& c : shown) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
-    }
+    const std::string shown = ShownName(std::string(text));
     return {platform::Windows1252ToUtf8(shown), shown.size()};
 }
 
-// A path as the host gave it: its bytes go out unchanged, counted as UTF-8 characters.
+// A path as the host gave it: its bytes go out unchanged but for control characters, counted as
+// UTF-8 characters.
 Cell PathCell(std::string_view path) {
+    std::string shown = ShownName(std::string(path));
     const auto width =
-        std::count_if(path.begin(), path.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
-    return {std::string(path), static_cast<size_t>(width)};
+        std::count_if(shown.begin(), shown.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    return {std::move(shown), static_cast<size_t>(width)};
+}
+
+// The files of a folder that cannot be opened: whether they are messages cannot be told, so the
+// list would be shorter than the folder without a word.
+std::vector<std::string> UnreadableFiles(const std::string& folder) {
+    std::vector<std::string> problems;
+    for (const std::string& path : platform::FindFiles(platform::JoinPath(folder, "*.*"))) {
+        if (const std::string problem = WhyUnreadable(path); !problem.empty()) {
+            problems.push_back("cannot read " + ShownName(path) + ": " + problem);
+        }
+    }
+    return problems;
 }
 
 // Columns two blanks apart, each as wide as its widest cell; no blanks at the end of a line.
@@ -113,14 +129,26 @@ int RunFoldersCommand(const ListSettings& settings, std::ostream& out, std::ostr
     }
     std::vector<std::vector<Cell>> rows{{Heading("Name"), Heading("Directory")}};
     for (const CabinetFolder& folder : listing.folders) rows.push_back({AnsiCell(folder.name), PathCell(folder.path)});
-    return WriteList(out, err, "folders", rows);
+    if (const int written = WriteList(out, err, "folders", rows); written != kExitConverted) return written;
+    if (listing.damaged) {
+        return ReportListFailure(err, "folders", ShownName(listing.keyFile) +
+                                                     " is damaged: it ends inside a record; the folders before "
+                                                     "it are listed");
+    }
+    return kExitConverted;
 }
 
 int RunMessagesCommand(const ListSettings& settings, std::ostream& out, std::ostream& err) {
     // The list itself finds nothing in a directory that does not exist; say why instead.
     std::error_code error;
     if (!std::filesystem::is_directory(settings.directory, error)) {
-        return ReportListFailure(err, "messages", settings.directory + " is no directory");
+        return ReportListFailure(err, "messages", ShownName(settings.directory) + " is no directory");
+    }
+    if (DIR* folder = ::opendir(settings.directory.c_str()); folder != nullptr) {
+        ::closedir(folder);
+    } else {
+        return ReportListFailure(err, "messages",
+                                 "cannot read " + ShownName(settings.directory) + ": " + std::strerror(errno));
     }
     const MessageListing listing = ListFolderMessages(settings.directory);
     if (listing.result != LIST_OK) {
@@ -134,7 +162,10 @@ int RunMessagesCommand(const ListSettings& settings, std::ostream& out, std::ost
                         AnsiCell(FindTypeLabel(labels, message.fileType, message.typeText)), AnsiCell(message.subject),
                         AnsiCell(message.owner), AnsiCell(message.date)});
     }
-    return WriteList(out, err, "messages", rows);
+    if (const int written = WriteList(out, err, "messages", rows); written != kExitConverted) return written;
+    const std::vector<std::string> unreadable = UnreadableFiles(settings.directory);
+    for (const std::string& problem : unreadable) ReportListFailure(err, "messages", problem);
+    return unreadable.empty() ? kExitConverted : kExitFileErrors;
 }
 
 }  // namespace dravlin::cli

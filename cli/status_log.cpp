@@ -1,11 +1,22 @@
 #include "cli/status_log.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
+#include "cli/interruption.h"
+#include "cli/read_problems.h"
 #include "engine/driver.h"
 
 namespace dravlin::cli {
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The progress line is drawn again at most this often: a cabinet reports thousands of files a second.
+constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
 
 const char* Plural(size_t count, const char* one, const char* many) {
     return count == 1 ? one : many;
@@ -18,33 +29,111 @@ std::string TrimmedStatusName(const char* text) {
     return name;
 }
 
+uint64_t FileSize(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? static_cast<uint64_t>(info.st_size) : 0;
+}
+
 }  // namespace
 
+std::string ShownName(const std::string& name) {
+    std::string shown;
+    shown.reserve(name.size());
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\%03o", byte);
+            shown.append(escaped);
+        } else {
+            shown.push_back(c);
+        }
+    }
+    return shown;
+}
+
+StatusLog::StatusLog(const StatusTextTable& texts, std::ostream& err, LogStyle style)
+    : texts_(texts), err_(err), style_(style), start_(Clock::now()), drawn_(start_) {}
+
+bool StatusLog::Shows(uint16_t status) const {
+    if (status != STATUS_OK) return true;
+    switch (style_.verbosity) {
+        case Verbosity::kQuiet: return false;
+        case Verbosity::kNormal: return !style_.terminal;
+        case Verbosity::kVerbose: return true;
+    }
+    return true;
+}
+
 void StatusLog::Report(const std::string& file, uint16_t status) {
-    // Whole lines at a time: the error stream is unbuffered, and a cabinet has thousands of files.
-    held_.append(file).append(": ").append(FindStatusText(texts_, status)).push_back('\n');
-    if (!holding_) WriteHeld();
     ++files_;
     if (status == STATUS_OK) {
         ++converted_;
     } else {
         ++errors_;
     }
+    const bool progress = style_.terminal && style_.verbosity != Verbosity::kQuiet;
+    if (progress) bytesRead_ += FileSize(file);
+    if (Shows(status)) {
+        // Whole lines at a time: the error stream is unbuffered, and a cabinet has thousands of files.
+        held_.append(ShownName(file)).append(": ").append(FindStatusText(texts_, status));
+        if (status == STATUS_NOT_FOUND) {
+            // The engine says "not found" for every file it cannot open; a missing one needs no more.
+            const std::string problem = WhyUnreadable(file);
+            if (!problem.empty() && problem != std::strerror(ENOENT)) held_.append(" (").append(problem).push_back(')');
+        }
+        held_.push_back('\n');
+    }
+    if (!holding_) Emit();
 }
 
-void StatusLog::WriteHeld() {
-    err_ << held_;
+void StatusLog::PassOver(size_t files) { passedOver_ += files; }
+
+void StatusLog::WriteHeld() { Emit(); }
+
+void StatusLog::WriteNote(const std::string& line) {
+    held_.append(line).push_back('\n');
+    Emit();
+}
+
+void StatusLog::CountUnwritten() { ++unwritten_; }
+
+void StatusLog::Emit() {
+    const bool progress = style_.terminal && style_.verbosity != Verbosity::kQuiet;
+    if (!progress) {
+        if (!held_.empty()) err_ << held_;
+        held_.clear();
+        return;
+    }
+    const Clock::time_point now = Clock::now();
+    if (held_.empty() && now - drawn_ < kRedrawInterval) return;
+    // The lines go above the progress line, which is drawn anew below them.
+    std::string screen = "\r\033[K";
+    screen.append(held_);
     held_.clear();
+    screen.append(ProgressLine());
+    err_ << screen << std::flush;
+    drawn_ = now;
+    progressShown_ = true;
 }
 
-void StatusLog::CountUnwritten(size_t files) {
-    files_ += files;
-    errors_ += files;
-    ++unwritten_;
+std::string StatusLog::ProgressLine() const {
+    const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
+    const double megabytes = static_cast<double>(bytesRead_) / 1e6;
+    const auto elapsed = static_cast<long>(seconds);
+    char line[160];
+    std::snprintf(line, sizeof line, "%zu/%zu files, %zu converted, %zu %s, %.1f MB read, %.1f MB/s, %ld:%02ld",
+                  files_ + passedOver_, std::max(style_.totalFiles, files_ + passedOver_), converted_, errors_,
+                  Plural(errors_, "error", "errors"), megabytes, seconds > 0 ? megabytes / seconds : 0.0,
+                  elapsed / 60, elapsed % 60);
+    return line;
 }
 
 void StatusLog::WriteSummary() {
-    WriteHeld();
+    // The progress line gives way to the summary.
+    if (progressShown_) err_ << "\r\033[K";
+    err_ << held_;
+    held_.clear();
     err_ << files_ << Plural(files_, " file, ", " files, ") << converted_ << " converted, " << errors_
          << Plural(errors_, " error", " errors");
     if (unwritten_ > 0) err_ << ", " << unwritten_ << Plural(unwritten_, " output file", " output files") << " not written";
@@ -69,13 +158,17 @@ intptr_t StatusWindow::Proc(DravlinWindow* window, uint16_t message, uint16_t wP
     }
     if (file.empty()) file = TrimmedStatusName(lParam);
     ++self->next_;
-    if (self->messagesOnly_ && (wParam == STATUS_NOT_FOUND || wParam == STATUS_BAD_FORMAT)) return 1;
+    const bool goOn = !Interrupted();
+    if (self->messagesOnly_ && (wParam == STATUS_NOT_FOUND || wParam == STATUS_BAD_FORMAT)) {
+        ++self->passedOver_;
+        return goOn;
+    }
     if (self->log_ != nullptr) {
         self->log_->Report(file, wParam);
     } else {
         self->kept_->push_back({std::move(file), wParam});
     }
-    return 1;
+    return goOn;
 }
 
 }  // namespace dravlin::cli

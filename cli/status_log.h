@@ -1,7 +1,9 @@
 // The status lines of a conversion run on the error stream, one per file as the engine reports
-// it, the counters, and the closing summary.
+// it, the counters, and the closing summary. On a terminal the run shows one live progress line
+// instead, with each error's line printed above it as it happens.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -12,18 +14,36 @@
 
 namespace dravlin::cli {
 
+enum class Verbosity {
+    kQuiet,    // errors and the summary only
+    kNormal,   // every status line; on a terminal the errors and the progress line
+    kVerbose,  // every status line, on a terminal too
+};
+
+struct LogStyle {
+    Verbosity verbosity = Verbosity::kNormal;
+    bool terminal = false;  // the error stream is a terminal: show the live progress line
+    size_t totalFiles = 0;  // the files the plan lists, for the progress line
+};
+
 class StatusLog {
 public:
-    StatusLog(const StatusTextTable& texts, std::ostream& err) : texts_(texts), err_(err) {}
+    StatusLog(const StatusTextTable& texts, std::ostream& err, LogStyle style = {});
 
-    // "<file>: <status text>", counted as converted (status 0) or as an error. Written at once,
-    // or while lines are held, at the next WriteHeld.
+    // "<file>: <status text>", counted as converted (status 0) or as an error; a file that cannot
+    // be opened also gets the system's reason. Written at once, or while lines are held, at the
+    // next WriteHeld.
     void Report(const std::string& file, uint16_t status);
+    // Files that the run passed over without a report (no messages): done for the progress line.
+    void PassOver(size_t files);
     // Holds the lines from now on, to write many with one call.
     void HoldLines() { holding_ = true; }
     void WriteHeld();
-    // A destination that could not be written, and the files of it that were never tried.
-    void CountUnwritten(size_t files);
+    // A line of the run's own (why a destination cannot be written, an interruption), after the
+    // status lines before it.
+    void WriteNote(const std::string& line);
+    // A destination that could not be written; the files of it that were never tried are no errors.
+    void CountUnwritten();
     // "<files> files, <converted> converted, <errors> errors", and ", <n> output files not
     // written" when a destination could not be written.
     void WriteSummary();
@@ -33,14 +53,24 @@ public:
     size_t Errors() const { return errors_; }
 
 private:
+    bool Shows(uint16_t status) const;
+    void Emit();
+    std::string ProgressLine() const;
+
     const StatusTextTable& texts_;
     std::ostream& err_;
+    const LogStyle style_;
     bool holding_ = false;
     std::string held_;
     size_t files_ = 0;
     size_t converted_ = 0;
     size_t errors_ = 0;
+    size_t passedOver_ = 0;
     size_t unwritten_ = 0;  // destinations
+    uint64_t bytesRead_ = 0;
+    const std::chrono::steady_clock::time_point start_;
+    std::chrono::steady_clock::time_point drawn_;
+    bool progressShown_ = false;
 };
 
 // The status of one file as a status window received it.
@@ -52,7 +82,7 @@ struct FileStatus {
 // The status window of one engine call: forwards every report to the log, with the file's
 // whole path where it is the one the plan expects next (the engine sends only a 12-character
 // name), else the name as sent. With messagesOnly, the reports that a file is not found or no
-// CIM message are passed over. Always answers continue.
+// CIM message are passed over. Answers continue until the run is interrupted.
 class StatusWindow {
 public:
     StatusWindow(StatusLog& log, const std::vector<std::string>& expectedFiles, bool messagesOnly);
@@ -65,6 +95,8 @@ public:
     DravlinWindow* Window() { return &window_; }
     // The status messages received, passed over ones included.
     size_t Received() const { return next_; }
+    // Of those, the ones passed over.
+    size_t PassedOver() const { return passedOver_; }
 
 private:
     static intptr_t Proc(DravlinWindow* window, uint16_t message, uint16_t wParam, const char* lParam);
@@ -75,6 +107,12 @@ private:
     const std::vector<std::string>& expected_;
     const bool messagesOnly_;
     size_t next_ = 0;
+    size_t passedOver_ = 0;
 };
+
+// A name from a file or from the host as the terminal may show it: each control character as a
+// backslash and three octal digits (as `ls -b` shows them), so that no escape sequence reaches
+// the terminal; the rest as it is.
+std::string ShownName(const std::string& name);
 
 }  // namespace dravlin::cli

@@ -21,14 +21,6 @@ constexpr int16_t kMaxMargin = 20;
 constexpr int16_t kMinLineLength = 65;
 constexpr int16_t kMaxLineLength = 255;
 
-// The engine only reads CIM files: a destination that already is one is never opened for
-// writing, so a slip in the destination cannot destroy a message.
-bool IsCimFile(const char* path) {
-    char signature[6];
-    return platform::ReadFileStart(path, signature, sizeof signature) == sizeof signature &&
-           std::memcmp(signature, "VIS000", sizeof signature) == 0;
-}
-
 // Sends the status of one file; true when the window answers continue.
 bool Report(Engine& engine, uint16_t status, const char* path) {
     MakeStatusText(path, engine.statusText);
@@ -36,6 +28,12 @@ bool Report(Engine& engine, uint16_t status, const char* path) {
 }
 
 }  // namespace
+
+bool IsCimFile(const std::string& path) {
+    char signature[6];
+    return platform::ReadFileStart(path, signature, sizeof signature) == sizeof signature &&
+           std::memcmp(signature, "VIS000", sizeof signature) == 0;
+}
 
 void MakeStatusText(const char* path, char (&text)[13]) {
     const std::string_view name = platform::NamePart(path);

@@ -76,6 +76,22 @@ ssize_t WriteHoldingSigpipe(int fd, const char* data, size_t size) {
     return put;
 }
 
+// The names of descriptors that the program already holds: written through the descriptor itself,
+// at its place, as any program writes its standard output (opening the name again would fail for
+// a socket, or for a file that the caller's user opened and this one may not).
+int DescriptorNamed(const std::string& path) {
+    if (path == "/dev/stdout") return 1;
+    if (path == "/dev/stderr") return 2;
+    constexpr std::string_view kFd = "/dev/fd/";
+    if (path.size() <= kFd.size() || path.size() > kFd.size() + 4 || path.compare(0, kFd.size(), kFd) != 0) return -1;
+    int fd = 0;
+    for (size_t i = kFd.size(); i < path.size(); ++i) {
+        if (path[i] < '0' || path[i] > '9') return -1;
+        fd = fd * 10 + (path[i] - '0');
+    }
+    return fd;
+}
+
 FileIdentity IdentityOf(const struct stat& info) {
     return {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
 }
@@ -90,11 +106,28 @@ bool OutputFile::Open(const std::string& path, bool append) {
     created_ = false;
     append_ = append;
     temporary_.clear();
-    target_ = ResolveLinks(path);
-
-    struct stat info {};
-    const bool exists = ::stat(target_.c_str(), &info) == 0;
     existing_.reset();
+    struct stat info {};
+
+    if (const int held = DescriptorNamed(path); held >= 0) {
+        fd_ = ::fcntl(held, F_DUPFD_CLOEXEC, 3);
+        if (fd_ < 0 || ::fstat(fd_, &info) != 0) {
+            error_ = errno;
+            Discard();
+            return false;
+        }
+        // Written like an appended file: a failed run is cut back to where it began.
+        append_ = true;
+        regular_ = S_ISREG(info.st_mode);
+        writtenFile_ = IdentityOf(info);
+        const off_t at = regular_ ? ::lseek(fd_, 0, SEEK_CUR) : 0;
+        lengthAtOpen_ = at > 0 ? static_cast<uint64_t>(at) : 0;
+        target_.clear();
+        return true;
+    }
+
+    target_ = ResolveLinks(path);
+    const bool exists = ::stat(target_.c_str(), &info) == 0;
     if (exists) existing_ = IdentityOf(info);
     bool opened;
     if (exists && !S_ISREG(info.st_mode)) {

@@ -6,7 +6,9 @@
 // - appending writes into the file itself; a failed run cuts it back to its length at open, and
 //   a file that this open created and that stays empty is removed;
 // - anything else (a FIFO, a terminal, a device) is written directly and never removed.
-// A symbolic link is followed: the file it names is replaced, the link stays.
+// A symbolic link is followed: the file it names is replaced, the link stays. "/dev/stdout",
+// "/dev/stderr" and "/dev/fd/N" are the descriptors the program holds, written where they stand
+// and cut back to that place when the run fails.
 #pragma once
 
 #include <cstddef>

@@ -18,6 +18,8 @@ constexpr int kIdErrors = 1004;
 // Where the two columns of a status line begin, in pixels from the list's left edge.
 constexpr int kNameColumn = 5;
 constexpr int kStatusColumn = 150;
+// The text of a line starts this many pixels below the item's top.
+constexpr int kTextTop = 2;
 
 // How often the list and the counters are brought up to date while files are converted.
 constexpr qint64 kFrameMilliseconds = 40;
@@ -50,7 +52,8 @@ WDVDlgStatus::WDVDlgStatus(ui::Dialog& mainDialog, RunCounters& counters, const 
                         ui::MessageButtons::Ok, ui::MessageTitle::None);
     }
     list_->SetBrushes(brushes);
-    list_->SetItemHeight(fontMetrics().height());
+    // The line's height and the 2 pixels above its text, so that no descender is cut off.
+    list_->SetItemHeight(fontMetrics().height() + kTextTop);
     list_->SetItemPainter([this](QPainter& painter, const ui::OwnerDrawnItem& item) { DrawStatusLine(painter, item); });
     BindMessages(Messages());
 }

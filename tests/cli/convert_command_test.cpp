@@ -215,10 +215,10 @@ TEST(ConvertCommand, ExitStatuses) {
         {{"convert", "-o", out.File("x.txt"), "--utf8=false", in.File("A.ART")}, 2, "utf8"},
         {{"convert", "-o", out.File("no/such/dir/x.txt"), in.File("A.ART")},
          2,
-         "dravlin: cannot write " + out.File("no/such/dir/x.txt") + ": it cannot be opened or is a CIM file"},
+         "dravlin: cannot write " + out.File("no/such/dir/x.txt") + ": No such file or directory"},
         {{"convert", "-o", in.File("B.NWS"), in.File("A.ART")},
          2,
-         "dravlin: cannot write " + in.File("B.NWS") + ": it cannot be opened or is a CIM file"},
+         "dravlin: cannot write " + in.File("B.NWS") + ": it is a CIM file, which is never overwritten"},
         // The same names into the source directory: every destination is the source itself.
         {{"convert", "-d", in.dir.Path(), in.File("A.ART")},
          2,
@@ -241,8 +241,8 @@ TEST(ConvertCommand, PerFileRunGoesOnPastADestinationThatIsACimFile) {
     const std::string cimBytes = ReadFile(out.File("A.txt"));
     const CliRun run = RunDravlin({"convert", "-d", out.Path(), "--ext", "txt", in.File("A.ART"), in.File("B.NWS")});
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "dravlin: cannot write " + out.File("A.txt") + ": it cannot be opened or is a CIM file\n" +
-                           in.File("B.NWS") + ": Ok...\n2 files, 1 converted, 1 error, 1 output file not written\n");
+    EXPECT_EQ(run.err, "dravlin: cannot write " + out.File("A.txt") + ": it is a CIM file, which is never overwritten\n" +
+                           in.File("B.NWS") + ": Ok...\n1 file, 1 converted, 0 errors, 1 output file not written\n");
     EXPECT_EQ(ReadFile(out.File("A.txt")), cimBytes);
     EXPECT_EQ(ReadFile(out.File("B.txt")), ConvertOne(in.File("B.NWS"), kDefaultFlags).output);
 }

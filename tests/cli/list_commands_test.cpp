@@ -57,15 +57,15 @@ TEST(MessagesCommand, ListsTheMessagesWithTheirTypeLabels) {
     const CliRun run = RunDravlin({"messages", folder.Path()});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    // A display article names its service as owner when it has one; a tab shows as a blank.
+    // A display article names its service as owner when it has one; a tab shows escaped.
     EXPECT_EQ(run.out,
-              "File   Type          Subject        Owner    Date\n"
-              "A.PLX  E-Mail        Lunch          Ann      03/15/95\n"
-              "B.MSG  Forum msg     Caf\xC3\xA9 au lait   Bj\xC3\xB6rn    03/15/00\n"
-              "C.THD  Forum thrd    Tripods        Cy       12/31/99\n"
-              "D.ART  Display art.  Forecast       WEATHER  07/04/96\n"
-              "E.ART  Display art.  No service     Eve      07/05/96\n"
-              "F.NWS  News story    Markets today  AP       01/02/01\n");
+              "File   Type          Subject           Owner    Date\n"
+              "A.PLX  E-Mail        Lunch             Ann      03/15/95\n"
+              "B.MSG  Forum msg     Caf\xC3\xA9 au lait      Bj\xC3\xB6rn    03/15/00\n"
+              "C.THD  Forum thrd    Tripods           Cy       12/31/99\n"
+              "D.ART  Display art.  Forecast          WEATHER  07/04/96\n"
+              "E.ART  Display art.  No service        Eve      07/05/96\n"
+              "F.NWS  News story    Markets\\011today  AP       01/02/01\n");
 }
 
 TEST(TypeLabels, TakeTheLabelOfEveryCompleteEntry) {
@@ -136,7 +136,7 @@ TEST(ListCommands, EveryFailureIsExplained) {
         std::string message;
     } cases[] = {
         {{"folders", empty},
-         "dravlin folders: no filing cabinet in " + empty + ": " + empty + "/CABINET.DAT cannot be opened"},
+         "dravlin folders: no filing cabinet in " + empty + ": " + empty + "/CABINET.DAT cannot be opened: No such file or directory"},
         {{"folders", shortKey},
          "dravlin folders: " + shortKey +
              "/CABINET.DAT is no CIM key file: its 20-byte header is missing or does not begin with \"CIM KEYFILE\""},

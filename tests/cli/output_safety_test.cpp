@@ -1,20 +1,14 @@
 // The program itself, started as a shell starts it: what a mistyped destination, a destination
 // that is a source, a link or a full device does to the user's files. Nothing is lost, and every
 // failed write is reported.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <optional>
 
 #include "tests/cli/cabinet_cli_fixtures.h"
 #include "tests/cli/cli_fixtures.h"
+#include "tests/cli/program_run.h"
 #include "tests/support/engine_run.h"
-
-extern char** environ;
 
 namespace dravlin::test {
 namespace {
@@ -22,45 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr uint16_t kDefaultFlags = OPT_HEADER | OPT_MESSAGE | OPT_ANSI | OPT_WRAP;
-
-struct ProgramRun {
-    int status = -1;
-    std::string err;
-};
-
-struct Streams {
-    std::optional<std::string> stdoutFile;  // else a file of the run's own
-    bool closeStderr = false;               // as `2>&-` does
-};
-
-// Runs dravlin in directory with the arguments; its error stream is returned unless closed.
-ProgramRun RunProgram(const std::string& directory, const std::vector<std::string>& args, const Streams& streams = {}) {
-    TempDir scratch;
-    const std::string errFile = scratch.File("err");
-    const std::string outFile = streams.stdoutFile.value_or(scratch.File("out"));
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (streams.closeStderr) {
-        posix_spawn_file_actions_addclose(&actions, 2);
-    } else {
-        posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    }
-    std::vector<char*> argv{const_cast<char*>(DRAVLIN_PROGRAM)};
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    ProgramRun run;
-    if (posix_spawn(&pid, DRAVLIN_PROGRAM, &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    if (fs::exists(errFile)) run.err = ReadFile(errFile);
-    return run;
-}
 
 // A folder as users have them: a message beside files of their own.
 struct UserFolder {
@@ -179,7 +134,7 @@ TEST(OutputSafety, AFailedWriteIsReportedAndStopsTheRun) {
         {"one file", {"convert", "-o", "/dev/full", "RECIPE.PLX", "SECOND.PLX"},
          "RECIPE.PLX: Error writing the output file...\n"
          "dravlin: error writing /dev/full: No space left on device; nothing of this run was kept in it\n"
-         "2 files, 0 converted, 2 errors, 1 output file not written\n"},
+         "1 file, 0 converted, 1 error, 1 output file not written\n"},
         {"a file per source", {"convert", "-d", out.Path(), "--ext", "txt", "RECIPE.PLX", "SECOND.PLX"},
          "RECIPE.PLX: Error writing the output file...\n"
          "dravlin: error writing " + out.File("RECIPE.txt") +

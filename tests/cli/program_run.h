@@ -1,0 +1,71 @@
+// Runs the dravlin program itself, as a shell starts it: in a directory, with its standard
+// streams redirected, a stream closed, or as another user.
+#pragma once
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/support/engine_run.h"
+
+namespace dravlin::test {
+
+struct ProgramRun {
+    int status = -1;  // the exit status, or 128 + the signal that ended it
+    std::string out;  // when the standard output was not given a file of the test's own
+    std::string err;
+};
+
+struct Streams {
+    std::optional<std::string> stdoutFile;  // else a file of the run's own, returned as out
+    bool closeStderr = false;               // as `2>&-` does
+    std::optional<uid_t> user;              // run as this user (the test must be root)
+};
+
+inline ProgramRun RunProgram(const std::string& directory, const std::vector<std::string>& args,
+                             const Streams& streams = {}) {
+    TempDir scratch;
+    const std::string errFile = scratch.File("err");
+    const std::string outFile = streams.stdoutFile.value_or(scratch.File("out"));
+    std::vector<char*> argv{const_cast<char*>(DRAVLIN_PROGRAM)};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        ::dup2(out, 1);
+        if (streams.closeStderr) {
+            ::close(2);
+        } else {
+            ::dup2(::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666), 2);
+        }
+        if (streams.user && (::setgid(*streams.user) != 0 || ::setuid(*streams.user) != 0)) _exit(126);
+        if (::chdir(directory.c_str()) != 0) _exit(126);
+        ::execv(DRAVLIN_PROGRAM, argv.data());
+        _exit(127);
+    }
+    ProgramRun run;
+    int status = 0;
+    if (pid > 0 && waitpid(pid, &status, 0) == pid) {
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    if (std::filesystem::exists(errFile)) run.err = ReadFile(errFile);
+    if (!streams.stdoutFile && std::filesystem::exists(outFile)) run.out = ReadFile(outFile);
+    return run;
+}
+
+// A user without rights of its own, so that permission tests mean the same as root: nobody.
+inline constexpr uid_t kNobody = 65534;
+
+// Runs as nobody when the test runs as root (which reads every file), else as the test's user.
+inline Streams AsUnprivileged(Streams streams = {}) {
+    if (::geteuid() == 0) streams.user = kNobody;
+    return streams;
+}
+
+}  // namespace dravlin::test

@@ -1,0 +1,136 @@
+#!/usr/bin/env python3
+"""The command line on a terminal and under a signal, run for real over a generated cabinet.
+
+On a pseudo-terminal a run shows one progress line rewritten in place and the errors above it;
+in a pipe it writes every status line as always. Ctrl+C (SIGINT) or SIGTERM halfway through
+ends the run with 130 or 143 and its summary, and every output file that exists is complete.
+
+Usage: terminal_test.py DRAVLIN MAKE_BENCH_CABINET
+"""
+import os
+import pty
+import re
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import unittest
+
+DRAVLIN = ""
+GENERATOR = ""
+
+
+def cabinet_of(root, messages):
+    subprocess.run([GENERATOR, "--messages", str(messages), root], check=True, stdout=subprocess.DEVNULL)
+    cabinet = os.path.join(root, "CABINET")
+    # A message whose common header is cut short: every run reports it as an error.
+    folder = sorted(d for d in os.listdir(cabinet) if os.path.isdir(os.path.join(cabinet, d)))[0]
+    with open(os.path.join(cabinet, folder, "BROKEN.MSG"), "wb") as broken:
+        broken.write(b"VIS000\x01\x00\x00\x02\x00\x00")
+    return cabinet
+
+
+def run_on_terminal(args):
+    """Runs dravlin with its error stream on a pseudo-terminal; what the terminal received."""
+    master, slave = pty.openpty()
+    process = subprocess.Popen([DRAVLIN] + args, stdout=subprocess.DEVNULL, stderr=slave)
+    os.close(slave)
+    received = b""
+    while True:
+        ready, _, _ = select.select([master], [], [], 60)
+        if not ready:
+            break
+        try:
+            chunk = os.read(master, 65536)
+        except OSError:  # the terminal closed with the program
+            break
+        if not chunk:
+            break
+        received += chunk
+    os.close(master)
+    return process.wait(), received.decode("utf-8", "replace")
+
+
+class Terminal(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.root = tempfile.mkdtemp(prefix="dravlin-terminal-")
+        cls.cabinet = cabinet_of(os.path.join(cls.root, "cim"), 400)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.root)
+
+    def convert(self, *options, out="out"):
+        target = os.path.join(self.root, out)
+        shutil.rmtree(target, ignore_errors=True)
+        return ["convert", "--cabinet", self.cabinet, "-d", target, *options]
+
+    def test_a_terminal_shows_one_progress_line_and_the_errors(self):
+        status, screen = run_on_terminal(self.convert())
+        self.assertEqual(status, 1, screen)
+        self.assertIn("\r\x1b[K", screen)
+        self.assertRegex(screen, r"\d+/\d+ files, \d+ converted, 1 error, [\d.]+ MB read, [\d.]+ MB/s, \d+:\d\d")
+        self.assertNotIn("Ok...", screen)
+        self.assertIn("BROKEN.MSG: Error reading message header...", screen)
+        # The summary ends it, the progress line cleared before it.
+        self.assertRegex(screen, r"\r\x1b\[K\d+ files, \d+ converted, 1 error\r?\n$")
+
+    def test_verbose_shows_every_line_and_quiet_only_the_errors(self):
+        _, verbose = run_on_terminal(self.convert("-v"))
+        self.assertIn("Ok...", verbose)
+        _, quiet = run_on_terminal(self.convert("-q"))
+        self.assertNotIn("Ok...", quiet)
+        self.assertNotIn(" MB/s", quiet)
+        self.assertIn("BROKEN.MSG: Error reading message header...", quiet)
+
+    def test_a_pipe_gets_every_line_as_always(self):
+        run = subprocess.run([DRAVLIN] + self.convert(), stderr=subprocess.PIPE, text=True)
+        self.assertEqual(run.returncode, 1)
+        self.assertNotIn("\r", run.stderr)
+        lines = run.stderr.splitlines()
+        self.assertTrue(all(re.search(r": (Ok\.\.\.|Error reading message header\.\.\.)$", line) for line in lines[:-1]))
+        self.assertRegex(lines[-1], r"^\d+ files, \d+ converted, 1 error$")
+
+
+class Interruption(unittest.TestCase):
+    def test_a_signal_stops_the_run_after_the_file_in_progress(self):
+        for sig, expected in ((signal.SIGINT, 130), (signal.SIGTERM, 143)):
+            with self.subTest(signal=sig), tempfile.TemporaryDirectory(prefix="dravlin-signal-") as root:
+                cabinet = cabinet_of(os.path.join(root, "cim"), 6000)
+                reference = os.path.join(root, "reference")
+                subprocess.run([DRAVLIN, "convert", "--cabinet", cabinet, "-d", reference, "-q"],
+                               stderr=subprocess.DEVNULL)
+                out = os.path.join(root, "out")
+                process = subprocess.Popen([DRAVLIN, "convert", "--cabinet", cabinet, "-d", out, "-j", "2"],
+                                           stderr=subprocess.PIPE, text=True)
+                seen = 0
+                for _ in process.stderr:
+                    seen += 1
+                    if seen == 200:
+                        process.send_signal(sig)
+                        break
+                rest = process.stderr.read()
+                self.assertEqual(process.wait(), expected, rest)
+                self.assertIn("dravlin: interrupted: the run stopped after the file in progress\n", rest)
+                summary = rest.splitlines()[-1]
+                converted = int(re.match(r"^(\d+) files, (\d+) converted", summary).group(2))
+                written = []
+                for directory, _, names in os.walk(out):
+                    for name in names:
+                        self.assertFalse(name.startswith("."), "a temporary file stayed: " + name)
+                        written.append(os.path.relpath(os.path.join(directory, name), out))
+                total = sum(len(names) for _, _, names in os.walk(reference))
+                self.assertLess(len(written), total, "the run stopped before the end")
+                self.assertEqual(len(written), converted)
+                for name in written:
+                    with open(os.path.join(out, name), "rb") as got, open(os.path.join(reference, name), "rb") as want:
+                        self.assertEqual(got.read(), want.read(), name)
+
+
+if __name__ == "__main__":
+    DRAVLIN, GENERATOR = sys.argv[1], sys.argv[2]
+    del sys.argv[1:3]
+    unittest.main()

@@ -1,0 +1,213 @@
+// What people expect of a Unix tool: numbers as typed, errors in words and with the system's
+// reason, the standard output as destination, names that cannot drive the terminal.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "cli/convert_plan.h"
+#include "cli/number_options.h"
+#include "tests/cli/cabinet_cli_fixtures.h"
+#include "tests/cli/cli_fixtures.h"
+#include "tests/cli/program_run.h"
+#include "tests/support/cabinet_fixture.h"
+#include "tests/support/engine_run.h"
+
+namespace dravlin::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint16_t kAnsiFlags = OPT_HEADER | OPT_MESSAGE | OPT_ANSI | OPT_WRAP;
+
+// Two messages that anyone may read, in a directory that anyone may enter.
+struct SourceSet {
+    TempDir dir;
+    SourceSet() {
+        fs::permissions(dir.Path(), fs::perms::all);
+        WriteArticle(dir.File("A.ART"));
+        WriteStory(dir.File("B.NWS"));
+    }
+    std::string File(std::string_view name) const { return dir.File(name); }
+};
+
+TEST(WholeNumbers, AreDecimalWithinTheirRange) {
+    const struct {
+        const char* text;
+        std::optional<int> value;  // in 0..255
+    } cases[] = {
+        {"0", 0}, {"010", 10}, {"072", 72}, {"255", 255}, {"0000000255", std::nullopt}, {"256", std::nullopt},
+        {"", std::nullopt}, {"-1", std::nullopt}, {"+5", std::nullopt}, {"0x10", std::nullopt}, {"7 ", std::nullopt},
+        {"99999999999", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(cli::ParseWholeNumber(c.text, 0, 255), c.value) << '"' << c.text << '"';
+}
+
+TEST(ConvertOptions, NumbersAsTypedAndErrorsInWords) {
+    SourceSet in;
+    TempDir out;
+    const struct {
+        std::vector<std::string> options;
+        int status;
+        std::string err;  // a part of the error stream
+    } cases[] = {
+        {{"--margin", "010"}, 0, "1 file, 1 converted"},
+        {{"--line-length", "072"}, 0, "1 file, 1 converted"},
+        {{"--margin="}, 2, "--margin must be a whole number from 0 to 20"},
+        {{"--margin", "21"}, 2, "--margin must be a whole number from 0 to 20"},
+        {{"--line-length", "64"}, 2, "--line-length must be a whole number from 65 to 255"},
+        {{"-j", "0"}, 2, "--jobs must be a whole number from 1 to 256"},
+        {{"--jobs", "257"}, 2, "--jobs must be a whole number from 1 to 256"},
+        {{"-j", "many"}, 2, "--jobs must be a whole number from 1 to 256"},
+        {{"--database", "--map"}, 0, "dravlin convert: --map has no effect with --database"},
+        {{"--database", "--margin", "4"}, 0, "dravlin convert: --margin has no effect with --database"},
+        {{"--no-wrap", "--line-length", "70"}, 0, "dravlin convert: --line-length has no effect with --no-wrap"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"convert", "-o", out.File("x.txt")};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back(in.File("A.ART"));
+        const CliRun run = RunDravlin(args);
+        EXPECT_EQ(run.status, c.status) << ::testing::PrintToString(c.options) << run.err;
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << ::testing::PrintToString(c.options) << run.err;
+    }
+    RunDravlin({"convert", "--ansi", "--margin", "010", "--line-length", "072", "-o", out.File("x.txt"),
+                in.File("A.ART")});
+    EXPECT_EQ(ReadFile(out.File("x.txt")), ConvertOne(in.File("A.ART"), kAnsiFlags, 10, 72).output);
+}
+
+TEST(ConvertOptions, JobsNeverOutnumberTheFilesNorTheLimit) {
+    EXPECT_EQ(cli::JobCount(1000), cli::kMaxJobs);
+    EXPECT_EQ(cli::JobCount(3), 3u);
+    EXPECT_GE(cli::JobCount(0), 1u);
+}
+
+TEST(StandardOutput, DashIsTheStandardOutputAndNoFileNamedDash) {
+    SourceSet in;
+    TempDir cwd;
+    const ProgramRun run = RunProgram(cwd.Path(), {"convert", "--ansi", "-o", "-", in.File("A.ART"), in.File("B.NWS")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, ConvertOne(in.File("A.ART"), kAnsiFlags).output + ConvertOne(in.File("B.NWS"), kAnsiFlags).output);
+    EXPECT_EQ(run.err, in.File("A.ART") + ": Ok...\n" + in.File("B.NWS") + ": Ok...\n2 files, 2 converted, 0 errors\n");
+    EXPECT_FALSE(fs::exists(cwd.File("-")));
+    // Onto a file that the shell opened: after what it holds, never replacing it.
+    WriteTextFile(cwd.File("log.txt"), "before\n");
+    const ProgramRun appended = RunProgram(cwd.Path(), {"convert", "--database", "-o", "-", in.File("A.ART")},
+                                           {.stdoutFile = std::nullopt});
+    EXPECT_EQ(appended.status, 0) << appended.err;
+    EXPECT_EQ(appended.out.rfind("\"File\",\"Type\"", 0), 0u) << "an empty output gets the heading";
+}
+
+// Every destination that cannot be written says why, writes nothing and exits with 2.
+TEST(Reasons, ADestinationThatCannotBeWrittenSaysWhy) {
+    SourceSet in;
+    TempDir out;
+    fs::permissions(out.Path(), fs::perms::all);
+    fs::create_directory(out.File("locked"));
+    fs::permissions(out.File("locked"), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                            fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    WriteStory(out.File("story.nws"));
+    const struct {
+        std::string destination;
+        std::string reason;
+    } cases[] = {
+        {out.Path(), "Is a directory"},
+        {out.File("missing/x.txt"), "No such file or directory"},
+        {out.File("locked/x.txt"), "Permission denied"},
+        {out.File("story.nws"), "it is a CIM file, which is never overwritten"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = RunProgram(out.Path(), {"convert", "-o", c.destination, in.File("A.ART")}, AsUnprivileged());
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_EQ(run.err, "dravlin: cannot write " + c.destination + ": " + c.reason +
+                               "\n0 files, 0 converted, 0 errors, 1 output file not written\n");
+    }
+    EXPECT_EQ(ReadFile(out.File("story.nws")), StoryBytes());
+    EXPECT_TRUE(fs::is_empty(out.File("locked")));
+}
+
+TEST(Reasons, ASourceThatCannotBeOpenedSaysWhy) {
+    TempDir in;
+    fs::permissions(in.Path(), fs::perms::all);
+    WriteArticle(in.File("locked.art"));
+    fs::permissions(in.File("locked.art"), fs::perms::owner_write);
+    fs::create_directory(in.File("folder.art"));
+    ::mkfifo(in.File("pipe.art").c_str(), 0666);
+    fs::create_symlink("loop.art", in.File("loop.art"));
+    const std::string tooLong = in.File(std::string(300, 'n') + ".art");
+    const struct {
+        std::string source;
+        std::string line;
+    } cases[] = {
+        {in.File("locked.art"), ": Error: File not found... (Permission denied)"},
+        {in.File("folder.art"), ": Error: File not found... (Is a directory)"},
+        {in.File("pipe.art"), ": Error: File not found... (Not a regular file)"},
+        {in.File("loop.art"), ": Error: File not found... (Too many levels of symbolic links)"},
+        {tooLong, ": Error: File not found... (File name too long)"},
+        {in.File("missing.art"), ": Error: File not found..."},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = RunProgram(in.Path(), {"convert", "-o", "-", c.source}, AsUnprivileged());
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, c.source + c.line + "\n1 file, 0 converted, 1 error\n");
+    }
+}
+
+TEST(Reasons, AListThatCannotBeReadWhollyFails) {
+    TempDir root;
+    fs::permissions(root.Path(), fs::perms::all);
+    SmallCabinet().WriteTo(root.Path());
+    const std::string folder = root.File("CABINET/FORUMS.001");
+    const ProgramRun whole = RunProgram(root.Path(), {"messages", folder}, AsUnprivileged());
+    ASSERT_EQ(whole.status, 0) << whole.err;
+
+    WriteTextFile(folder + "/LOCKED.MSG", "whatever it is");
+    fs::permissions(folder + "/LOCKED.MSG", fs::perms::owner_write);
+    ProgramRun run = RunProgram(root.Path(), {"messages", folder}, AsUnprivileged());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, whole.out) << "the messages that can be read are listed";
+    EXPECT_EQ(run.err, "dravlin messages: cannot read " + folder + "/LOCKED.MSG: Permission denied\n");
+
+    fs::permissions(folder, fs::perms::owner_all);
+    run = RunProgram(root.Path(), {"messages", folder}, AsUnprivileged());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "dravlin messages: cannot read " + folder + ": Permission denied\n");
+}
+
+TEST(Reasons, AKeyFileThatEndsInsideARecordIsNamedDamaged) {
+    TempDir root;
+    CabinetFixture cabinet;
+    cabinet.keyFile = {{"FIRST", "001", "First"}, {"SECOND", "002", "Second"}};
+    cabinet.WriteTo(root.Path());
+    const std::string keyFile = root.File("CABINET/CABINET.DAT");
+    fs::resize_file(keyFile, fs::file_size(keyFile) - 7);
+    const CliRun run = RunDravlin({"folders", root.File("CABINET")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("First"), std::string::npos);
+    EXPECT_EQ(run.out.find("Second"), std::string::npos);
+    EXPECT_EQ(run.err, "dravlin folders: " + keyFile +
+                           " is damaged: it ends inside a record; the folders before it are listed\n");
+}
+
+// A crafted cabinet cannot send escape sequences to the terminal through a listing or a status line.
+TEST(Terminal, ControlCharactersOfNamesAreShownEscaped) {
+    TempDir folder;
+    const std::string name = folder.File("red\x1b[31m.art");
+    WriteArticle(name, "Bell\x07 and \x1b]0;title\x07");
+    const CliRun list = RunDravlin({"messages", folder.Path()});
+    EXPECT_EQ(list.status, 0);
+    EXPECT_EQ(list.out.find('\x1b'), std::string::npos) << list.out;
+    EXPECT_EQ(list.out.find('\x07'), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("red\\033[31m.art"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("Bell\\007 and \\033]0;title\\007"), std::string::npos) << list.out;
+
+    const CliRun convert = RunDravlin({"convert", "-o", folder.File("out.txt"), folder.File("*.art")});
+    EXPECT_EQ(convert.err, folder.File("red\\033[31m.art") + ": Ok...\n1 file, 1 converted, 0 errors\n");
+    // The output keeps the bytes.
+    EXPECT_NE(ReadFile(folder.File("out.txt")).find("Bell\x07"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace dravlin::test

@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# A conversion run from the desktop front end on a real X display, as a user makes it: the
+# sample cabinet's folders in the source list (from the settings file), a destination
+# directory, the run button pressed with Alt+R, OK pressed once the run has ended, the program
+# left with Alt+E. The files written must be those, byte for byte, that `dravlin convert --ansi`
+# writes for the same sources and options.
+#
+#   x_run_test.sh WDRAVLIN DRAVLIN SAMPLES_DIR [SCREENSHOT_DIR]
+#
+# Runs its own X server (xvfb-run); needs xdotool, and imagemagick's import for the screenshot.
+set -euo pipefail
+
+wdravlin=$(realpath "$1")
+dravlin=$(realpath "$2")
+samples=$(realpath "$3")
+screenshots=${4:+$(realpath -m "$4")}
+
+for tool in xvfb-run xdotool; do
+  command -v "$tool" >/dev/null || { echo "x_run_test: $tool is missing" >&2; exit 77; }
+done
+if [ -z "${DISPLAY_READY:-}" ]; then
+  exec env DISPLAY_READY=1 xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+fi
+
+work=$(mktemp -d)
+app=
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "x_run_test: $*" >&2
+  exit 1
+}
+
+cabinet=$samples/cabinet
+sources=("$cabinet/BASKET.IN/*.*" "$cabinet/BASKET.OUT/*.*")
+for folder in "$cabinet"/CABINET/*/; do sources+=("${folder%/}/*.*"); done
+mkdir -p "$work/start" "$work/out" "$work/expected"
+
+# The settings that the program starts with: multiple files with the same names into out,
+# margin 0, line length 80, ANSI, message, header and line wrap, the cabinet selector.
+{
+  printf '[Destination Path]=%s,,,2,1,1\r\n' "$work/out"
+  printf '[Parameters]=0,80,1,1,1,0,0,0,1\r\n'
+  printf '[Viewer Parameters]=80,0,1,1,1,0,0,0\r\n'
+  printf '[CompuServe File Cabinet]=1,\r\n'
+  printf '[Windows Positions]=-1,0,0,0,-1,0,0,0,-1,0,0,0,-1,0,0,0\r\n'
+  printf '[Source Files]=\r\n'
+  printf '%s\r\n' "${sources[@]}"
+} > "$work/start/wdravlin.ini"
+
+# Waits up to 20 seconds for a window with exactly this title; prints its id.
+wait_for_window() {
+  local id
+  for _ in $(seq 200); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+(cd "$work/start" && exec "$wdravlin") &
+app=$!
+main=$(wait_for_window "Dravlin for Windows 1.0") || fail "the main window did not open"
+status_title="Dravlin for Windows 1.0 - Process running..."
+status=
+for _ in 1 2 3 4 5; do
+  xdotool windowfocus --sync "$main"
+  xdotool key alt+r
+  status=$(wait_for_window "$status_title") && break
+done
+[ -n "$status" ] || fail "Alt+R did not open the status dialog"
+
+# The run has ended when the output is there and stops changing (OK shows then).
+previous=
+for _ in $(seq 100); do
+  sleep 0.3
+  now=$(ls -l "$work/out")
+  [ -n "$(ls "$work/out")" ] && [ "$now" = "$previous" ] && break
+  previous=$now
+done
+sleep 0.5
+if [ -n "$screenshots" ] && command -v import >/dev/null; then
+  mkdir -p "$screenshots"
+  import -window root "$screenshots/x-run-status.png"
+fi
+# Enter presses OK; while the run goes on it does nothing, so it is pressed until the dialog closes.
+for _ in $(seq 50); do
+  xdotool search --onlyvisible --name "^$status_title\$" >/dev/null 2>&1 || break
+  xdotool windowfocus --sync "$status" 2>/dev/null || true
+  xdotool key Return
+  sleep 0.2
+done
+xdotool search --onlyvisible --name "^$status_title\$" >/dev/null 2>&1 && fail "OK did not close the status dialog"
+
+xdotool windowfocus --sync "$main"
+xdotool key alt+e
+for _ in $(seq 100); do
+  kill -0 "$app" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$app" 2>/dev/null && fail "the program did not end with Alt+E"
+wait "$app" || true
+app=
+
+# The same conversion through the command line: files that are no messages fail there too.
+"$dravlin" convert --ansi -j 1 -d "$work/expected" "${sources[@]}" 2>/dev/null || true
+[ -n "$(ls "$work/expected")" ] || fail "the command line wrote nothing"
+diff -r "$work/expected" "$work/out" || fail "the program's output differs from dravlin convert --ansi"
+echo "x_run_test: $(ls "$work/out" | wc -l) files, as dravlin convert --ansi writes them"
