@@ -10,17 +10,18 @@ PixelRect MovedDown(PixelRect rect, int dy) {
 
 }  // namespace
 
-ViewerControls LayOutViewer(const ViewerControls& controls, int oldWidth, int oldHeight, int newWidth,
-                            int newHeight) {
-    if (newWidth == 0 || newHeight == 0) return controls;
-    const int dx = newWidth - oldWidth;
-    const int dy = newHeight - oldHeight;
-    ViewerControls laidOut = controls;
+ViewerLayout LayOutViewer(const ViewerLayout& layout, int newWidth, int newHeight) {
+    if (newWidth == 0 || newHeight == 0) return layout;
+    const int dx = newWidth - layout.width;
+    const int dy = newHeight - layout.height;
+    ViewerLayout laidOut = layout;
+    laidOut.width = newWidth;
+    laidOut.height = newHeight;
     laidOut.text.width += dx;
     laidOut.text.height += dy;
-    laidOut.exitButton = MovedDown(controls.exitButton, dy);
-    laidOut.parameters = MovedDown(controls.parameters, dy);
-    laidOut.onTop = MovedDown(controls.onTop, dy);
+    laidOut.exitButton = MovedDown(layout.exitButton, dy);
+    laidOut.parameters = MovedDown(layout.parameters, dy);
+    laidOut.onTop = MovedDown(layout.onTop, dy);
     return laidOut;
 }
 

@@ -23,21 +23,21 @@ struct PixelRect {
     bool operator==(const PixelRect&) const = default;
 };
 
-// The controls that move when the viewer is resized.
-struct ViewerControls {
+// The controls that move when the viewer is resized, and the window size they are placed for.
+struct ViewerLayout {
+    int width = 0;
+    int height = 0;
     PixelRect text;        // 1001
     PixelRect exitButton;  // 259
     PixelRect parameters;  // 266
     PixelRect onTop;       // 1002
-    bool operator==(const ViewerControls&) const = default;
+    bool operator==(const ViewerLayout&) const = default;
 };
 
-// The controls after the window went from one size to another: the text field keeps its place
-// and takes the whole change of width and height; the buttons and the check box below it keep
-// their x and move down by the change of height. A new size with a zero width or height (a
-// window being minimised) changes nothing.
-ViewerControls LayOutViewer(const ViewerControls& controls, int oldWidth, int oldHeight, int newWidth,
-                            int newHeight);
+// The layout for a new window size: the text field keeps its place and takes the whole change
+// of width and height; the buttons and the check box below it keep their x and move down by the
+// change of height. A size with a zero width or height (a window being minimised) changes nothing.
+ViewerLayout LayOutViewer(const ViewerLayout& layout, int newWidth, int newHeight);
 
 // The viewer's window rectangle kept in the settings (entry 3 of the window positions), or
 // nothing when none was kept.

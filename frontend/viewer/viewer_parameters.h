@@ -44,6 +44,7 @@ struct ViewerParamForm {
 
     // The state of one check box by its id; null for any other id.
     bool* CheckBox(int id);
+    const bool* CheckBox(int id) const { return const_cast<ViewerParamForm*>(this)->CheckBox(id); }
 
     // The rule of a click on a check box, applied after the click has toggled it: a message map
     // excludes the message and both header options; maximum header info implies the header.

@@ -6,6 +6,7 @@
 
 #include "frontend/shell/line_ends.h"
 #include "frontend/shell/settings_file.h"
+#include "frontend/shell/shell_lifecycle.h"
 #include "frontend/viewer/viewer_parameters.h"
 #include "platform/input_file.h"
 #include "platform/windows1252.h"
@@ -13,7 +14,7 @@
 namespace dravlin::frontend {
 
 std::string ViewerTemporaryPath(std::string_view startDirectory) {
-    return StartDirectoryFile(startDirectory, "viewer.tmp");
+    return StartDirectoryFile(startDirectory, kViewerTemporaryFile);
 }
 
 std::unique_ptr<WDVBuffer> ReadViewerText(const std::string& path) {
