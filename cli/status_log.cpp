@@ -72,8 +72,7 @@ void StatusLog::Report(const std::string& file, uint16_t status) {
     } else {
         ++errors_;
     }
-    const bool progress = style_.terminal && style_.verbosity != Verbosity::kQuiet;
-    if (progress) bytesRead_ += FileSize(file);
+    if (ShowsProgress()) bytesRead_ += FileSize(file);
     if (Shows(status)) {
         // Whole lines at a time: the error stream is unbuffered, and a cabinet has thousands of files.
         held_.append(ShownName(file)).append(": ").append(FindStatusText(texts_, status));
@@ -84,7 +83,8 @@ void StatusLog::Report(const std::string& file, uint16_t status) {
         }
         held_.push_back('\n');
     }
-    if (!holding_) Emit();
+    // On a terminal only errors are held, and the progress line is drawn as the files go.
+    if (!holding_ || ShowsProgress()) Emit();
 }
 
 void StatusLog::PassOver(size_t files) { passedOver_ += files; }
@@ -98,9 +98,10 @@ void StatusLog::WriteNote(const std::string& line) {
 
 void StatusLog::CountUnwritten() { ++unwritten_; }
 
+bool StatusLog::ShowsProgress() const { return style_.terminal && style_.verbosity != Verbosity::kQuiet; }
+
 void StatusLog::Emit() {
-    const bool progress = style_.terminal && style_.verbosity != Verbosity::kQuiet;
-    if (!progress) {
+    if (!ShowsProgress()) {
         if (!held_.empty()) err_ << held_;
         held_.clear();
         return;

@@ -54,6 +54,7 @@ public:
 
 private:
     bool Shows(uint16_t status) const;
+    bool ShowsProgress() const;
     void Emit();
     std::string ProgressLine() const;
 

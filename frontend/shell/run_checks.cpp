@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "platform/file_search.h"
 #include "platform/paths.h"
 
@@ -12,8 +14,8 @@ std::optional<unsigned> ParseUnsignedDecimal(std::string_view text) {
     unsigned value = 0;
     for (const char c : text) {
         if (c < '0' || c > '9') return std::nullopt;
-        if (value > 100000) return value;  // far beyond every range checked; no overflow
-        value = value * 10 + static_cast<unsigned>(c - '0');
+        // Held at a value far beyond every range checked, so that a long text cannot overflow.
+        value = std::min(value * 10 + static_cast<unsigned>(c - '0'), 1000000u);
     }
     return value;
 }
@@ -42,6 +44,13 @@ std::optional<std::string> DestinationForRun(std::string_view text) {
     return directory;
 }
 
+std::string JoinDirectory(std::string_view directory, std::string_view name) {
+    if (!directory.empty() && platform::IsPathSeparator(directory.back())) {
+        return std::string(directory).append(name);
+    }
+    return platform::JoinPath(directory, name);
+}
+
 std::string DestinationFromChooser(std::string_view path) {
 #ifdef _WIN32
     // A bare drive ("c:") names the drive's current directory; its root is meant.
@@ -55,7 +64,7 @@ std::vector<std::string> EntriesFromSelector(bool cabinetMode, std::string_view 
     std::vector<std::string> entries;
     entries.reserve(names.size() + 1);
     for (const std::string& name : names) {
-        entries.push_back(cabinetMode ? name : platform::JoinPath(path, name));
+        entries.push_back(cabinetMode ? name : JoinDirectory(path, name));
     }
     if (names.empty() && !cabinetMode) entries.emplace_back(path);
     return entries;

@@ -55,6 +55,10 @@ std::vector<std::string> SourceEntryFiles(const std::string& entry);
 // "/"), when it names an existing directory; nothing otherwise.
 std::optional<std::string> DestinationForRun(std::string_view text);
 
+// directory joined with name; a directory that ends in a separator (the root "/") gets no
+// second one, so the root joins as "/name".
+std::string JoinDirectory(std::string_view directory, std::string_view name);
+
 // The destination field's new text after the directory chooser returned path.
 std::string DestinationFromChooser(std::string_view path);
 

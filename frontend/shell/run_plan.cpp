@@ -45,13 +45,6 @@ bool SourceEntryUsable(const std::string& entry) {
     return !SourceEntryFiles(entry).empty();
 }
 
-std::string DestinationPath(std::string_view directory, std::string_view name) {
-    if (!directory.empty() && platform::IsPathSeparator(directory.back())) {
-        return std::string(directory).append(name);
-    }
-    return platform::JoinPath(directory, name);
-}
-
 std::string NameWithExtension(std::string_view name, std::string_view extension) {
     std::string result(name);
     const size_t dot = result.rfind('.');
@@ -126,7 +119,7 @@ void ConversionRun::RunIntoSingleFile(const RunInput& input, uint16_t flags, int
     }
     sources.push_back(nullptr);
     const std::string destination =
-        DestinationPath(input.request.destinationDirectory, input.request.destinationFileName);
+        JoinDirectory(input.request.destinationDirectory, input.request.destinationFileName);
     Call(flags, margin, lineLength, destination, sources.data(), host);
 }
 
@@ -139,7 +132,7 @@ void ConversionRun::RunIntoMultipleFiles(const RunInput& input, uint16_t flags, 
         for (const std::string& source : SourceEntryFiles(entry)) {
             if (stopRequested_) break;
             const std::string_view name = platform::NamePart(source);
-            const std::string destination = DestinationPath(
+            const std::string destination = JoinDirectory(
                 request.destinationDirectory,
                 request.otherExtension ? NameWithExtension(name, request.newExtension) : std::string(name));
             const char* const sources[] = {source.c_str(), nullptr};

@@ -113,6 +113,7 @@ class Interruption(unittest.TestCase):
                         process.send_signal(sig)
                         break
                 rest = process.stderr.read()
+                process.stderr.close()
                 self.assertEqual(process.wait(), expected, rest)
                 self.assertIn("dravlin: interrupted: the run stopped after the file in progress\n", rest)
                 summary = rest.splitlines()[-1]

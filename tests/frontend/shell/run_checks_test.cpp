@@ -247,6 +247,8 @@ TEST(SelectorResultTest, EntriesAreAppendedAsPicked) {
     // Classic mode: the names joined to the directory, duplicates kept.
     EXPECT_EQ(EntriesFromSelector(false, "/cim/mail", {"a.plx", "b.plx", "a.plx"}),
               (std::vector<std::string>{"/cim/mail/a.plx", "/cim/mail/b.plx", "/cim/mail/a.plx"}));
+    // Files picked in the root.
+    EXPECT_EQ(EntriesFromSelector(false, "/", {"a.plx"}), std::vector<std::string>{"/a.plx"});
     // No file picked: the directory with its pattern.
     EXPECT_EQ(EntriesFromSelector(false, "/cim/mail/*.plx", {}), (std::vector<std::string>{"/cim/mail/*.plx"}));
     // Cabinet mode: the full paths as they are; nothing picked adds nothing.

@@ -58,6 +58,8 @@ TEST(OptionWordTest, NumbersFallBackWhenTheTextIsNoNumber) {
     EXPECT_EQ(MarginFor("12"), 12);
     EXPECT_EQ(MarginFor(""), 0);
     EXPECT_EQ(MarginFor("1a"), 0);
+    EXPECT_EQ(MarginFor("1234567x"), 0);
+    EXPECT_EQ(MarginFor("99999999999"), 32767);
     EXPECT_EQ(LineLengthFor("132"), 132);
     EXPECT_EQ(LineLengthFor(""), 80);
     EXPECT_EQ(LineLengthFor("-5"), 80);
@@ -76,9 +78,9 @@ TEST(OutputNamingTest, AnotherExtensionFollowsTheDotRules) {
     for (const Case& c : cases) EXPECT_EQ(NameWithExtension(c.name, c.extension), c.result) << c.name;
 }
 
-TEST(OutputNamingTest, DestinationPathJoinsOnce) {
-    EXPECT_EQ(DestinationPath("/out", "all.txt"), "/out/all.txt");
-    EXPECT_EQ(DestinationPath("/", "all.txt"), "/all.txt");
+TEST(OutputNamingTest, DirectoryAndNameJoinWithOneSeparator) {
+    EXPECT_EQ(JoinDirectory("/out", "all.txt"), "/out/all.txt");
+    EXPECT_EQ(JoinDirectory("/", "all.txt"), "/all.txt");
 }
 
 TEST(StatusTextsTest, TableHoldsEveryStatusAndTheFallBack) {
