@@ -1,6 +1,7 @@
 // The viewer window's geometry rules, in pixels and without a window system: how its controls
-// follow the window when it is resized, its smallest size, and the placement it keeps in the
-// settings between two viewers.
+// follow the window when it is resized, and the placement it keeps in the settings between two
+// viewers. (Its smallest size is the one that the settings file accepts: kMinViewerWidth and
+// kMinViewerHeight.)
 #pragma once
 
 #include <optional>

@@ -14,6 +14,8 @@
 #include <fstream>
 
 #include "frontend/shell/settings_file.h"
+#include "frontend/ui/picture_button.h"
+#include "frontend/ui/pictures.h"
 #include "frontend/viewer/viewer_source.h"
 #include "frontend/viewer/wdv_dlg_param_viewer.h"
 #include "frontend/viewer/wdv_dlg_viewer.h"
@@ -260,7 +262,9 @@ TEST_F(ViewerDialogTest, TheRulesOfTheParametersDialog) {
             EXPECT_EQ(ui_test::LastMessageBox().title, QStringLiteral("WinDravlin 1.0 - Attention !"));
             EXPECT_EQ(ui_test::LastMessageBox().icon, QMessageBox::Critical);
             EXPECT_EQ(ui_test::LastMessageBox().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-            if (lineLength->isEnabled()) EXPECT_EQ(dialog.focusWidget(), lineLength) << text;
+            if (lineLength->isEnabled()) {
+                EXPECT_EQ(dialog.focusWidget(), lineLength) << text;
+            }
             EXPECT_EQ(settings.viewerLineLength, 80);
             EXPECT_FALSE(settings.viewerMaxHeader);
         };
@@ -332,6 +336,26 @@ TEST_F(ViewerDialogTest, ClosesOnlyThroughItsExitButtonOrItsOpener) {
     QTest::qWait(20);
     EXPECT_FALSE(opener.viewer);  // gone: the opener builds a new one next time
     EXPECT_TRUE(settings.windowPositions[kViewerPosition].HasPosition());
+}
+
+// The view button of the selectors and the viewer's parameters button, normal and pressed, to
+// look at in screenshots/viewer-buttons.png (and @2x).
+TEST(ViewerButtonPictures, ViewAndParameters) {
+    EXPECT_EQ(ui::PictureSize(1265), QSize(26, 44));
+    EXPECT_EQ(ui::PictureSize(1266), QSize(63, 39));
+    QWidget row;
+    row.setFixedSize(270, 60);
+    int x = 5;
+    for (const auto& [id, size] : {std::pair{265, QSize(34, 50)}, std::pair{266, QSize(71, 47)}}) {
+        for (const bool pressed : {false, true}) {
+            auto* button = new ui::PictureButton(id, QStringLiteral("&V"), false, &row);
+            button->setGeometry(x, 5, size.width(), size.height());
+            button->setDown(pressed);
+            x += size.width() + 5;
+        }
+    }
+    row.show();
+    ui_test::SaveScreenshot(row, "viewer-buttons");
 }
 
 TEST_F(ViewerDialogTest, TheRectangleAndTheOnTopStateComeBack) {
