@@ -17,6 +17,7 @@
 #include "frontend/shell/wdv_dlg_main.h"
 #include "frontend/ui/help_window.h"
 #include "frontend/ui/list_box.h"
+#include "tests/frontend/shell/fake_engine.h"
 #include "tests/frontend/ui/gui_test_support.h"
 
 namespace dravlin::frontend {
@@ -291,26 +292,6 @@ TEST_F(MainDialogTest, TheAboutBoxOpensModallyAndClosesWithOkOrEscape) {
     EXPECT_TRUE(frame_->isVisible());
 }
 
-struct FakeEngine {
-    static inline int16_t major = 1;
-    static inline int16_t minor = 0;
-    static inline uint16_t initResult = 0;
-    static inline int inits = 0;
-    static inline int exits = 0;
-    static void Version(int16_t* ma, int16_t* mi) {
-        *ma = major;
-        *mi = minor;
-    }
-    static uint16_t Init() {
-        ++inits;
-        return initResult;
-    }
-    static uint16_t Exit() {
-        ++exits;
-        return 0;
-    }
-};
-
 TEST_F(MainDialogTest, AStartThatEndsAtTheVersionCheckOrTheInitialisationLeavesTheSettingsFile) {
     AppSettings settings;
     settings.destinationPath = "/kept";
@@ -327,13 +308,9 @@ TEST_F(MainDialogTest, AStartThatEndsAtTheVersionCheckOrTheInitialisationLeavesT
         {1, 0, 3, "Not enough memory...", 1},
     };
     for (const Case& c : cases) {
-        FakeEngine::major = c.major;
-        FakeEngine::minor = c.minor;
-        FakeEngine::initResult = c.init;
-        FakeEngine::inits = 0;
-        FakeEngine::exits = 0;
+        FakeEngine::Reset(c.major, c.minor, c.init);
         ui_test::AnswerMessageBox(QMessageBox::Ok);
-        EXPECT_FALSE(Start({FakeEngine::Version, FakeEngine::Init, FakeEngine::Exit}));
+        EXPECT_FALSE(Start(FakeEngine::Entry()));
         EXPECT_EQ(ui_test::LastMessageBox().text, c.message);
         EXPECT_EQ(ui_test::LastMessageBox().title, "WinDravlin 1.0 - Attention !");
         EXPECT_EQ(ui_test::LastMessageBox().icon, QMessageBox::Critical);

@@ -7,28 +7,12 @@
 
 #include "frontend/shell/settings_file.h"
 #include "frontend/shell/shell_lifecycle.h"
+#include "tests/frontend/shell/fake_engine.h"
 
 namespace dravlin::frontend {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct FakeEngine {
-    static inline int16_t major = 1;
-    static inline int16_t minor = 0;
-    static inline uint16_t initResult = 0;
-    static inline int inits = 0;
-    static void Version(int16_t* ma, int16_t* mi) {
-        *ma = major;
-        *mi = minor;
-    }
-    static uint16_t Init() {
-        ++inits;
-        return initResult;
-    }
-    static uint16_t Exit() { return 0; }
-    static EngineEntryPoints Entry() { return {Version, Init, Exit}; }
-};
 
 class RecordingHost : public SetupHost {
 public:
@@ -52,10 +36,7 @@ std::string ReadFile(const fs::path& path) {
 class ShellLifecycleTest : public testing::Test {
 protected:
     void SetUp() override {
-        FakeEngine::major = 1;
-        FakeEngine::minor = 0;
-        FakeEngine::initResult = 0;
-        FakeEngine::inits = 0;
+        FakeEngine::Reset();
         directory_ = fs::temp_directory_path() / ("wdv-lifecycle-" + std::to_string(::getpid()) + "-" +
                                                   testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(directory_);
