@@ -207,6 +207,20 @@ TEST_F(StatusDialogTest, RefusedDestinationIsShownAsAnError) {
     EXPECT_EQ(test::ReadFile(mail_ + "/LUNCH.PLX"), before);
 }
 
+TEST_F(StatusDialogTest, FailedWriteIsShownWithItsStatusText) {
+    struct stat info {};
+    if (::stat("/dev/full", &info) != 0) GTEST_SKIP() << "no /dev/full on this host";
+    test::WriteMail(mail_ + "/LUNCH.PLX", "Lunch on Friday");
+    test::WriteMail(mail_ + "/NOTES.PLX", "Notes");
+    AddSource(mail_ + "/*.plx");
+    counters_.totalFiles = 2;
+    // Every write into /dev/full fails: the first file's status says so and the run stops.
+    WDVDlgStatus dialog(main_, counters_, &brushes_, RunRequest{"/dev", true, "full", false, ""});
+    Run(dialog, {}, {});
+    EXPECT_EQ(Lines(dialog), std::vector<QString>{"lunch.plx|Error writing the output file..."});
+    EXPECT_EQ(counters_.errorFiles, 1);
+}
+
 TEST_F(StatusDialogTest, StatusLineIsDrawnInTwoColumns) {
     test::WriteMail(mail_ + "/TEST.PLX", "Test");
     AddSource(mail_ + "/TEST.PLX");
