@@ -14,7 +14,8 @@
 namespace dravlin::frontend {
 
 // The two source selectors as the main dialog opens them, each modal above it. Implemented by
-// the selectors themselves; each shows the hourglass while it builds itself.
+// the selectors themselves: each shows the hourglass while it builds itself, and is the main
+// dialog's fileSelector or cabinetInspector while it is open (the viewer reaches it there).
 class SourceSelectors {
 public:
     virtual ~SourceSelectors() = default;
