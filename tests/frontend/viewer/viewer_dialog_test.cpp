@@ -159,6 +159,20 @@ TEST_F(ViewerDialogTest, EverySampleWithTheDefaults) {
     }
 }
 
+TEST_F(ViewerDialogTest, ALongConversionShowsItsBeginningLineByLine) {
+    const std::string article = start.File("long.art");
+    WriteLongArticle(article, 60000);
+    opener.selection = {article};
+    opener.Open();
+    const QString whole = Expected(article);
+    const QString shown = opener.Shown();
+    ASSERT_GT(whole.size(), 40000);
+    EXPECT_GT(shown.size(), 30000);
+    EXPECT_LT(shown.size(), 32766);  // each line end was two of the bytes shown
+    EXPECT_TRUE(whole.startsWith(shown));
+    EXPECT_EQ(opener.Field()->document()->blockCount(), shown.count('\n') + 1);
+}
+
 TEST_F(ViewerDialogTest, AFileThatIsNoCimFileGivesAnEmptyField) {
     const std::string junk = start.File("notes.plx");
     std::ofstream(junk) << "Shopping list: bread, milk.\n";
