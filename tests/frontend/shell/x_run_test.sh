@@ -21,6 +21,7 @@ done
 if [ -z "${DISPLAY_READY:-}" ]; then
   exec env DISPLAY_READY=1 xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
 fi
+unset QT_QPA_PLATFORM  # the real display, whatever the environment asks
 
 work=$(mktemp -d)
 app=
