@@ -213,11 +213,11 @@ void Dialog::WatchForMouse(QWidget* widget) {
 
 bool Dialog::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (mouseOver_ && (type == QEvent::Enter || type == QEvent::MouseMove)) {
+    const auto* pointer = dynamic_cast<const QSinglePointEvent*>(event);
+    if (mouseOver_ && pointer && (type == QEvent::Enter || type == QEvent::MouseMove)) {
         // The control is the dialog's child under the mouse, whichever widget the event reached
         // (a move that a control ignores travels on to the dialog).
-        const QPointF global = static_cast<QSinglePointEvent*>(event)->globalPosition();
-        const QWidget* widget = childAt(mapFromGlobal(global).toPoint());
+        const QWidget* widget = childAt(mapFromGlobal(pointer->globalPosition()).toPoint());
         while (widget && widget->parentWidget() != this) widget = widget->parentWidget();
         mouseOver_(widget ? ControlId(widget) : resources::kNoId);
     } else if (type == QEvent::FocusIn) {

@@ -17,6 +17,7 @@
 #include "frontend/shell/wdv_dlg_main.h"
 #include "frontend/ui/help_window.h"
 #include "frontend/ui/list_box.h"
+#include "frontend/ui/strings.h"
 #include "tests/frontend/shell/fake_engine.h"
 #include "tests/frontend/ui/gui_test_support.h"
 
@@ -85,6 +86,13 @@ TEST_F(MainDialogTest, WithoutSettingsFileTheDialogShowsTheDefaults) {
     EXPECT_FALSE(Enabled(kIdAppend));  // on, but only for a single file
     for (int id : {kIdSameNames, kIdOtherExtension, kIdExtension, kIdLeftMargin, kIdLineLength}) EXPECT_TRUE(Enabled(id));
     EXPECT_EQ(dialog_->Control<ui::ListBox>(kIdSources)->HorizontalExtent(), 1000);
+    // Every hint fits the hint line.
+    const QWidget* hintLine = dialog_->Control(kIdHintLine);
+    for (int id = 0; id < 2000; ++id) {
+        if (ui::HasString(HintStringId(id))) {
+            EXPECT_LE(hintLine->fontMetrics().horizontalAdvance(ui::LoadString(HintStringId(id))), hintLine->width()) << id;
+        }
+    }
 
     // The input limits.
     for (auto [id, limit] : {std::pair{kIdDestination, 256}, {kIdSingleFileName, 12}, {kIdLeftMargin, 2},
