@@ -63,7 +63,7 @@ bool WDVAppli::Start() {
 }
 
 int WDVAppli::Run() {
-    if (!Start()) return 0;
+    if (!Start()) return 1;  // the version check or the engine's initialisation ended the program
     return QApplication::exec();
 }
 

@@ -37,7 +37,7 @@ public:
     ~WDVAppli();
 
     // InitMainWindow, the creation of the frame (with the main dialog's set-up) and the event
-    // loop; the program's exit code.
+    // loop; the program's exit code (1 when the set-up ended the program).
     int Run();
     // The windows without the event loop: false when the set-up ended the program.
     bool Start();
