@@ -2,8 +2,10 @@
 
 #include <QFile>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QSvgRenderer>
 #include <cmath>
+#include <map>
 
 namespace dravlin::frontend::ui {
 namespace {
@@ -43,12 +45,18 @@ void DrawFrame(QPainter& painter, QRect outer, int line, bool sunken) {
 bool HasPicture(int pictureId) { return QFile::exists(PicturePath(pictureId)); }
 
 QSize PictureSize(int pictureId) {
+    static std::map<int, QSize> sizes;  // lists ask for every item they draw
+    const auto known = sizes.find(pictureId);
+    if (known != sizes.end()) return known->second;
     QSvgRenderer renderer(PicturePath(pictureId));
-    return renderer.isValid() ? renderer.defaultSize() : QSize();
+    return sizes[pictureId] = renderer.isValid() ? renderer.defaultSize() : QSize();
 }
 
 QPixmap LoadPicture(int pictureId, QSize size, qreal devicePixelRatio) {
-    if (!HasPicture(pictureId) || size.isEmpty()) return {};
+    if (size.isEmpty() || !HasPicture(pictureId)) return {};
+    // Rendered once per size and scale: lists and buttons draw the same pictures again and again.
+    const QString key = QStringLiteral("wdv-picture-%1-%2x%3@%4").arg(pictureId).arg(size.width()).arg(size.height()).arg(devicePixelRatio);
+    if (QPixmap cached; QPixmapCache::find(key, &cached)) return cached;
     QPixmap pixmap(QSize(std::lround(size.width() * devicePixelRatio), std::lround(size.height() * devicePixelRatio)));
     pixmap.fill(Qt::transparent);
     {
@@ -57,6 +65,7 @@ QPixmap LoadPicture(int pictureId, QSize size, qreal devicePixelRatio) {
         RenderInto(painter, pictureId, QRectF(QPointF(0, 0), pixmap.size()));
     }
     pixmap.setDevicePixelRatio(devicePixelRatio);
+    QPixmapCache::insert(key, pixmap);
     return pixmap;
 }
 
@@ -68,6 +77,13 @@ void DrawPicture(QPainter& painter, int pictureId, QPoint topLeft) {
 }
 
 QPixmap DrawButtonFace(int buttonId, ButtonFace face, QSize size, qreal devicePixelRatio) {
+    const QString key = QStringLiteral("wdv-face-%1-%2-%3x%4@%5")
+                            .arg(buttonId)
+                            .arg(int(face))
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(devicePixelRatio);
+    if (QPixmap cached; QPixmapCache::find(key, &cached)) return cached;
     const QSize device(std::lround(size.width() * devicePixelRatio), std::lround(size.height() * devicePixelRatio));
     QPixmap pixmap(device);
     pixmap.fill(Qt::transparent);
@@ -107,6 +123,7 @@ QPixmap DrawButtonFace(int buttonId, ButtonFace face, QSize size, qreal devicePi
         }
     }
     pixmap.setDevicePixelRatio(devicePixelRatio);
+    QPixmapCache::insert(key, pixmap);
     return pixmap;
 }
 
