@@ -198,7 +198,17 @@ BaseUnits BuildControls(QWidget& dialog, const resources::DialogTemplate& dialog
         built.emplace_back(widget, &control);
     }
     dialog.setFixedSize(DialogUnitsToPixels({0, 0, dialogTemplate.rect.width, dialogTemplate.rect.height}, units).size());
-    for (const auto& [widget, control] : built) widget->setGeometry(DialogUnitsToPixels(control->rect, units));
+    for (const auto& [widget, control] : built) {
+        QRect place = DialogUnitsToPixels(control->rect, units);
+        if (auto* dropDown = dynamic_cast<QComboBox*>(widget)) {
+            // A drop-down list's height in the template is that of its open list; the field
+            // itself is one line high.
+            const int field = dropDown->sizeHint().height();
+            dropDown->setMaxVisibleItems(std::max(1, (place.height() - field) / std::max(1, SystemLineHeight())));
+            place.setHeight(field);
+        }
+        widget->setGeometry(place);
+    }
 
     for (const auto& [widget, controlPointer] : built) {
         const ControlTemplate& control = *controlPointer;

@@ -27,7 +27,8 @@ void PictureButton::paintEvent(QPaintEvent*) {
     }
     QPainter painter(this);
     // The scale of the device painted on: the screen's, or a picture's when the dialog is rendered.
-    painter.drawPixmap(0, 0, DrawButtonFace(id_, face, size(), painter.device()->devicePixelRatioF()));
+    painter.drawPixmap(0, 0, DrawButtonFace(id_, face, size(), painter.device()->devicePixelRatioF(),
+                                            isDefault() && !singleFace_));
 }
 
 }  // namespace dravlin::frontend::ui

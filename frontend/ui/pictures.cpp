@@ -76,10 +76,10 @@ void DrawPicture(QPainter& painter, int pictureId, QPoint topLeft) {
     if (!pixmap.isNull()) painter.drawPixmap(topLeft, pixmap);
 }
 
-QPixmap DrawButtonFace(int buttonId, ButtonFace face, QSize size, qreal devicePixelRatio) {
+QPixmap DrawButtonFace(int buttonId, ButtonFace face, QSize size, qreal devicePixelRatio, bool defaultButton) {
     const QString key = QStringLiteral("wdv-face-%1-%2-%3x%4@%5")
                             .arg(buttonId)
-                            .arg(int(face))
+                            .arg(int(face) * 2 + (defaultButton ? 1 : 0))
                             .arg(size.width())
                             .arg(size.height())
                             .arg(devicePixelRatio);
@@ -93,9 +93,15 @@ QPixmap DrawButtonFace(int buttonId, ButtonFace face, QSize size, qreal devicePi
         QPainter painter(&pixmap);
         const QRect outer(QPoint(0, 0), device);
         const bool pressed = face == ButtonFace::Pressed;
-        DrawFrame(painter, outer, line, pressed);
+        if (defaultButton) {
+            painter.fillRect(outer, Qt::black);
+            DrawFrame(painter, outer.adjusted(line, line, -line, -line), line, pressed);
+        } else {
+            DrawFrame(painter, outer, line, pressed);
+        }
         // The label area: inside the frame, with room for the focus frame around the picture.
-        const QRect label = outer.adjusted(4 * line, 3 * line, -4 * line, -3 * line);
+        const int inset = defaultButton ? line : 0;
+        const QRect label = outer.adjusted(4 * line + inset, 3 * line + inset, -4 * line - inset, -3 * line - inset);
         painter.setRenderHint(QPainter::Antialiasing);
         if (pressed) {
             const QRectF moved = QRectF(label).translated(2 * line, 2 * line);

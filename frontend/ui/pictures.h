@@ -36,8 +36,9 @@ void DrawPicture(QPainter& painter, int pictureId, QPoint topLeft);
 
 // The face of button `buttonId` (picture 1000 + id) for a button of `size`: a raised frame
 // with the picture; pressed, the picture moves down and right with a grey shadow inside a
-// sunken frame; focused, a dotted frame surrounds the picture.
-QPixmap DrawButtonFace(int buttonId, ButtonFace face, QSize size, qreal devicePixelRatio);
+// sunken frame; focused, a dotted frame surrounds the picture. The default button (the one
+// that Enter presses) has a second black line around it.
+QPixmap DrawButtonFace(int buttonId, ButtonFace face, QSize size, qreal devicePixelRatio, bool defaultButton = false);
 
 // An icon of resources/icons ("APPLI_ICON"), rendered at the usual icon sizes.
 QIcon LoadIcon(const char* name);

@@ -104,9 +104,11 @@ TEST(DialogTest, EveryTextOfEveryDialogStaysInsideItsBox) {
         Dialog dialog(dialogTemplate.name, nullptr);
         std::vector<std::pair<QRect, int>> taken;
         for (const ControlTemplate& control : dialogTemplate.controls) {
-            QWidget* widget = nullptr;
+            QWidget* widget = control.id != kNoId ? FindControl(dialog, control.id) : nullptr;
             for (QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-                if (child->geometry() == dialog.ToPixels(control.rect) && ControlId(child) == control.id) widget = child;
+                if (!widget && child->geometry() == dialog.ToPixels(control.rect) && ControlId(child) == kNoId) {
+                    widget = child;
+                }
             }
             ASSERT_NE(widget, nullptr) << control.text;
             const QString text = QString::fromUtf8(control.text);

@@ -17,13 +17,15 @@ using namespace resources;
 constexpr ControlTemplate kListControls[] = {
     resources::ListBox(10, {5, 5, 80, 60}, kExtendedSelection | kHorizontalScroll),
     resources::ListBox(11, {90, 5, 80, 60}, kOwnerDrawn | kVerticalScroll),
+    resources::DropDownList(12, {5, 70, 80, 60}),
 };
-const DialogRegistration kListDialog{{"DLG_LIST_TEST", "Lists", {0, 0, 180, 70}, kListControls}};
+const DialogRegistration kListDialog{{"DLG_LIST_TEST", "Lists", {0, 0, 180, 90}, kListControls}};
 
 class ListDialog : public Dialog {
 public:
     ListDialog() : Dialog("DLG_LIST_TEST", nullptr) {
-        static const Message<ListDialog> table[] = {OnSelectionChanged(10, &ListDialog::Changed)};
+        static const Message<ListDialog> table[] = {OnSelectionChanged(10, &ListDialog::Changed),
+                                                    OnSelectionChanged(12, &ListDialog::Changed)};
         BindMessages(std::span<const Message<ListDialog>>(table));
     }
     int changes = 0;
@@ -97,6 +99,31 @@ TEST(ListsTest, OwnerDrawnItemsGetTheBrushesTheFocusAndTheirData) {
     EXPECT_TRUE(last.selected);
     EXPECT_EQ(last.textTop, second.top() + 2);
     EXPECT_EQ(list->Data<const int>(0), &nodes[0]);
+}
+
+TEST(ListsTest, ADropDownListNotifiesTheUsersChoiceAndDrawsItsFieldThroughThePainter) {
+    ListDialog dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto* drives = dialog.Control<DropDownList>(12);
+    ASSERT_NE(drives, nullptr);
+    static const int nodes[3] = {0, 1, 2};
+    for (const int& node : nodes) drives->AddItem(QString(), &node);
+    std::vector<OwnerDrawnItem> drawn;
+    drives->SetItemPainter([&](QPainter&, const OwnerDrawnItem& item) { drawn.push_back(item); });
+    drives->SetCurrentIndex(1);
+    EXPECT_EQ(dialog.changes, 0);
+    EXPECT_EQ(drives->CurrentIndex(), 1);
+    EXPECT_EQ(drives->Data<const int>(2), &nodes[2]);
+
+    drives->repaint();
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.back().Data<int>(), &nodes[1]);  // the selection field shows the current item
+
+    drives->setFocus();
+    QTest::keyClick(drives, Qt::Key_Down);
+    EXPECT_EQ(drives->CurrentIndex(), 2);
+    EXPECT_EQ(dialog.changes, 1);
 }
 
 }  // namespace
