@@ -136,30 +136,15 @@ void CommandLine(benchmark::State& state, bool singleFile) {
     });
 }
 
-BENCHMARK_CAPTURE(StatusDialog, multiple, false)
-    ->Arg(2000)
-    ->Arg(20000)
-    ->Iterations(3)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(CommandLine, multiple, false)
-    ->Arg(2000)
-    ->Arg(20000)
-    ->Iterations(3)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(StatusDialog, single, true)
-    ->Arg(2000)
-    ->Arg(20000)
-    ->Iterations(3)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(CommandLine, single, true)
-    ->Arg(2000)
-    ->Arg(20000)
-    ->Iterations(3)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+// The two cabinet sizes, three runs each, in wall-clock time (the command line runs in a process of its own).
+void SizesAndRuns(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Arg(2000)->Arg(20000)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK_CAPTURE(StatusDialog, multiple, false)->Apply(SizesAndRuns);
+BENCHMARK_CAPTURE(CommandLine, multiple, false)->Apply(SizesAndRuns);
+BENCHMARK_CAPTURE(StatusDialog, single, true)->Apply(SizesAndRuns);
+BENCHMARK_CAPTURE(CommandLine, single, true)->Apply(SizesAndRuns);
 
 // The dialog's fastest run against the command line's, per mode and size.
 void PrintComparison() {
