@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QPainter>
 #include <QTimer>
+#include <algorithm>
 
 #include "frontend/ui/strings.h"
 
@@ -21,8 +22,12 @@ constexpr int kStatusColumn = 150;
 // The text of a line starts this many pixels below the item's top.
 constexpr int kTextTop = 2;
 
-// How often the list and the counters are brought up to date while files are converted.
+// How often the list and the counters are brought up to date while files are converted: once a
+// frame, and less often once bringing them up to date would take more than a 40th of the time
+// (the list lays all its lines out anew when lines are added), so that their share of a run
+// stays the same however many files it has.
 constexpr qint64 kFrameMilliseconds = 40;
+constexpr qint64 kShowShare = 40;
 
 // The string of the abort question.
 constexpr int kMsgAbortQuestion = 1013;
@@ -125,12 +130,20 @@ void WDVDlgStatus::ShowCounters(const RunCounters&) {
 }
 
 void WDVDlgStatus::DispatchEvents() {
-    if (!sinceShown_.isValid() || sinceShown_.elapsed() >= kFrameMilliseconds) ShowPending();
+    if (sinceShown_.isValid() && sinceShown_.elapsed() < showInterval_) {
+        QCoreApplication::processEvents();
+        return;
+    }
+    // What showing costs includes the events that follow: the list lays its lines out and paints.
+    QElapsedTimer cost;
+    cost.start();
+    ShowPending();
     QCoreApplication::processEvents();
+    showInterval_ = std::max(kFrameMilliseconds, cost.nsecsElapsed() * kShowShare / 1000000);
+    sinceShown_.start();
 }
 
 void WDVDlgStatus::ShowPending() {
-    sinceShown_.start();
     if (!pendingLines_.isEmpty()) {
         for (const QString& line : pendingLines_) list_->AddItem(line);
         pendingLines_.clear();

@@ -35,9 +35,8 @@ private:
     void AskAbort();
     void DrawStatusLine(QPainter& painter, const ui::OwnerDrawnItem& item) const;
     RunInput ReadMainDialog() const;
-    // The lines and counters that wait to be shown: the list and the counters are brought up to
-    // date at most once a frame, so that a run over many thousand files costs the same per file
-    // at the end as at the start.
+    // Shows the lines and counters that wait: at most once a frame, so that a run over many
+    // thousand files costs the same per file at the end as at the start.
     void ShowPending();
 
     static intptr_t StatusWindowProc(DravlinWindow* window, uint16_t message, uint16_t wParam, const char* lParam);
@@ -61,6 +60,7 @@ private:
     QStringList pendingLines_;
     bool countersPending_ = false;
     QElapsedTimer sinceShown_;
+    qint64 showInterval_ = 0;  // milliseconds
 };
 
 }  // namespace dravlin::frontend
