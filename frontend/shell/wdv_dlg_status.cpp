@@ -25,8 +25,10 @@ constexpr int kTextTop = 2;
 // How often the list and the counters are brought up to date while files are converted: once a
 // frame, and less often once bringing them up to date would take more than a 40th of the time
 // (the list lays all its lines out anew when lines are added), so that their share of a run
-// stays the same however many files it has.
+// stays the same however many files it has; at least once a second (the events that are
+// measured with it may include a question that the user took a while to answer).
 constexpr qint64 kFrameMilliseconds = 40;
+constexpr qint64 kLongestMilliseconds = 1000;
 constexpr qint64 kShowShare = 40;
 
 // The string of the abort question.
@@ -139,7 +141,7 @@ void WDVDlgStatus::DispatchEvents() {
     cost.start();
     ShowPending();
     QCoreApplication::processEvents();
-    showInterval_ = std::max(kFrameMilliseconds, cost.nsecsElapsed() * kShowShare / 1000000);
+    showInterval_ = std::clamp(cost.nsecsElapsed() * kShowShare / 1000000, kFrameMilliseconds, kLongestMilliseconds);
     sinceShown_.start();
 }
 
