@@ -114,7 +114,7 @@ void StatusDialog(benchmark::State& state, bool singleFile) {
 void CommandLine(benchmark::State& state, bool singleFile) {
     const Cabinet& cabinet = BenchCabinet(static_cast<size_t>(state.range(0)));
     Measure(state, singleFile ? "single-cli" : "multiple-cli", cabinet, [&](const std::string& out) {
-        std::vector<std::string> args = {DRAVLIN_CLI, "convert", "-j", "1"};
+        std::vector<std::string> args = {DRAVLIN_CLI, "convert", "--ansi", "-j", "1"};
         if (singleFile) {
             args.insert(args.end(), {"-o", out + "/all.txt"});
         } else {
@@ -154,8 +154,9 @@ void PrintComparison() {
             const auto dialog = fastest.find(std::string(mode) + "/" + size);
             const auto cli = fastest.find(std::string(mode) + "-cli/" + size);
             if (dialog == fastest.end() || cli == fastest.end()) continue;
-            std::printf("%-8s files, %5s messages: status dialog %7.0f ms, dravlin convert -j 1 %7.0f ms, ratio %.2f\n",
-                        mode, size, dialog->second * 1000, cli->second * 1000, dialog->second / cli->second);
+            std::printf(
+                "%-8s files, %5s messages: status dialog %7.0f ms, dravlin convert --ansi -j 1 %7.0f ms, ratio %.2f\n",
+                mode, size, dialog->second * 1000, cli->second * 1000, dialog->second / cli->second);
         }
     }
 }
