@@ -56,32 +56,6 @@ std::string NameWithExtension(std::string_view name, std::string_view extension)
     return result.append(extension);
 }
 
-bool LoadStatusTexts(StatusTextTable& table, StringLoader load) {
-    bool sound = true;
-    for (size_t i = 1; i < table.size(); ++i) {
-        const char* loaded = load(resources::kStatusTextFirst + static_cast<int>(i) - 1);
-        // Loaded into a buffer of 80 bytes, as the table's texts are at most 80 characters.
-        const std::string_view text = loaded == nullptr ? std::string_view() : std::string_view(loaded).substr(0, 79);
-        const size_t bar = text.find('|');
-        if (bar == std::string_view::npos) {
-            table[i].code = -1;
-            sound = false;
-            break;
-        }
-        table[i].code = static_cast<int>(std::strtol(std::string(text.substr(0, bar)).c_str(), nullptr, 10));
-        table[i].text = std::string(text.substr(bar + 1));
-    }
-    table[0] = StatusTextEntry{0, "Invalid code... Resource file corrupted???"};
-    return sound;
-}
-
-size_t FindStatusText(const StatusTextTable& table, int code) {
-    for (size_t i = 1; i < table.size(); ++i) {
-        if (table[i].code == code) return i;
-    }
-    return 0;
-}
-
 std::string_view ReportedName(std::string_view text) {
     const size_t blank = text.find(' ');
     return text.substr(0, blank == std::string_view::npos ? 13 : blank);
@@ -154,7 +128,7 @@ void ConversionRun::Call(uint16_t flags, int16_t margin, int16_t lineLength, con
 intptr_t ConversionRun::ShowStatus(uint16_t code, const char* text, RunHost& host) {
     if (text == nullptr) return 1;
     const std::string_view reported(text, ::strnlen(text, 4096));
-    AddLine(ReportedName(reported), texts_[FindStatusText(texts_, code)].text, code != STATUS_OK, host);
+    AddLine(ReportedName(reported), FindStatusText(texts_, code), code != STATUS_OK, host);
     host.DispatchEvents();
     return stopRequested_ ? 0 : 1;
 }

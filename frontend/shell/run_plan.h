@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "frontend/shell/run_checks.h"
+#include "resources/status_texts.h"
 #include "resources/string_table.h"
 
 namespace dravlin::frontend {
@@ -44,24 +45,13 @@ bool SourceEntryUsable(const std::string& entry);
 // leaves the name ending in a dot).
 std::string NameWithExtension(std::string_view name, std::string_view extension);
 
-// One entry of the status text table: the text shown for a status code.
-struct StatusTextEntry {
-    int code = 0;
-    std::string text;
-};
-// Entry 0 is the fall-back; entries 1 to 7 come from the strings 2001 to 2007 ("code|text").
-using StatusTextTable = std::array<StatusTextEntry, 8>;
+using resources::FindStatusEntry;
+using resources::FindStatusText;
+using resources::LoadStatusTexts;
+using resources::StatusTextTable;
+using resources::StringLoader;
 // The text of the line for a destination that the engine refused.
 inline constexpr int kDestinationRefusedString = 2008;
-
-using StringLoader = const char* (*)(int id);
-
-// Fills the table from the strings. A string without a bar stops the loading: its entry gets
-// code -1, which no status matches, the entries after it keep what they held, and the result
-// is false (the dialog then says "Error in resource file...").
-bool LoadStatusTexts(StatusTextTable& table, StringLoader load = resources::LoadResourceString);
-// The first entry from 1 on whose code matches, else entry 0.
-size_t FindStatusText(const StatusTextTable& table, int code);
 
 // The file name in the text of a status message: cut at its first blank (the engine pads it to
 // 12 characters), or after 13 characters when it has none.

@@ -100,8 +100,8 @@ TEST(StatusTextsTest, TableHoldsEveryStatusAndTheFallBack) {
         {106, "Error writing the output file..."},
         {999, "Invalid code... Resource file corrupted???"},
     };
-    for (const Case& c : cases) EXPECT_EQ(table[FindStatusText(table, c.code)].text, c.text) << c.code;
-    EXPECT_EQ(FindStatusText(table, 0), 1u);  // code 0 finds "Ok...", not the fall-back
+    for (const Case& c : cases) EXPECT_EQ(table[FindStatusEntry(table, c.code)].text, c.text) << c.code;
+    EXPECT_EQ(FindStatusEntry(table, 0), 1u);  // code 0 finds "Ok...", not the fall-back
 }
 
 TEST(StatusTextsTest, StringWithoutBarStopsTheLoading) {
@@ -110,11 +110,11 @@ TEST(StatusTextsTest, StringWithoutBarStopsTheLoading) {
         return id == 2003 ? "102 Error: Invalid file format..." : resources::LoadResourceString(id);
     };
     EXPECT_FALSE(LoadStatusTexts(table, damaged));
-    EXPECT_EQ(table[FindStatusText(table, 101)].text, "Error: File not found...");
+    EXPECT_EQ(table[FindStatusEntry(table, 101)].text, "Error: File not found...");
     EXPECT_EQ(table[3].code, -1);
     // Codes that only the entries after it describe fall back or show an empty text.
-    EXPECT_EQ(FindStatusText(table, 102), 0u);
-    EXPECT_EQ(FindStatusText(table, 104), 0u);
+    EXPECT_EQ(FindStatusEntry(table, 102), 0u);
+    EXPECT_EQ(FindStatusEntry(table, 104), 0u);
     EXPECT_EQ(table[4].text, "");
 }
 
