@@ -7,6 +7,7 @@
 #include <system_error>
 #include <thread>
 
+#include "cli/cabinet_directory.h"
 #include "cli/cabinet_listing.h"
 #include "dravlinw.h"
 #include "engine/cabinet_lists.h"
@@ -27,9 +28,10 @@ std::string OutputDirectoryOf(const ConvertSettings& settings, const std::string
 
 CabinetPlan PlanCabinetConversion(const ConvertSettings& settings) {
     CabinetPlan result;
-    const FolderListing listing = ListCabinetFolders(*settings.cabinet);
+    const std::string cabinet = FindCabinetDirectory(*settings.cabinet);
+    const FolderListing listing = ListCabinetFolders(cabinet);
     if (listing.result != LIST_OK) {
-        result.failure = FolderListFailure(*settings.cabinet, listing.result);
+        result.failure = FolderListFailure(cabinet, listing.result);
         return result;
     }
 

@@ -20,10 +20,9 @@ void AddConversionOptions(CLI::App& command, ConversionOptions& options) {
         Charset charset;
         const char* description;
     } charsets[] = {
-        {"--ansi", Charset::kAnsi,
-         "Output in the ANSI character set, Windows-1252, as the cabinet stores it (default)"},
+        {"--ansi", Charset::kAnsi, "Output in the ANSI character set, Windows-1252, as the cabinet stores it"},
         {"--oem", Charset::kOem, "Output in the OEM character set, MS-DOS code page 437"},
-        {"--utf8", Charset::kUtf8, "Output in UTF-8"},
+        {"--utf8", Charset::kUtf8, "Output in UTF-8 (default)"},
     };
     for (const auto& choice : charsets) {
         command

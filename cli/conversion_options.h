@@ -1,5 +1,5 @@
 // The conversion parameters that every converting command takes, with the defaults of the
-// desktop front end, and the option word they give the engine.
+// desktop front end (except the character set: UTF-8), and the option word they give the engine.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +22,7 @@ struct ConversionOptions {
     bool maxHeader = false;
     bool messageMap = false;
     bool database = false;
-    Charset charset = Charset::kAnsi;
+    Charset charset = Charset::kUtf8;  // what today's terminals, editors and databases expect
     bool wrap = true;
     int margin = 0;
     int lineLength = 80;

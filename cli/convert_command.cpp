@@ -57,8 +57,8 @@ CLI::App* AddConvertCommand(CLI::App& program, ConvertSettings& settings) {
         ->add_option_function<std::string>(
             "--cabinet", [&settings](const std::string& directory) { settings.cabinet = directory; },
             "Instead of SOURCEs: every message of every folder of the filing cabinet in DIR (the one that holds "
-            "CABINET.DAT), the In and Out Baskets included; with -d each folder into a subdirectory named after "
-            "the folder's directory")
+            "CABINET.DAT, or the CIM directory above it), the In and Out Baskets included; with -d each folder "
+            "into a subdirectory named after the folder's directory")
         ->type_name("DIR");
     AddWholeNumberOption(*command, "-j,--jobs", settings.jobs, 1, static_cast<int>(kMaxJobs),
                          "With -d: convert N files at a time, each on an engine of its own (default: one per core, "

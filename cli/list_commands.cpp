@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/cabinet_directory.h"
 #include "cli/cabinet_listing.h"
 #include "cli/exit_status.h"
 #include "cli/read_problems.h"
@@ -102,7 +103,9 @@ int WriteList(std::ostream& out, std::ostream& err, const char* command, const s
 CLI::App* AddFoldersCommand(CLI::App& program, ListSettings& settings) {
     CLI::App* command = program.add_subcommand(
         "folders", "List the folders of a filing cabinet: the In and Out Baskets, then the folders of CABINET.DAT");
-    command->add_option("CABINET_DIR", settings.directory, "The cabinet directory, the one that holds CABINET.DAT")
+    command
+        ->add_option("CABINET_DIR", settings.directory,
+                     "The cabinet directory, the one that holds CABINET.DAT, or the CIM directory above it")
         ->required();
     command->footer(
         "Exit status: 0 the list is complete, 1 it cannot be made, 2 it cannot be written (the reason on the error "
@@ -123,9 +126,10 @@ CLI::App* AddMessagesCommand(CLI::App& program, ListSettings& settings) {
 }
 
 int RunFoldersCommand(const ListSettings& settings, std::ostream& out, std::ostream& err) {
-    const FolderListing listing = ListCabinetFolders(settings.directory);
+    const std::string cabinet = FindCabinetDirectory(settings.directory);
+    const FolderListing listing = ListCabinetFolders(cabinet);
     if (listing.result != LIST_OK) {
-        return ReportListFailure(err, "folders", FolderListFailure(settings.directory, listing.result));
+        return ReportListFailure(err, "folders", FolderListFailure(cabinet, listing.result));
     }
     std::vector<std::vector<Cell>> rows{{Heading("Name"), Heading("Directory")}};
     for (const CabinetFolder& folder : listing.folders) rows.push_back({AnsiCell(folder.name), PathCell(folder.path)});

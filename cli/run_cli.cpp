@@ -6,6 +6,7 @@
 
 #include "cli/convert_command.h"
 #include "cli/exit_status.h"
+#include "cli/export_command.h"
 #include "cli/list_commands.h"
 #include "engine/engine.h"
 
@@ -44,6 +45,8 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
 
         ConvertSettings convert;
         CLI::App* convertCommand = AddConvertCommand(program, convert);
+        ExportSettings exportSettings;
+        CLI::App* exportCommand = AddExportCommand(program, exportSettings);
         ListSettings folders, messages;
         CLI::App* foldersCommand = AddFoldersCommand(program, folders);
         CLI::App* messagesCommand = AddMessagesCommand(program, messages);
@@ -54,6 +57,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
             return program.exit(error, out, err) == 0 ? kExitConverted : kExitUsage;
         }
         if (convertCommand->parsed()) return RunConvertCommand(convert, out, err);
+        if (exportCommand->parsed()) return RunExportCommand(exportSettings, out, err);
         if (foldersCommand->parsed()) return RunFoldersCommand(folders, out, err);
         if (messagesCommand->parsed()) return RunMessagesCommand(messages, out, err);
         return kExitUsage;

@@ -49,15 +49,17 @@ inline constexpr windows1252_detail::Table kWindows1252ToUtf8;
 // The text in UTF-8; ASCII stays as it is.
 inline std::string Windows1252ToUtf8(std::string_view text) {
     std::string utf8;
-    utf8.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            utf8.push_back(c);
-        } else {
-            const Utf8Char& encoded = kWindows1252ToUtf8[byte - 0x80];
-            utf8.append(encoded.bytes, encoded.length);
-        }
+    utf8.reserve(text.size() + text.size() / 8);
+    size_t i = 0;
+    while (i < text.size()) {
+        // Runs of ASCII, most of any text, are copied whole.
+        size_t end = i;
+        while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80) ++end;
+        utf8.append(text.data() + i, end - i);
+        if (end == text.size()) break;
+        const Utf8Char& encoded = kWindows1252ToUtf8[static_cast<unsigned char>(text[end]) - 0x80];
+        utf8.append(encoded.bytes, encoded.length);
+        i = end + 1;
     }
     return utf8;
 }

@@ -9,7 +9,9 @@
 namespace dravlin::test {
 namespace {
 
-constexpr uint16_t kDefaultFlags = OPT_HEADER | OPT_MESSAGE | OPT_ANSI | OPT_WRAP;
+// The command line writes UTF-8 unless asked otherwise.
+constexpr uint16_t kDefaultFlags = OPT_HEADER | OPT_MESSAGE | OPT_UTF8 | OPT_WRAP;
+constexpr uint16_t kAnsiFlags = OPT_HEADER | OPT_MESSAGE | OPT_ANSI | OPT_WRAP;
 
 // Each option's flag, margin and line length as the engine receives them.
 TEST(ConversionOptions, MapToTheEngineArguments) {
@@ -20,20 +22,21 @@ TEST(ConversionOptions, MapToTheEngineArguments) {
         int16_t lineLength;
     } cases[] = {
         {{}, kDefaultFlags, 0, 80},
-        {{"--no-header"}, OPT_MESSAGE | OPT_ANSI | OPT_WRAP, 0, 80},
+        {{"--no-header"}, OPT_MESSAGE | OPT_UTF8 | OPT_WRAP, 0, 80},
         {{"--no-header", "--header"}, kDefaultFlags, 0, 80},
-        {{"--no-message"}, OPT_HEADER | OPT_ANSI | OPT_WRAP, 0, 80},
+        {{"--no-message"}, OPT_HEADER | OPT_UTF8 | OPT_WRAP, 0, 80},
         {{"--max-header"}, kDefaultFlags | OPT_MAXHEADER, 0, 80},
         {{"--map"}, kDefaultFlags | OPT_MSGMAP, 0, 80},
         {{"--database"}, kDefaultFlags | OPT_DATABASE, 0, 80},
         {{"--oem"}, OPT_HEADER | OPT_MESSAGE | OPT_WRAP, 0, 80},
-        {{"--oem", "--ansi"}, kDefaultFlags, 0, 80},
+        {{"--ansi"}, kAnsiFlags, 0, 80},
+        {{"--oem", "--ansi"}, kAnsiFlags, 0, 80},
         {{"--utf8"}, OPT_HEADER | OPT_MESSAGE | OPT_UTF8 | OPT_WRAP, 0, 80},
         {{"--utf8", "--oem"}, OPT_HEADER | OPT_MESSAGE | OPT_WRAP, 0, 80},
         {{"--oem", "--utf8"}, OPT_HEADER | OPT_MESSAGE | OPT_UTF8 | OPT_WRAP, 0, 80},
-        {{"--utf8", "--ansi"}, kDefaultFlags, 0, 80},
+        {{"--utf8", "--ansi"}, kAnsiFlags, 0, 80},
         {{"--ansi", "--utf8", "--no-wrap"}, OPT_HEADER | OPT_MESSAGE | OPT_UTF8, 0, 80},
-        {{"--no-wrap"}, OPT_HEADER | OPT_MESSAGE | OPT_ANSI, 0, 80},
+        {{"--no-wrap"}, OPT_HEADER | OPT_MESSAGE | OPT_UTF8, 0, 80},
         {{"--margin", "20", "--line-length", "65"}, kDefaultFlags, 20, 65},
         {{"--margin=0", "--line-length=255"}, kDefaultFlags, 0, 255},
         {{"--append"}, kDefaultFlags | OPT_APPEND, 0, 80},

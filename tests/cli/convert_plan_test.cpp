@@ -14,7 +14,8 @@ using cli::ConvertSettings;
 using cli::PlanConversion;
 using cli::StepKind;
 
-constexpr uint16_t kDefaultFlags = OPT_HEADER | OPT_MESSAGE | OPT_ANSI | OPT_WRAP;
+// The command line writes UTF-8 unless asked otherwise.
+constexpr uint16_t kDefaultFlags = OPT_HEADER | OPT_MESSAGE | OPT_UTF8 | OPT_WRAP;
 
 TEST(ConvertPlan, SingleFileIsOneCallWithTheSourcesUnchanged) {
     TempDir dir;

@@ -458,7 +458,9 @@ std::string BenchThreadFile(BenchRandom& random, uint32_t number, size_t message
 
     // A discussion: most answers go to one of the latest messages, some to an older one; now
     // and then an answer to a message that has scrolled off the forum (not in the file).
-    const uint32_t firstId = 500000 + number * 4;
+    // A forum numbers its messages once: each thread file has a range of its own, and answers
+    // to messages before it point into the gap below it.
+    const uint32_t firstId = 500000 + number * 1024;
     std::vector<test::ThreadMessage>& messages = thread.messages;
     std::vector<size_t> parentOf(messageCount, SIZE_MAX);
     messages.resize(messageCount);

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# The mail export's whole-program benchmark, run by hand (not by CI): writes the benchmark
+# cabinet with 20,000 and with 2,000 messages, times `dravlin export --cabinet` into a Maildir,
+# an mbox directory and .eml files against `dravlin convert --cabinet -d` of the same files with
+# the same number of workers, and prints the input throughput, the speed of each export as a
+# share of that of convert -d, and the peak memory of each run. Ends with status 1 when the
+# Maildir export runs at less than half the speed of convert -d.
+#
+#   bench/run_mail_bench.sh [BUILD_DIR]        (default: build)
+#
+# Needs a build (./run-tests, or cmake as in the README) and GNU time for the peak memory:
+#   apt-get install time
+# Environment: SEED (default 1), RUNS (timed runs per line, the fastest counts; default 5),
+# SIZES (default "20000 2000"), JOBS (worker counts; default "1 4 default", where default is
+# one per core), WORK (scratch directory; default a fresh one, removed at the end).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${1:-build}
+[[ $build = /* ]] || build=$PWD/$build
+dravlin=$build/cli/dravlin
+generator=$build/tools/make_bench_cabinet
+seed=${SEED:-1}
+runs=${RUNS:-5}
+sizes=${SIZES:-20000 2000}
+jobs_list=${JOBS:-1 4 default}
+
+for tool in "$dravlin" "$generator"; do
+  [ -x "$tool" ] || { echo "missing $tool: build first (./run-tests)" >&2; exit 2; }
+done
+[ -x /usr/bin/time ] || { echo "missing /usr/bin/time: apt-get install time" >&2; exit 2; }
+
+if [ -n "${WORK:-}" ]; then
+  mkdir -p "$WORK"
+  work=$(cd "$WORK" && pwd)
+else
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+fi
+
+now() { date +%s%N; }
+
+# Runs a command RUNS times, its output at $output (removed before each run); sets best_ns (the
+# fastest wall time), peak_kb (the largest peak resident set) and status (the last exit status).
+measure() {
+  best_ns=0
+  peak_kb=0
+  status=0
+  local run start end elapsed kb
+  for ((run = 0; run < runs; run++)); do
+    rm -rf "$output"
+    sync
+    start=$(now)
+    set +e
+    /usr/bin/time -v -o "$work/time.txt" "$@" >/dev/null 2>"$work/status.txt"
+    status=$?
+    set -e
+    end=$(now)
+    elapsed=$((end - start))
+    ((best_ns == 0 || elapsed < best_ns)) && best_ns=$elapsed
+    kb=$(sed -n 's/.*Maximum resident set size (kbytes): *//p' "$work/time.txt")
+    if ((kb > peak_kb)); then peak_kb=$kb; fi
+  done
+}
+
+report() {  # messages, jobs, run
+  awk -v messages="$1" -v jobs="$2" -v how="$3" -v bytes="$bytes" -v base="$convert_ns" -v ns="$best_ns" \
+    -v kb="$peak_kb" \
+    'BEGIN { printf "%8d  %-7s  %-32s %8.1f %8.2f %9.1f\n", messages, jobs, how, bytes / (ns / 1e9) / 1e6,
+             base / ns, kb / 1024 }'
+  [ "$status" -eq 0 ] || echo "          (exit status $status: some file did not export)"
+}
+
+echo "dravlin export over the benchmark cabinet (seed $seed), fastest of $runs runs"
+echo "MB/s is of input (10^6 bytes a second) over the wall time; speed is that of convert -d with"
+echo "the same workers over the same files taken as 1"
+printf "%8s  %-7s  %-32s %8s %8s %9s\n" messages jobs run "MB/s" speed "peak MiB"
+
+failed=no
+for messages in $sizes; do
+  root=$work/cabinet-$messages
+  rm -rf "$root"
+  "$generator" --seed "$seed" --messages "$messages" "$root" >"$work/generator.txt"
+  bytes=$(find "$root" -type f ! -name CABINET.DAT -print0 | du -cb --files0-from=- | tail -n 1 | cut -f1)
+  for jobs in $jobs_list; do
+    jobs_option=()
+    [ "$jobs" = default ] || jobs_option=(-j "$jobs")
+    output=$work/out
+    convert_ns=1
+    measure "$dravlin" convert --cabinet "$root" -d "$output" "${jobs_option[@]}"
+    convert_ns=$best_ns
+    report "$messages" "$jobs" "convert --cabinet -d DIR"
+    measure "$dravlin" export --cabinet "$root" --maildir "$output" "${jobs_option[@]}"
+    report "$messages" "$jobs" "export --cabinet --maildir DIR"
+    if awk -v base="$convert_ns" -v ns="$best_ns" 'BEGIN { exit !(base / ns < 0.5) }'; then
+      echo "          SLOWER than half the speed of convert -d"
+      failed=yes
+    fi
+    maildir_files=$(find "$output" -path '*/cur/*' -type f | wc -l)
+    measure "$dravlin" export --cabinet "$root" --mbox "$output" "${jobs_option[@]}"
+    report "$messages" "$jobs" "export --cabinet --mbox DIR"
+    measure "$dravlin" export --cabinet "$root" --eml "$output" "${jobs_option[@]}"
+    report "$messages" "$jobs" "export --cabinet --eml DIR"
+  done
+  echo "          cabinet: $(tail -n 1 "$work/generator.txt"); $maildir_files mail messages"
+done
+[ "$failed" = no ]

@@ -1,0 +1,124 @@
+#include "cli/export_plan.h"
+
+#include <filesystem>
+#include <system_error>
+#include <unordered_set>
+
+#include "cli/cabinet_directory.h"
+#include "cli/cabinet_listing.h"
+#include "dravlinw.h"
+#include "mail/mailbox_names.h"
+#include "platform/ascii_case.h"
+#include "platform/file_search.h"
+#include "platform/paths.h"
+#include "platform/windows1252.h"
+
+namespace dravlin::cli {
+namespace {
+
+// Stems unique within a mailbox, letters compared without regard to case: two sources of the
+// same name from different directories do not share .eml files.
+class Stems {
+public:
+    std::string For(std::string_view path) {
+        const std::string name(platform::NamePart(path));
+        std::string stem = name;
+        for (int number = 2; !taken_.insert(Lowered(stem)).second; ++number) stem = name + "-" + std::to_string(number);
+        return stem;
+    }
+
+private:
+    static std::string Lowered(std::string text) {
+        for (char& c : text) c = platform::LowerAscii(c);
+        return text;
+    }
+    std::unordered_set<std::string> taken_;
+};
+
+void AddFiles(ExportPlan& plan, size_t mailbox, const std::vector<std::string>& files, bool messagesOnly,
+              Stems& stems) {
+    for (const std::string& file : files) {
+        plan.jobs.push_back(ExportJob{file, mailbox, stems.For(file), false, messagesOnly});
+    }
+}
+
+void PlanCabinet(const ExportSettings& settings, ExportPlan& plan) {
+    const std::string cabinet = FindCabinetDirectory(*settings.cabinet);
+    const FolderListing listing = ListCabinetFolders(cabinet);
+    if (listing.result != LIST_OK) {
+        plan.failure = FolderListFailure(cabinet, listing.result);
+        return;
+    }
+    std::vector<const CabinetFolder*> folders;
+    std::vector<std::string> names;
+    for (const CabinetFolder& folder : listing.folders) {
+        std::error_code error;
+        const std::string name = platform::Windows1252ToUtf8(folder.name);
+        if (!std::filesystem::is_directory(folder.path, error)) {
+            plan.skippedFolders.push_back("dravlin: skipped the folder \"" + name + "\": " + folder.path +
+                                          " is no directory");
+            continue;
+        }
+        folders.push_back(&folder);
+        names.push_back(name);
+    }
+    const mail::MailboxFormat format = FormatOf(settings);
+    const std::vector<std::string> mailboxNames = mail::MailboxNames(names, format);
+    const std::string& destination = DestinationOf(settings);
+    if (format == mail::MailboxFormat::kMaildir) {
+        // The Maildir given is the top of the Maildir++ folders, a mailbox of its own (empty).
+        plan.mailboxes.push_back(PlannedMailbox{destination, false});
+    }
+    for (size_t i = 0; i < folders.size(); ++i) {
+        const bool maildir = format == mail::MailboxFormat::kMaildir;
+        plan.mailboxes.push_back(
+            PlannedMailbox{platform::JoinPath(destination, (maildir ? "." : "") + mailboxNames[i]), maildir});
+        Stems stems;
+        AddFiles(plan, plan.mailboxes.size() - 1, platform::FindFiles(platform::JoinPath(folders[i]->path, "*.*")),
+                 true, stems);
+    }
+}
+
+}  // namespace
+
+std::string CheckExportSettings(const ExportSettings& settings) {
+    const int destinations = settings.mbox.has_value() + settings.maildir.has_value() + settings.eml.has_value();
+    if (destinations != 1) return "give exactly one of --mbox, --maildir and --eml";
+    if (settings.cabinet && !settings.sources.empty()) return "give either SOURCEs or --cabinet, not both";
+    if (!settings.cabinet && settings.sources.empty()) return "give SOURCEs or --cabinet";
+    if (DestinationOf(settings).empty()) return "the destination is empty";
+    return {};
+}
+
+mail::MailboxFormat FormatOf(const ExportSettings& settings) {
+    if (settings.maildir) return mail::MailboxFormat::kMaildir;
+    if (settings.eml) return mail::MailboxFormat::kEml;
+    return mail::MailboxFormat::kMbox;
+}
+
+const std::string& DestinationOf(const ExportSettings& settings) {
+    if (settings.maildir) return *settings.maildir;
+    if (settings.eml) return *settings.eml;
+    return *settings.mbox;
+}
+
+ExportPlan PlanExport(const ExportSettings& settings) {
+    ExportPlan plan;
+    if (settings.cabinet) {
+        PlanCabinet(settings, plan);
+        return plan;
+    }
+    plan.mailboxes.push_back(PlannedMailbox{DestinationOf(settings), false});
+    Stems stems;
+    for (const std::string& source : settings.sources) {
+        const std::vector<std::string> files = platform::FindFiles(source);
+        if (files.empty()) {
+            plan.jobs.push_back(ExportJob{source, 0, "", true, false});
+            continue;
+        }
+        AddFiles(plan, 0, files, false, stems);
+    }
+    return plan;
+}
+
+}  // namespace dravlin::cli

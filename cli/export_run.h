@@ -1,0 +1,33 @@
+// Carries out an export plan: source files read and made into messages on several threads,
+// stored in their mailboxes, a status line per file in plan order and the summary on the error
+// stream.
+#pragma once
+
+#include <ostream>
+
+#include "cli/export_plan.h"
+#include "cli/status_log.h"
+#include "cli/status_texts.h"
+#include "mail/cim_mail_reader.h"
+#include "mail/mime_writer.h"
+
+namespace dravlin::cli {
+
+struct ExportOptions {
+    mail::MailboxFormat format = mail::MailboxFormat::kMbox;
+    mail::ReadSettings reading;
+    mail::TimeZone zone = mail::TimeZone::Local();
+    unsigned jobs = 1;
+    LogStyle style;
+};
+
+// The exit status, as `convert` gives it: 0 every file exported, 1 some file failed, 2 a
+// mailbox that cannot be written (the run stops there; an mbox then keeps nothing of it),
+// 128 + the signal that interrupted the run (what is exported until then stays).
+// Up to `jobs` threads read files side by side; the mailboxes' bytes and the status lines are
+// the same for every number of jobs. At most a few files per thread are held at a time,
+// however large the cabinet.
+int ExecuteExport(const ExportPlan& plan, const ExportOptions& options, const StatusTextTable& texts,
+                  std::ostream& err);
+
+}  // namespace dravlin::cli

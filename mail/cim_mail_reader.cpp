@@ -1,0 +1,278 @@
+#include "mail/cim_mail_reader.h"
+
+#include <fstream>
+#include <iterator>
+#include <unordered_map>
+
+#include "dravlinw.h"
+#include "engine/article_story_records.h"
+#include "engine/body_filter.h"
+#include "engine/email_records.h"
+#include "engine/forum_message_records.h"
+#include "engine/forum_thread_records.h"
+#include "mail/mail_addresses.h"
+#include "platform/file_search.h"
+#include "platform/input_file.h"
+#include "platform/name_lookup.h"
+#include "platform/windows1252.h"
+
+namespace dravlin::mail {
+namespace {
+
+using engine::CimString;
+using engine::Engine;
+using engine::InputFile;
+
+// Texts are read as the cabinet stores them (Windows-1252) and carried in UTF-8.
+constexpr bool kConvertToOem = false;
+// The body filter's flags: neither wrapping nor the database field form, only cleaning.
+constexpr uint16_t kFilterFlags = OPT_ANSI;
+
+std::string Utf8(const char* text) {
+    return platform::Windows1252ToUtf8(text);
+}
+std::string Utf8(const CimString& text) {
+    return Utf8(text.text);
+}
+
+MailAddress AddressOf(const CimString& name, const CimString& address) {
+    return MailAddress{Utf8(name), MailAddressOf(Utf8(address))};
+}
+
+void AppendAddresses(std::vector<MailAddress>& target, const engine::RecipientList& list) {
+    for (const engine::Recipient& recipient : list) target.push_back(AddressOf(recipient.name, recipient.address));
+}
+
+// The cleaned text in the work buffer, as the text export writes it for a body.
+std::string FilteredText(Engine& engine, bool join) {
+    char* body = engine.buffer1.get();
+    engine::FilterBody(engine, body, kFilterFlags, join);
+    return Utf8(body);
+}
+
+MailPart TextPart(std::string text) {
+    return MailPart{MailPart::Kind::kText, "", "", std::move(text)};
+}
+
+const char* AttachmentType(uint8_t itemType) {
+    switch (itemType) {
+        case engine::kGifFile: return "image/gif";
+        case engine::kTextFile: return "text/plain";
+        case engine::kJpegFile: return "image/jpeg";
+        case engine::kBinaryFile:
+        case engine::kMacBinaryFile: return "application/octet-stream";
+        default: return nullptr;
+    }
+}
+
+const char* ItemKindText(uint8_t itemType) {
+    switch (itemType) {
+        case engine::kGifFile: return "GIF file";
+        case engine::kTextFile: return "Text file";
+        case engine::kJpegFile: return "JPEG file";
+        case engine::kBinaryFile: return "Binary file";
+        default: return "Macintosh binary file";
+    }
+}
+
+// The file an item names, looked up by its name part in the attachment directory.
+std::optional<std::string> ReadAttachment(const ReadSettings& settings, std::string_view itemPath) {
+    const std::string_view name = DosNamePart(itemPath);
+    if (!settings.attachmentDirectory || name.empty()) return std::nullopt;
+    const std::string path = platform::ResolvePathInDirectory(*settings.attachmentDirectory, name);
+    if (!platform::IsRegularFile(path)) return std::nullopt;
+    std::ifstream file(path, std::ios::binary);
+    if (!file.is_open()) return std::nullopt;
+    std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (file.bad()) return std::nullopt;
+    return bytes;
+}
+
+// A file sent with an e-mail: attached when it is found, else named in a note.
+MailPart ItemPart(const ReadSettings& settings, const engine::ContentsItem& item) {
+    const std::string path = Utf8(item.pathName);
+    const char* type = AttachmentType(item.itemType);
+    if (type == nullptr) {
+        return TextPart("[Item of unknown type " + std::to_string(item.itemType) + ": " + path + "]\n");
+    }
+    if (std::optional<std::string> bytes = ReadAttachment(settings, item.pathName.text)) {
+        return MailPart{MailPart::Kind::kAttachment, type, std::string(DosNamePart(path)), std::move(*bytes)};
+    }
+    return TextPart(std::string("[") + ItemKindText(item.itemType) + " not found: " + path + "]\n");
+}
+
+uint16_t ReadEMail(Engine& engine, InputFile& in, const ReadSettings& settings, std::vector<MailMessage>& messages) {
+    engine::CommonHeader common;
+    engine::MessageHeader message;
+    engine::EMailHeader email;
+    if (!engine::ReadCommonHeader(common, in, kConvertToOem) ||
+        !engine::ReadMessageHeader(message, engine.buffer2.get(), in, kConvertToOem) ||
+        !engine::ReadEMailHeader(email, engine.buffer3.get(), in, kConvertToOem)) {
+        return STATUS_HEADER_ERROR;
+    }
+    MailMessage mail;
+    mail.subject = Utf8(common.subject);
+    mail.from = AddressOf(message.authorName, message.authorAddress);
+    AppendAddresses(mail.to, message.primary);
+    AppendAddresses(mail.to, message.furtherPrimary);
+    AppendAddresses(mail.cc, email.copy);
+    AppendAddresses(mail.cc, email.furtherCopy);
+    // Only the sender's own copy knows whom it went to in secret.
+    if (email.type == engine::kOutBasketMail || email.type == engine::kUnsentCabinetMail) {
+        AppendAddresses(mail.bcc, email.blindCopy);
+        AppendAddresses(mail.bcc, email.furtherBlindCopy);
+    }
+    mail.date = message.creationDate;
+    mail.fallbackDate = message.receiptDate;
+    mail.messageId = MessageIdOfMailId(Utf8(email.messageId));
+    mail.inReplyTo = MessageIdOfMailId(Utf8(email.inReplyTo));
+    mail.seen = common.NotReadBit() == 0;
+    for (const engine::ContentsItem& item : email.contents) {
+        if (!engine::IsTextItem(item)) {
+            mail.parts.push_back(ItemPart(settings, item));
+            continue;
+        }
+        const uint16_t status = engine::ReadItemBody(engine.buffer1.get(), email, item, in, kConvertToOem);
+        if (status != STATUS_OK) return status;
+        mail.parts.push_back(TextPart(FilteredText(engine, engine::JoinsLines(item))));
+    }
+    messages.push_back(std::move(mail));
+    return STATUS_OK;
+}
+
+// The Message-ID of the message that a forum message answers; empty when it answers none.
+std::string ParentMessageId(const CimString& serviceName, uint8_t sectionId, uint32_t messageId, uint32_t parentId) {
+    if (parentId == 0 || parentId == messageId) return {};
+    return ForumMessageId(Utf8(serviceName), sectionId, parentId);
+}
+
+void SetForumPlace(MailMessage& mail, const CimString& serviceName, uint8_t sectionId, uint32_t messageId,
+                   uint32_t parentId, const char* forum, const CimString& section) {
+    mail.messageId = ForumMessageId(Utf8(serviceName), sectionId, messageId);
+    mail.inReplyTo = ParentMessageId(serviceName, sectionId, messageId, parentId);
+    mail.extraHeaders = {{"X-CIM-Forum", Utf8(forum)}, {"X-CIM-Section", Utf8(section)}};
+}
+
+// A forum message, on its own or in a thread: who wrote it to whom, and its text, which is in the
+// work buffer.
+MailMessage ForumMail(Engine& engine, const CimString& subject, const CimString& authorName,
+                      const CimString& authorAddress, const CimString& recipientName,
+                      const CimString& recipientAddress) {
+    MailMessage mail;
+    mail.subject = Utf8(subject);
+    mail.from = AddressOf(authorName, authorAddress);
+    mail.to.push_back(AddressOf(recipientName, recipientAddress));
+    mail.parts.push_back(TextPart(FilteredText(engine, true)));
+    return mail;
+}
+
+uint16_t ReadForumMessage(Engine& engine, InputFile& in, std::vector<MailMessage>& messages) {
+    engine::CommonHeader common;
+    engine::CommonMessageHeader message;
+    engine::ForumMessageHeader forum;
+    if (!engine::ReadCommonHeader(common, in, kConvertToOem) ||
+        !engine::ReadCommonMessageHeader(message, in, kConvertToOem) ||
+        !engine::ReadForumMessageHeader(forum, in, kConvertToOem)) {
+        return STATUS_HEADER_ERROR;
+    }
+    if (engine::ReadBody(engine.buffer1.get(), forum.messageSize, in, kConvertToOem) != STATUS_OK) {
+        return STATUS_BODY_ERROR;
+    }
+    MailMessage mail = ForumMail(engine, message.subject, message.authorName, message.authorAddress,
+                                 message.recipientName, message.recipientAddress);
+    mail.date = common.creationDate;
+    mail.fallbackDate = common.receiptDate;
+    mail.seen = common.NotReadBit() == 0;
+    SetForumPlace(mail, forum.serviceName, forum.sectionId, forum.messageId, forum.parentId, engine::ForumLabel(forum),
+                  forum.sectionName);
+    messages.push_back(std::move(mail));
+    return STATUS_OK;
+}
+
+uint16_t ReadForumThread(Engine& engine, InputFile& in, std::vector<MailMessage>& messages) {
+    engine::CommonHeader common;
+    engine::ForumThreadHeader thread;
+    if (!engine::ReadCommonHeader(common, in, kConvertToOem) ||
+        !engine::ReadForumThreadHeader(thread, in, kConvertToOem)) {
+        return STATUS_HEADER_ERROR;
+    }
+    uint16_t status = STATUS_OK;
+    // A message retrieved twice is one message, the first; as in the message map, a later copy
+    // may still say which message it answers.
+    std::unordered_map<uint32_t, size_t> exported;  // message ID to its place in messages
+    engine::ForumThreadMessageHeader message;
+    // A record that cannot be read ends the thread, as in every other export of it.
+    while (engine::ReadForumThreadMessageHeader(message, in, kConvertToOem)) {
+        if (engine::ReadThreadBody(engine.buffer1.get(), message, in, kConvertToOem) != STATUS_OK) {
+            status = STATUS_BODY_ERROR;  // this message is lost, the others are not
+            continue;
+        }
+        const auto [known, added] = exported.try_emplace(message.messageId, messages.size());
+        if (!added) {
+            MailMessage& first = messages[known->second];
+            if (first.inReplyTo.empty()) {
+                first.inReplyTo =
+                    ParentMessageId(thread.serviceName, thread.sectionId, message.messageId, message.parentId);
+            }
+            continue;
+        }
+        MailMessage mail = ForumMail(engine, thread.subject, message.authorName, message.authorAddress,
+                                     message.recipientName, message.recipientAddress);
+        mail.date = message.creationDate;
+        mail.fallbackDate = message.receiptDate;
+        mail.seen = common.NotReadBit() == 0;
+        SetForumPlace(mail, thread.serviceName, thread.sectionId, message.messageId, message.parentId,
+                      thread.forumName.text, thread.sectionName);
+        messages.push_back(std::move(mail));
+    }
+    return status;
+}
+
+// A display article (story null) or a news story.
+uint16_t ReadSingleText(Engine& engine, InputFile& in, bool isStory, std::vector<MailMessage>& messages) {
+    engine::CommonHeader common;
+    engine::EnsStoryHeader story;
+    if (!engine::ReadCommonHeader(common, in, kConvertToOem) ||
+        (isStory && !engine::ReadEnsStoryHeader(story, in, kConvertToOem))) {
+        return STATUS_HEADER_ERROR;
+    }
+    char* body = engine.buffer1.get();
+    const uint16_t status = isStory ? engine::ReadStoryBody(body, story, in, kConvertToOem)
+                                    : engine::ReadArticleBody(body, common, in, kConvertToOem);
+    if (status != STATUS_OK) return status;
+    MailMessage mail;
+    mail.subject = Utf8(isStory ? story.title : common.subject);
+    // The sender has a name but no address: the service that held the article, the story's creator.
+    mail.from = MailAddress{Utf8(isStory ? common.creatorName : common.serviceName), ""};
+    mail.date = isStory ? story.creationDate : common.creationDate;
+    mail.fallbackDate = common.receiptDate;
+    mail.seen = common.NotReadBit() == 0;
+    mail.parts.push_back(TextPart(FilteredText(engine, true)));
+    messages.push_back(std::move(mail));
+    return STATUS_OK;
+}
+
+}  // namespace
+
+std::string_view DosNamePart(std::string_view path) {
+    const size_t last = path.find_last_of("\\/:");
+    return last == std::string_view::npos ? path : path.substr(last + 1);
+}
+
+uint16_t ReadMailMessages(Engine& engine, const std::string& path, const ReadSettings& settings,
+                          std::vector<MailMessage>& messages) {
+    // One open serves the type test and the reading.
+    InputFile in;
+    const uint8_t type = in.Open(path) ? engine::ProbeType(in) : FILE_TYPE_UNREADABLE;
+    switch (type) {
+        case FILE_TYPE_EMAIL: return ReadEMail(engine, in, settings, messages);
+        case FILE_TYPE_FORUM_MESSAGE: return ReadForumMessage(engine, in, messages);
+        case FILE_TYPE_FORUM_THREAD: return ReadForumThread(engine, in, messages);
+        case FILE_TYPE_DISPLAY_ARTICLE: return ReadSingleText(engine, in, false, messages);
+        case FILE_TYPE_NEWS_STORY: return ReadSingleText(engine, in, true, messages);
+        case FILE_TYPE_UNREADABLE: return STATUS_NOT_FOUND;
+        default: return STATUS_BAD_FORMAT;
+    }
+}
+
+}  // namespace dravlin::mail

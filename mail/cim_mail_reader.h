@@ -1,0 +1,34 @@
+// Reads a CIM file as mail messages: one for an e-mail, a forum message, an article or a
+// story, one per distinct message of a thread file. The values of the headers are those of
+// the database export's columns for the same file, and the texts are cleaned by the body
+// filter as the text export cleans them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "mail/mail_message.h"
+
+namespace dravlin::mail {
+
+struct ReadSettings {
+    // Where the files sent with e-mails are looked for by their name; none: every such file
+    // becomes a note in the text.
+    std::optional<std::string> attachmentDirectory;
+};
+
+// The messages of the file at path, appended to messages; the file's status: STATUS_OK,
+// STATUS_NOT_FOUND, STATUS_BAD_FORMAT, STATUS_OPEN_ERROR, STATUS_HEADER_ERROR or
+// STATUS_BODY_ERROR. A file that fails adds no message, except a thread file whose body of
+// one message cannot be read: its other messages are kept and that one is left out. The
+// engine must be initialised; its work buffers are used, its output is not.
+uint16_t ReadMailMessages(engine::Engine& engine, const std::string& path, const ReadSettings& settings,
+                          std::vector<MailMessage>& messages);
+
+// The name part of a path as CIM stores it: after the last '\', '/' or drive colon.
+std::string_view DosNamePart(std::string_view path);
+
+}  // namespace dravlin::mail

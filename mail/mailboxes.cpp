@@ -1,0 +1,304 @@
+#include "mail/mailboxes.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/input_file.h"
+#include "platform/output_file.h"
+#include "platform/paths.h"
+
+namespace dravlin::mail {
+namespace {
+
+std::string ErrorText(int error) {
+    return std::strerror(error);
+}
+
+// The engine only reads CIM files: one is never made a mailbox.
+bool IsCimFile(const std::string& path) {
+    char signature[6];
+    return platform::ReadFileStart(path, signature, sizeof signature) == sizeof signature &&
+           std::memcmp(signature, "VIS000", sizeof signature) == 0;
+}
+
+std::string MakeDirectory(const std::string& path) {
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    if (std::filesystem::is_directory(path)) return {};
+    return "cannot create the directory " + path + ": " +
+           (error ? error.message() : std::string("a file of that name exists"));
+}
+
+// A file written whole, or not at all, under its final name.
+std::string WriteWhole(const std::string& path, const std::string& bytes) {
+    platform::OutputFile file;
+    if (!file.Open(path, false)) return "cannot write " + path + ": " + ErrorText(file.Error());
+    if (!file.Write(bytes.data(), bytes.size()) || !file.Commit()) {
+        return "cannot write " + path + ": " + ErrorText(file.Error());
+    }
+    return {};
+}
+
+// Writes every byte; the host's error number, 0 when all is written.
+int WriteAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return put < 0 ? errno : ENOSPC;
+        done += static_cast<size_t>(put);
+    }
+    return 0;
+}
+
+enum class Placed { kDone, kNameTaken, kNoUnnamedFiles, kFailed };
+
+// A file that appears under its name only when it is whole: written into an unnamed file of its
+// directory and then linked to the name, which no other file has, so that nothing is replaced.
+// Unlike a rename this takes no lock of the whole file system, so many are placed side by side.
+Placed PlaceWhole(const std::string& path, const std::string& bytes, std::string& error) {
+#ifdef O_TMPFILE
+    const std::string directory(path, 0, platform::DirectoryPartLength(path));
+    const int fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0) return Placed::kNoUnnamedFiles;
+    if (const int failure = WriteAll(fd, bytes); failure != 0) {
+        ::close(fd);
+        error = "cannot write " + path + ": " + ErrorText(failure);
+        return Placed::kFailed;
+    }
+    // Linking the descriptor itself needs a privilege; its name under /proc does not.
+    static std::atomic<bool> emptyPathLinks{true};
+    int linkError = EPERM;
+    if (emptyPathLinks) {
+        linkError = ::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0 ? 0 : errno;
+        if (linkError != 0 && linkError != EEXIST) emptyPathLinks = false;
+    }
+    if (linkError != 0 && linkError != EEXIST) {
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        linkError = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+    }
+    // A file system that writes late reports its failure at the close.
+    const bool closed = ::close(fd) == 0 || errno == EINTR;
+    if (linkError == EEXIST) return Placed::kNameTaken;
+    if (linkError == ENOENT) return Placed::kNoUnnamedFiles;  // no /proc
+    if (linkError != 0 || !closed) {
+        const int failure = linkError != 0 ? linkError : errno;
+        if (linkError == 0) ::unlink(path.c_str());
+        error = "cannot write " + path + ": " + ErrorText(failure);
+        return Placed::kFailed;
+    }
+    return Placed::kDone;
+#else
+    (void)path;
+    (void)bytes;
+    (void)error;
+    return Placed::kNoUnnamedFiles;
+#endif
+}
+
+class MboxFile : public Mailbox {
+public:
+    explicit MboxFile(std::string path) : path_(std::move(path)) {}
+
+    bool Open(std::string& error) {
+        if (IsCimFile(path_)) {
+            error = "cannot write " + path_ + ": it is a CIM file";
+            return false;
+        }
+        if (!file_.Open(path_, false)) {
+            error = "cannot write " + path_ + ": " + ErrorText(file_.Error());
+            return false;
+        }
+        return true;
+    }
+
+    std::string Store(const std::vector<SerializedMessage>& messages, const std::string& /*stem*/) override {
+        for (const SerializedMessage& message : messages) AppendMboxEntry(pending_, message);
+        if (pending_.size() < kFlushSize) return {};
+        return Flush();
+    }
+
+    std::string Finish() override {
+        if (std::string error = Flush(); !error.empty()) return error;
+        if (!file_.Commit()) return "cannot write " + path_ + ": " + ErrorText(file_.Error());
+        // A folder without messages is still a mailbox: an empty file where none is (an
+        // existing one is left as it was, as by a run that writes nothing).
+        const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) ::close(fd);
+        return {};
+    }
+
+    bool InOrder() const override { return true; }
+
+private:
+    static constexpr size_t kFlushSize = 1 << 20;
+
+    std::string Flush() {
+        const bool written = file_.Write(pending_.data(), pending_.size());
+        pending_.clear();
+        if (!written) return "cannot write " + path_ + ": " + ErrorText(file_.Error());
+        return {};
+    }
+
+    std::string path_;
+    platform::OutputFile file_;
+    std::string pending_;
+};
+
+class Maildir : public Mailbox {
+public:
+    explicit Maildir(std::string path) : path_(std::move(path)) {}
+
+    bool Open(bool subfolder, std::string& error) {
+        for (const char* part : {"tmp", "new", "cur"}) {
+            error = MakeDirectory(platform::JoinPath(path_, part));
+            if (!error.empty()) return false;
+        }
+        if (subfolder) {
+            // Maildir++: the empty file that marks a folder of the mailbox above it.
+            const std::string marker = platform::JoinPath(path_, "maildirfolder");
+            const int fd = ::open(marker.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+            if (fd < 0) {
+                error = "cannot write " + marker + ": " + ErrorText(errno);
+                return false;
+            }
+            ::close(fd);
+        }
+        return true;
+    }
+
+    std::string Store(const std::vector<SerializedMessage>& messages, const std::string& /*stem*/) override {
+        for (const SerializedMessage& message : messages) {
+            // Named after the content: the same message exported again takes the same name,
+            // and is there already.
+            const std::string name = message.fingerprint + ".dravlin";
+            const std::string final =
+                platform::JoinPath(platform::JoinPath(path_, "cur"), name + (message.seen ? ":2,S" : ":2,"));
+            std::string error;
+            const Placed placed = PlaceWhole(final, message.bytes, error);
+            if (placed == Placed::kNoUnnamedFiles) {
+                error = Deliver(platform::JoinPath(platform::JoinPath(path_, "tmp"), name), final, message.bytes);
+            }
+            if (!error.empty()) return error;
+        }
+        return {};
+    }
+
+    std::string Finish() override { return {}; }
+
+private:
+    // The Maildir way: written in tmp/, then moved into cur/.
+    static std::string Deliver(const std::string& temporary, const std::string& final, const std::string& bytes) {
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0) return "cannot write " + temporary + ": " + ErrorText(errno);
+        int failure = WriteAll(fd, bytes);
+        if (::close(fd) != 0 && failure == 0 && errno != EINTR) failure = errno;
+        if (failure == 0 && ::rename(temporary.c_str(), final.c_str()) != 0) failure = errno;
+        if (failure == 0) return {};
+        ::unlink(temporary.c_str());
+        return "cannot write " + final + ": " + ErrorText(failure);
+    }
+
+    std::string path_;
+};
+
+class EmlDirectory : public Mailbox {
+public:
+    explicit EmlDirectory(std::string path) : path_(std::move(path)) {}
+
+    bool Open(std::string& error) {
+        error = MakeDirectory(path_);
+        return error.empty();
+    }
+
+    std::string Store(const std::vector<SerializedMessage>& messages, const std::string& stem) override {
+        for (size_t i = 0; i < messages.size(); ++i) {
+            // The messages of a thread file are numbered in file order.
+            char number[24] = "";
+            if (messages.size() > 1) std::snprintf(number, sizeof number, ".%03zu", i + 1);
+            const std::string path = platform::JoinPath(path_, stem + number + ".eml");
+            std::string error;
+            const Placed placed = PlaceWhole(path, messages[i].bytes, error);
+            if (placed == Placed::kNameTaken && IsCimFile(path)) return "cannot write " + path + ": it is a CIM file";
+            // A file of an earlier export is replaced, whole or not at all.
+            if (placed == Placed::kNameTaken || placed == Placed::kNoUnnamedFiles) {
+                error = WriteWhole(path, messages[i].bytes);
+            }
+            if (!error.empty()) return error;
+        }
+        return {};
+    }
+
+    std::string Finish() override { return {}; }
+
+private:
+    std::string path_;
+};
+
+}  // namespace
+
+std::unique_ptr<Mailbox> OpenMailbox(MailboxFormat format, const std::string& path, bool maildirSubfolder,
+                                     std::string& error) {
+    switch (format) {
+        case MailboxFormat::kMbox: {
+            auto mbox = std::make_unique<MboxFile>(path);
+            if (!mbox->Open(error)) return nullptr;
+            return mbox;
+        }
+        case MailboxFormat::kMaildir: {
+            auto maildir = std::make_unique<Maildir>(path);
+            if (!maildir->Open(maildirSubfolder, error)) return nullptr;
+            return maildir;
+        }
+        case MailboxFormat::kEml: {
+            auto eml = std::make_unique<EmlDirectory>(path);
+            if (!eml->Open(error)) return nullptr;
+            return eml;
+        }
+    }
+    return nullptr;
+}
+
+std::string MboxFromLine(const SerializedMessage& message) {
+    static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    // The line is split at blanks by its readers: a sender that holds one, or none, is named
+    // as the mail system.
+    const std::string& sender = message.envelopeSender;
+    const bool plain = !sender.empty() && sender.find_first_of(" \t") == std::string::npos;
+    const time_t when = static_cast<time_t>(message.unixTime.value_or(0));
+    struct tm utc {};
+    gmtime_r(&when, &utc);
+    char date[64];
+    std::snprintf(date, sizeof date, "%s %s %2d %02d:%02d:%02d %d", kDays[utc.tm_wday], kMonths[utc.tm_mon],
+                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, utc.tm_year + 1900);
+    return "From " + (plain ? sender : std::string("MAILER-DAEMON")) + " " + date;
+}
+
+void AppendMboxEntry(std::string& mbox, const SerializedMessage& message) {
+    mbox += MboxFromLine(message);
+    mbox += '\n';
+    std::string_view rest(message.bytes);
+    while (!rest.empty()) {
+        const size_t end = rest.find('\n');
+        const std::string_view line = rest.substr(0, end == std::string_view::npos ? rest.size() : end + 1);
+        const size_t quotes = line.find_first_not_of('>');
+        if (quotes != std::string_view::npos && line.substr(quotes).starts_with("From ")) mbox += '>';
+        mbox += line;
+        rest.remove_prefix(line.size());
+    }
+    if (!message.bytes.empty() && message.bytes.back() != '\n') mbox += '\n';
+    mbox += '\n';
+}
+
+}  // namespace dravlin::mail

@@ -1,0 +1,43 @@
+// The mailboxes that an export writes its messages into: one mbox file (mboxrd: "From " lines
+// escaped, so every body comes back unchanged), a Maildir (one file per message, written into
+// tmp/ and moved into cur/ whole), or a directory of .eml files. A source file's messages are
+// stored together, and no message is ever left half written.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "mail/mime_writer.h"
+
+namespace dravlin::mail {
+
+enum class MailboxFormat { kMbox, kMaildir, kEml };
+
+class Mailbox {
+public:
+    virtual ~Mailbox() = default;
+    // Stores the messages of one source file; what went wrong, empty when all are stored. The
+    // stem names the source among the mailbox's sources (.eml files are named after it).
+    // Maildir and .eml take calls from several threads at once; an mbox takes them in order
+    // from one thread (see InOrder).
+    virtual std::string Store(const std::vector<SerializedMessage>& messages, const std::string& stem) = 0;
+    // Puts the mailbox in place; what went wrong, empty when it is.
+    virtual std::string Finish() = 0;
+    virtual bool InOrder() const { return false; }
+};
+
+// Opens the mailbox at path: an mbox file is written under a temporary name and replaces path
+// only when Finish succeeds; a Maildir or .eml directory is made when it is missing. A Maildir
+// subfolder (Maildir++) is marked as one. Null with the reason in error when it cannot be.
+std::unique_ptr<Mailbox> OpenMailbox(MailboxFormat format, const std::string& path, bool maildirSubfolder,
+                                     std::string& error);
+
+// The "From " line that opens a message in an mbox, without its line feed.
+std::string MboxFromLine(const SerializedMessage& message);
+
+// The message as an mboxrd entry: every line that begins with any number of '>' and "From "
+// gets one more '>'; the entry ends with an empty line.
+void AppendMboxEntry(std::string& mbox, const SerializedMessage& message);
+
+}  // namespace dravlin::mail

@@ -1,0 +1,218 @@
+#include "mail/mime_writer.h"
+
+#include <gmime/gmime.h>
+
+#include <mutex>
+#include <optional>
+#include <string_view>
+
+namespace dravlin::mail {
+namespace {
+
+void InitGMime() {
+    static std::once_flag once;
+    std::call_once(once, [] { g_mime_init(); });
+}
+
+struct Unref {
+    void operator()(gpointer object) const { g_object_unref(object); }
+};
+template <typename T>
+using Owned = std::unique_ptr<T, Unref>;
+
+struct DateTimeUnref {
+    void operator()(GDateTime* date) const { g_date_time_unref(date); }
+};
+using OwnedDateTime = std::unique_ptr<GDateTime, DateTimeUnref>;
+
+constexpr const char* kCharset = "utf-8";
+
+OwnedDateTime DateTimeOf(const engine::CimDateTime& date, const TimeZone& zone) {
+    // GLib refuses what no calendar holds (month 0 or 13, 31 February, hour 24) with null.
+    return OwnedDateTime(
+        g_date_time_new(zone.Get(), 1970 + date.years, date.month, date.day, date.hours, date.minutes, date.seconds));
+}
+
+// The first 32 hexadecimal digits of a SHA-1 over everything that makes a message what it
+// is, each field preceded by its length so that no two messages share the input. It names
+// messages, it guards nothing: the fast digest will do.
+std::string Fingerprint(const MailMessage& message) {
+    GChecksum* checksum = g_checksum_new(G_CHECKSUM_SHA1);
+    const auto add = [checksum](std::string_view field) {
+        const std::string length = std::to_string(field.size()) + ":";
+        g_checksum_update(checksum, reinterpret_cast<const guchar*>(length.data()), static_cast<gssize>(length.size()));
+        g_checksum_update(checksum, reinterpret_cast<const guchar*>(field.data()), static_cast<gssize>(field.size()));
+    };
+    const auto addAddresses = [&add](const std::vector<MailAddress>& list) {
+        add(std::to_string(list.size()));
+        for (const MailAddress& address : list) {
+            add(address.name);
+            add(address.address);
+        }
+    };
+    add(message.subject);
+    add(message.from ? message.from->name : "");
+    add(message.from ? message.from->address : "");
+    addAddresses(message.to);
+    addAddresses(message.cc);
+    addAddresses(message.bcc);
+    for (const engine::CimDateTime& date : {message.date, message.fallbackDate}) {
+        add(std::string_view(reinterpret_cast<const char*>(&date), sizeof date));
+    }
+    add(message.messageId);
+    add(message.inReplyTo);
+    for (const auto& [name, value] : message.extraHeaders) {
+        add(name);
+        add(value);
+    }
+    for (const MailPart& part : message.parts) {
+        add(part.contentType);
+        add(part.fileName);
+        add(part.content);
+    }
+    const std::string hex(g_checksum_get_string(checksum), 32);
+    g_checksum_free(checksum);
+    return hex;
+}
+
+InternetAddress* NewAddress(const MailAddress& address) {
+    const char* name = address.name.empty() ? nullptr : address.name.c_str();
+    // Without an address only the name is known: a group of that name without members
+    // keeps it, and makes up no address.
+    InternetAddress* made = address.address.empty() ? internet_address_group_new(address.name.c_str())
+                                                    : internet_address_mailbox_new(name, address.address.c_str());
+    internet_address_set_charset(made, kCharset);
+    return made;
+}
+
+void AddAddresses(InternetAddressList* list, const std::vector<MailAddress>& addresses) {
+    for (const MailAddress& address : addresses) {
+        Owned<InternetAddress> made(NewAddress(address));
+        internet_address_list_add(list, made.get());
+    }
+}
+
+void SetContent(GMimePart* part, const std::string& content) {
+    Owned<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(content.data(), content.size()));
+    Owned<GMimeDataWrapper> wrapper(g_mime_data_wrapper_new_with_stream(stream.get(), GMIME_CONTENT_ENCODING_DEFAULT));
+    g_mime_part_set_content(part, wrapper.get());
+}
+
+// The transfer encoding of a text part as GMime would choose it; none where GMime must look.
+std::optional<GMimeContentEncoding> TextEncoding(std::string_view text) {
+    // GMime's own choice, which reads the whole text once more, is needed only where the text is
+    // more than ASCII; ASCII takes quoted-printable when a line is too long for mail or begins
+    // with "From ", and goes as it is otherwise.
+    constexpr size_t kLongestLine = 998;
+    bool plain = true;
+    size_t lineStart = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') {
+            lineStart = i + 1;
+        } else if (c >= 0x7F || (c < 0x20 && c != '\t')) {
+            return std::nullopt;
+        } else if (i - lineStart >= kLongestLine || (i == lineStart && text.substr(i, 5) == "From ")) {
+            plain = false;
+        }
+    }
+    return plain ? GMIME_CONTENT_ENCODING_DEFAULT : GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE;
+}
+
+Owned<GMimeObject> NewPart(const MailPart& part) {
+    if (part.kind == MailPart::Kind::kText) {
+        GMimeTextPart* text = g_mime_text_part_new_with_subtype("plain");
+        SetContent(GMIME_PART(text), part.content);
+        g_mime_object_set_content_type_parameter(GMIME_OBJECT(text), "charset", kCharset);
+        // As it is where the text allows it, else quoted-printable or base64, whichever is shorter.
+        const std::optional<GMimeContentEncoding> known = TextEncoding(part.content);
+        g_mime_part_set_content_encoding(
+            GMIME_PART(text),
+            known ? *known : g_mime_part_get_best_content_encoding(GMIME_PART(text), GMIME_ENCODING_CONSTRAINT_7BIT));
+        return Owned<GMimeObject>(GMIME_OBJECT(text));
+    }
+    const size_t slash = part.contentType.find('/');
+    GMimePart* attachment = g_mime_part_new_with_type(part.contentType.substr(0, slash).c_str(),
+                                                      part.contentType.substr(slash + 1).c_str());
+    SetContent(attachment, part.content);
+    g_mime_object_set_disposition(GMIME_OBJECT(attachment), GMIME_DISPOSITION_ATTACHMENT);
+    g_mime_part_set_filename(attachment, part.fileName.c_str());
+    g_mime_part_set_content_encoding(attachment, GMIME_CONTENT_ENCODING_BASE64);
+    return Owned<GMimeObject>(GMIME_OBJECT(attachment));
+}
+
+// One text alone is the whole body; anything more is a multipart/mixed in item order.
+Owned<GMimeObject> NewBody(const MailMessage& message, const std::string& fingerprintHex) {
+    if (message.parts.empty()) return NewPart(MailPart{});
+    if (message.parts.size() == 1 && message.parts.front().kind == MailPart::Kind::kText) {
+        return NewPart(message.parts.front());
+    }
+    GMimeMultipart* multipart = g_mime_multipart_new_with_subtype("mixed");
+    g_mime_multipart_set_boundary(multipart, ("=-dravlin-" + fingerprintHex).c_str());
+    for (const MailPart& part : message.parts) g_mime_multipart_add(multipart, NewPart(part).get());
+    return Owned<GMimeObject>(GMIME_OBJECT(multipart));
+}
+
+std::string Bracketed(const std::string& id) {
+    return "<" + id + ">";
+}
+
+}  // namespace
+
+void TimeZone::Release::operator()(GTimeZone* zone) const {
+    g_time_zone_unref(zone);
+}
+
+TimeZone TimeZone::Local() {
+    return TimeZone(g_time_zone_new_local());
+}
+
+std::optional<TimeZone> TimeZone::Named(const std::string& identifier) {
+    GTimeZone* zone = g_time_zone_new_identifier(identifier.c_str());
+    if (zone == nullptr) return std::nullopt;
+    return TimeZone(zone);
+}
+
+SerializedMessage SerializeMessage(const MailMessage& mail, const TimeZone& zone) {
+    InitGMime();
+    const std::string fingerprint = Fingerprint(mail);
+    Owned<GMimeMessage> message(g_mime_message_new(FALSE));
+    GMimeObject* object = GMIME_OBJECT(message.get());
+
+    SerializedMessage result;
+    result.fingerprint = fingerprint;
+    result.seen = mail.seen;
+    if (mail.from) {
+        AddAddresses(g_mime_message_get_from(message.get()), {*mail.from});
+        result.envelopeSender = mail.from->address;
+    }
+    AddAddresses(g_mime_message_get_addresses(message.get(), GMIME_ADDRESS_TYPE_TO), mail.to);
+    AddAddresses(g_mime_message_get_addresses(message.get(), GMIME_ADDRESS_TYPE_CC), mail.cc);
+    AddAddresses(g_mime_message_get_addresses(message.get(), GMIME_ADDRESS_TYPE_BCC), mail.bcc);
+    g_mime_message_set_subject(message.get(), mail.subject.c_str(), kCharset);
+    // A date that cannot be shown gives way to the other one; with neither there is no Date.
+    OwnedDateTime date = DateTimeOf(mail.date, zone);
+    if (!date) date = DateTimeOf(mail.fallbackDate, zone);
+    if (date) {
+        g_mime_message_set_date(message.get(), date.get());
+        result.unixTime = g_date_time_to_unix(date.get());
+    }
+    g_mime_message_set_message_id(
+        message.get(), (mail.messageId.empty() ? fingerprint + "@mail.cim.invalid" : mail.messageId).c_str());
+    if (!mail.inReplyTo.empty()) {
+        g_mime_object_set_header(object, "In-Reply-To", Bracketed(mail.inReplyTo).c_str(), nullptr);
+        g_mime_object_set_header(object, "References", Bracketed(mail.inReplyTo).c_str(), nullptr);
+    }
+    for (const auto& [name, value] : mail.extraHeaders) {
+        g_mime_object_set_header(object, name.c_str(), value.c_str(), kCharset);
+    }
+    g_mime_message_set_mime_part(message.get(), NewBody(mail, fingerprint).get());
+
+    Owned<GMimeStream> stream(g_mime_stream_mem_new());
+    g_mime_object_write_to_stream(object, nullptr, stream.get());
+    GByteArray* bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(stream.get()));
+    result.bytes.assign(reinterpret_cast<const char*>(bytes->data), bytes->len);
+    return result;
+}
+
+}  // namespace dravlin::mail

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "cli/cabinet_directory.h"
+#include "tests/cli/cabinet_cli_fixtures.h"
+#include "tests/cli/cli_fixtures.h"
+#include "tests/support/engine_run.h"
+
+namespace dravlin::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every file below a directory, by its path relative to it, with its bytes.
+std::map<std::string, std::string> Tree(const std::string& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string relative = fs::relative(entry.path(), root).string();
+        files[relative] = entry.is_regular_file() ? ReadFile(entry.path().string()) : "(directory)";
+    }
+    return files;
+}
+
+// A cabinet whose folder names hold what mailbox names may not, with a file in a folder that is
+// no message, and a thread.
+CabinetFixture MailCabinet() {
+    CabinetFixture cabinet;
+    cabinet.keyFile = {{"MAIL", "001", "Mail 1.2/old"}, {"FORUMS", "002", " Forums "}, {"FORUMS", "003", "FORUMS"}};
+    cabinet.files = {
+        {"BASKET.IN/IN1.PLX", EMailBytes("Hello", "Hi Bob\r\n")},
+        {"CABINET/MAIL.001/OLD.PLX", EMailBytes("Old", "From the archive\r\n")},
+        {"CABINET/MAIL.001/NOTES.TXT", "not a message"},
+        {"CABINET/FORUMS.002/T.THD", ThreadBytes("Topic", 3, "Body\r\n")},
+        {"CABINET/FORUMS.003/M.MSG", ForumMessageBytes("Lens", "Which lens?\r\n")},
+    };
+    return cabinet;
+}
+
+TEST(ExportCommand, UsageErrors) {
+    TempDir dir;
+    WriteArticle(dir.File("A.ART"));
+    const struct {
+        std::vector<std::string> args;
+        const char* problem;
+    } cases[] = {
+        {{"export", dir.File("A.ART")}, "give exactly one of --mbox, --maildir and --eml"},
+        {{"export", "--mbox", dir.File("a"), "--maildir", dir.File("b"), dir.File("A.ART")}, "exactly one"},
+        {{"export", "--mbox", dir.File("a")}, "give SOURCEs or --cabinet"},
+        {{"export", "--mbox", dir.File("a"), "--cabinet", dir.Path(), dir.File("A.ART")}, "not both"},
+        {{"export", "--mbox", dir.File("a"), "--timezone", "Mars/Olympus_Mons", dir.File("A.ART")},
+         "unknown time zone 'Mars/Olympus_Mons'"},
+        {{"export", "--eml", dir.File("e"), "-j", "0", dir.File("A.ART")}, "-j"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = RunDravlin(c.args);
+        EXPECT_EQ(run.status, 2) << c.problem;
+        EXPECT_NE(run.err.find(c.problem), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists(dir.File("a"))) << c.problem;
+    }
+}
+
+TEST(ExportCommand, EveryFileReportedAndOnlyWholeMessagesStored) {
+    TempDir dir;
+    WriteArticle(dir.File("A.ART"));
+    WriteBrokenArticle(dir.File("B.ART"));
+    WriteTextFile(dir.File("C.TXT"), "plain text");
+    const std::string mbox = dir.File("out.mbox");
+    const CliRun run = RunDravlin({"export", "--mbox", mbox, dir.File("*.ART"), dir.File("C.TXT"), dir.File("typo*")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, dir.File("A.ART") + ": Ok...\n" + dir.File("B.ART") + ": Error reading message header...\n" +
+                           dir.File("C.TXT") + ": Error: Invalid file format...\n" + dir.File("typo*") +
+                           ": Error: File not found...\n4 files, 1 converted, 3 errors\n");
+    const std::string exported = ReadFile(mbox);
+    EXPECT_EQ(exported.rfind("From MAILER-DAEMON ", 0), 0u);
+    EXPECT_EQ(exported.find("\nFrom "), std::string::npos);  // one message
+    EXPECT_NE(exported.find("Subject: Weather\n"), std::string::npos);
+}
+
+TEST(ExportCommand, CabinetFoldersBecomeMailboxesNamedAfterThem) {
+    const struct {
+        const char* option;
+        std::vector<std::string> mailboxes;  // what the destination holds
+    } cases[] = {
+        {"--maildir", {".FORUMS 2", ".Forums", ".In  Basket", ".Mail 1_2_old", ".Out Basket", "cur", "new", "tmp"}},
+        // An empty folder is an empty mailbox.
+        {"--mbox", {"FORUMS 2", "Forums", "In  Basket", "Mail 1.2_old", "Out Basket"}},
+        {"--eml", {"FORUMS 2", "Forums", "In  Basket", "Mail 1.2_old", "Out Basket"}},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        MailCabinet().WriteTo(dir.Path());
+        // The CIM directory, above the cabinet's own, is what users point at.
+        const CliRun run = RunDravlin({"export", c.option, dir.File("out"), "--cabinet", dir.Path()});
+        EXPECT_EQ(run.status, 0) << run.err;
+        // The text file in a folder is passed over unreported.
+        EXPECT_EQ(run.err.find("NOTES.TXT"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("4 files, 4 converted, 0 errors"), std::string::npos) << run.err;
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir.File("out"))) names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, c.mailboxes) << c.option;
+    }
+}
+
+TEST(ExportCommand, TheSameCabinetGivesTheSameBytesWhateverTheJobs) {
+    for (const char* option : {"--maildir", "--mbox", "--eml"}) {
+        TempDir dir;
+        MailCabinet().WriteTo(dir.Path());
+        const std::string cabinet = dir.File("CABINET");
+        ASSERT_EQ(RunDravlin({"export", option, dir.File("one"), "-j", "1", "--cabinet", cabinet}).status, 0);
+        ASSERT_EQ(RunDravlin({"export", option, dir.File("four"), "-j", "4", "--cabinet", cabinet}).status, 0);
+        // A second export into the same place changes nothing.
+        ASSERT_EQ(RunDravlin({"export", option, dir.File("one"), "-j", "3", "--cabinet", cabinet}).status, 0);
+        EXPECT_EQ(Tree(dir.File("one")), Tree(dir.File("four"))) << option;
+        EXPECT_EQ(Tree(dir.File("one")).size(), Tree(dir.File("four")).size());
+    }
+}
+
+TEST(ExportCommand, AMailboxThatCannotBeWrittenStopsTheRunAndNoCimFileIsOverwritten) {
+    TempDir dir;
+    WriteArticle(dir.File("A.ART"));
+    const CliRun missing = RunDravlin({"export", "--mbox", dir.File("no/such/dir/out.mbox"), dir.File("A.ART")});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("cannot write"), std::string::npos) << missing.err;
+
+    const std::string before = ReadFile(dir.File("A.ART"));
+    const CliRun cim = RunDravlin({"export", "--mbox", dir.File("A.ART"), dir.File("A.ART")});
+    EXPECT_EQ(cim.status, 2);
+    EXPECT_NE(cim.err.find("it is a CIM file"), std::string::npos) << cim.err;
+    EXPECT_EQ(ReadFile(dir.File("A.ART")), before);
+
+    WriteTextFile(dir.File("file"), "x");
+    const CliRun maildir = RunDravlin({"export", "--maildir", dir.File("file"), dir.File("A.ART")});
+    EXPECT_EQ(maildir.status, 2);
+    EXPECT_EQ(ReadFile(dir.File("file")), "x");
+}
+
+TEST(ExportCommand, TimeZoneAndAttachmentsFromTheCommandLine) {
+    TempDir dir;
+    WriteArticle(dir.File("A.ART"));  // created 15 March 1995, 10:20:30
+    ASSERT_EQ(RunDravlin({"export", "--eml", dir.File("eml"), "--timezone", "Asia/Tokyo", dir.File("A.ART")}).status,
+              0);
+    EXPECT_NE(ReadFile(dir.File("eml/A.ART.eml")).find("Date: Wed, 15 Mar 1995 10:20:30 +0900\n"), std::string::npos);
+
+    fs::create_directory(dir.File("files"));
+    WriteTextFile(dir.File("files/chart.gif"), "GIF89a");
+    EMailFixture mail;
+    mail.primary = {{"Bob", "70000,2", 0}};
+    EMailItem gif;
+    gif.itemType = 2;
+    gif.size = 6;
+    gif.pathName = "C:\\CIM\\DOWNLOAD\\CHART.GIF";
+    mail.items = {gif};
+    mail.WriteTo(dir.File("M.PLX"));
+    ASSERT_EQ(
+        RunDravlin({"export", "--eml", dir.File("eml"), "--attachments", dir.File("files"), dir.File("M.PLX")}).status,
+        0);
+    const std::string eml = ReadFile(dir.File("eml/M.PLX.eml"));
+    EXPECT_NE(eml.find("Content-Type: image/gif"), std::string::npos) << eml;
+    EXPECT_NE(eml.find("R0lGODlh"), std::string::npos) << eml;  // "GIF89a" in base64
+}
+
+TEST(CabinetDirectory, TheCimDirectoryAboveTheCabinetIsAcceptedToo) {
+    TempDir dir;
+    MailCabinet().WriteTo(dir.Path(), NameCase::Lower);
+    fs::create_directory(dir.File("aaa"));  // a directory without a key file comes first
+    const struct {
+        std::string given;
+        std::string found;
+    } cases[] = {
+        {dir.File("cabinet"), dir.File("cabinet")},
+        {dir.Path(), dir.File("cabinet")},
+        {dir.File("aaa"), dir.File("aaa")},
+        {dir.File("missing"), dir.File("missing")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(cli::FindCabinetDirectory(c.given), c.found) << c.given;
+
+    // Every command that takes a cabinet takes it so.
+    const CliRun folders = RunDravlin({"folders", dir.Path()});
+    EXPECT_EQ(folders.status, 0) << folders.err;
+    EXPECT_NE(folders.out.find("Mail 1.2/old"), std::string::npos) << folders.out;
+    const CliRun convert = RunDravlin({"convert", "--cabinet", dir.Path(), "-o", dir.File("all.txt")});
+    EXPECT_EQ(convert.status, 0) << convert.err;
+    EXPECT_NE(ReadFile(dir.File("all.txt")).find("Which lens?"), std::string::npos) << convert.err;
+}
+
+}  // namespace
+}  // namespace dravlin::test

@@ -1,0 +1,152 @@
+#include "mail/mailboxes.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "mail/mailbox_names.h"
+#include "tests/support/engine_run.h"
+
+namespace dravlin::mail {
+namespace {
+
+using test::ReadFile;
+using test::TempDir;
+
+SerializedMessage Message(std::string bytes, std::string fingerprint = "0123456789abcdef0123456789abcdef") {
+    SerializedMessage message;
+    message.bytes = std::move(bytes);
+    message.fingerprint = std::move(fingerprint);
+    message.envelopeSender = "76543.210@compuserve.com";
+    message.unixTime = 826448400;  // Sun, 10 Mar 1996 09:00:00 UTC
+    return message;
+}
+
+TEST(Mbox, FromLinesEscapedAsMboxrd) {
+    struct Case {
+        const char* body;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"From here\n", ">From here\n"},
+        {">From a quote\n", ">>From a quote\n"},
+        {">>>From deep\n", ">>>>From deep\n"},
+        {"From\n", "From\n"},  // no blank after it: no separator line
+        {" From indented\n", " From indented\n"},
+        {"Fromage\n", "Fromage\n"},
+        {">Fro\n", ">Fro\n"},
+        {"a\nFrom b\nc", "a\n>From b\nc\n"},  // a last line without line feed is ended
+    };
+    for (const Case& c : cases) {
+        std::string mbox;
+        AppendMboxEntry(mbox, Message(std::string("Subject: x\n\n") + c.body));
+        EXPECT_EQ(mbox, std::string("From 76543.210@compuserve.com Sun Mar 10 09:00:00 1996\nSubject: x\n\n") +
+                            c.stored + "\n")
+            << c.body;
+    }
+}
+
+TEST(Mbox, FromLineNamesTheSenderOrTheMailSystem) {
+    SerializedMessage message = Message("x\n");
+    EXPECT_EQ(MboxFromLine(message), "From 76543.210@compuserve.com Sun Mar 10 09:00:00 1996");
+    message.envelopeSender = "\"MHS:John Doe\"@compuserve.com";
+    message.unixTime.reset();
+    EXPECT_EQ(MboxFromLine(message), "From MAILER-DAEMON Thu Jan  1 00:00:00 1970");
+    message.envelopeSender.clear();
+    EXPECT_EQ(MboxFromLine(message), "From MAILER-DAEMON Thu Jan  1 00:00:00 1970");
+}
+
+TEST(Mbox, ReplacesTheFileOnlyWhenFinished) {
+    TempDir dir;
+    const std::string path = dir.File("out.mbox");
+    {
+        std::ofstream(path) << "old";
+        std::string error;
+        std::unique_ptr<Mailbox> mbox = OpenMailbox(MailboxFormat::kMbox, path, false, error);
+        ASSERT_TRUE(mbox) << error;
+        EXPECT_TRUE(mbox->InOrder());
+        EXPECT_EQ(mbox->Store({Message("A\n"), Message("B\n")}, "X"), "");
+        EXPECT_EQ(ReadFile(path), "old");  // a run that stops keeps nothing of it
+    }
+    EXPECT_EQ(ReadFile(path), "old");
+    std::string error;
+    std::unique_ptr<Mailbox> mbox = OpenMailbox(MailboxFormat::kMbox, path, false, error);
+    ASSERT_TRUE(mbox);
+    EXPECT_EQ(mbox->Store({Message("A\n")}, "X"), "");
+    EXPECT_EQ(mbox->Finish(), "");
+    EXPECT_EQ(ReadFile(path), "From 76543.210@compuserve.com Sun Mar 10 09:00:00 1996\nA\n\n");
+}
+
+TEST(Mbox, ACimFileIsNeverMadeAMailbox) {
+    TempDir dir;
+    const std::string path = dir.File("MAIL.PLX");
+    std::ofstream(path) << "VIS000 and the rest";
+    std::string error;
+    EXPECT_FALSE(OpenMailbox(MailboxFormat::kMbox, path, false, error));
+    EXPECT_NE(error.find("CIM file"), std::string::npos);
+    EXPECT_EQ(ReadFile(path), "VIS000 and the rest");
+}
+
+std::set<std::string> Entries(const std::string& directory) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) names.insert(entry.path().filename());
+    return names;
+}
+
+TEST(Maildir, MessagesInCurNamedByContentWithTheirSeenFlag) {
+    TempDir dir;
+    const std::string path = dir.File("Mail");
+    std::string error;
+    std::unique_ptr<Mailbox> maildir = OpenMailbox(MailboxFormat::kMaildir, path, false, error);
+    ASSERT_TRUE(maildir) << error;
+    SerializedMessage seen = Message("Seen\n", "11111111111111111111111111111111");
+    seen.seen = true;
+    const SerializedMessage unread = Message("Unread\n", "22222222222222222222222222222222");
+    EXPECT_EQ(maildir->Store({seen, unread}, "X"), "");
+    // The same message again takes the same name: nothing is doubled.
+    EXPECT_EQ(maildir->Store({seen}, "Y"), "");
+    EXPECT_EQ(maildir->Finish(), "");
+    EXPECT_EQ(Entries(path), (std::set<std::string>{"cur", "new", "tmp"}));
+    EXPECT_TRUE(Entries(path + "/tmp").empty());
+    EXPECT_EQ(Entries(path + "/cur"), (std::set<std::string>{"11111111111111111111111111111111.dravlin:2,S",
+                                                             "22222222222222222222222222222222.dravlin:2,"}));
+    EXPECT_EQ(ReadFile(path + "/cur/22222222222222222222222222222222.dravlin:2,"), "Unread\n");
+
+    std::unique_ptr<Mailbox> folder = OpenMailbox(MailboxFormat::kMaildir, path + "/.Forums", true, error);
+    ASSERT_TRUE(folder) << error;
+    EXPECT_EQ(Entries(path + "/.Forums"), (std::set<std::string>{"cur", "maildirfolder", "new", "tmp"}));
+}
+
+TEST(Eml, OneFilePerMessageNamedAfterTheSource) {
+    TempDir dir;
+    const std::string path = dir.File("eml");
+    std::string error;
+    std::unique_ptr<Mailbox> eml = OpenMailbox(MailboxFormat::kEml, path, false, error);
+    ASSERT_TRUE(eml) << error;
+    EXPECT_EQ(eml->Store({Message("One\n")}, "FROMAGE.MSG"), "");
+    EXPECT_EQ(eml->Store({Message("A\n"), Message("B\n")}, "SOURDOUG.THD"), "");
+    EXPECT_EQ(Entries(path),
+              (std::set<std::string>{"FROMAGE.MSG.eml", "SOURDOUG.THD.001.eml", "SOURDOUG.THD.002.eml"}));
+    EXPECT_EQ(ReadFile(path + "/SOURDOUG.THD.002.eml"), "B\n");
+}
+
+TEST(MailboxNames, AfterTheFoldersTrimmedCleanedAndNumbered) {
+    struct Case {
+        MailboxFormat format;
+        std::vector<std::string> folders;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {MailboxFormat::kMaildir, {"  In  Basket", "  Out Basket", "Forums"}, {"In  Basket", "Out Basket", "Forums"}},
+        {MailboxFormat::kMaildir, {"Mail 1.2/3", ".hidden"}, {"Mail 1_2_3", "_hidden"}},
+        {MailboxFormat::kMbox, {"Mail 1.2/3", ".hidden"}, {"Mail 1.2_3", "_hidden"}},
+        {MailboxFormat::kEml, {"News", "news", "News", "   "}, {"News", "news 2", "News 3", "Folder"}},
+        {MailboxFormat::kMaildir, {"A.B", "A/B"}, {"A_B", "A_B 2"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MailboxNames(c.folders, c.format), c.names);
+}
+
+}  // namespace
+}  // namespace dravlin::mail
