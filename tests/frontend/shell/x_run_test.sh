@@ -15,28 +15,9 @@ dravlin=$(realpath "$2")
 samples=$(realpath "$3")
 screenshots=${4:+$(realpath -m "$4")}
 
-for tool in xvfb-run xdotool; do
-  command -v "$tool" >/dev/null || { echo "x_run_test: $tool is missing" >&2; exit 77; }
-done
-if [ -z "${DISPLAY_READY:-}" ]; then
-  exec env DISPLAY_READY=1 xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
-fi
-unset QT_QPA_PLATFORM  # the real display, whatever the environment asks
-# In the sanitizer build: the X keyboard library reads its keymap with strndup over a buffer
-# without a terminator, which the strict string checks stop; that code is not ours.
-[ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
-
-work=$(mktemp -d)
-app=
-cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "x_run_test: $*" >&2
-  exit 1
-}
+x_test_name=x_run_test
+source "$(dirname "$0")/../x_session.sh"
+x_session_start "$@"
 
 cabinet=$samples/cabinet
 sources=("$cabinet/BASKET.IN/*.*" "$cabinet/BASKET.OUT/*.*")
@@ -54,17 +35,6 @@ mkdir -p "$work/start" "$work/out" "$work/expected"
   printf '[Source Files]=\r\n'
   printf '%s\r\n' "${sources[@]}"
 } > "$work/start/wdravlin.ini"
-
-# Waits up to 20 seconds for a window with exactly this title; prints its id.
-wait_for_window() {
-  local id
-  for _ in $(seq 200); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
 
 (cd "$work/start" && exec "$wdravlin") &
 app=$!
@@ -98,17 +68,11 @@ for _ in $(seq 50); do
   xdotool key Return
   sleep 0.2
 done
-xdotool search --onlyvisible --name "^$status_title\$" >/dev/null 2>&1 && fail "OK did not close the status dialog"
+wait_until_gone "$status_title" || fail "OK did not close the status dialog"
 
 xdotool windowfocus --sync "$main"
 xdotool key alt+e
-for _ in $(seq 100); do
-  kill -0 "$app" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$app" 2>/dev/null && fail "the program did not end with Alt+E"
-wait "$app" || true
-app=
+wait_for_exit
 
 # The same conversion through the command line: files that are no messages fail there too.
 "$dravlin" convert --ansi -j 1 -d "$work/expected" "${sources[@]}" 2>/dev/null || true
