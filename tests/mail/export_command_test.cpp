@@ -132,6 +132,12 @@ TEST(ExportCommand, AMailboxThatCannotBeWrittenStopsTheRunAndNoCimFileIsOverwrit
     EXPECT_NE(cim.err.find("it is a CIM file"), std::string::npos) << cim.err;
     EXPECT_EQ(ReadFile(dir.File("A.ART")), before);
 
+    // A full disk is never reported as success.
+    const CliRun full = RunDravlin({"export", "--mbox", "/dev/full", dir.File("A.ART")});
+    EXPECT_EQ(full.status, 2);
+    EXPECT_NE(full.err.find("cannot write /dev/full: No space left on device"), std::string::npos) << full.err;
+    EXPECT_NE(full.err.find("1 output file not written"), std::string::npos) << full.err;
+
     WriteTextFile(dir.File("file"), "x");
     const CliRun maildir = RunDravlin({"export", "--maildir", dir.File("file"), dir.File("A.ART")});
     EXPECT_EQ(maildir.status, 2);
