@@ -87,6 +87,20 @@ TEST(MimeWriter, HeadersDecodeToTheTextsGiven) {
     g_free(text);
 }
 
+TEST(MimeWriter, LineBreaksInCabinetTextsNeverMakeHeadersOfTheirOwn) {
+    MailMessage mail = Sample();
+    mail.subject = "Hello\r\nX-Injected: subject";
+    mail.from = MailAddress{"Ann\nBcc: evil@example.org", "76543.210@compuserve.com"};
+    mail.to = {MailAddress{"All\r\nX-Injected: recipient", ""}};
+    mail.extraHeaders = {{"X-CIM-Forum", "Forum\nX-Injected: forum"}};
+    Parsed parsed(SerializeMessage(mail, Zone("UTC")).bytes);
+    ASSERT_NE(parsed.message, nullptr);
+    EXPECT_EQ(parsed.Header("X-Injected"), "");
+    EXPECT_EQ(parsed.Addresses(GMIME_ADDRESS_TYPE_BCC), "");
+    EXPECT_STREQ(g_mime_message_get_subject(parsed.message), "Hello\r\nX-Injected: subject");
+    EXPECT_EQ(parsed.Decoded("X-CIM-Forum"), "Forum\nX-Injected: forum");
+}
+
 TEST(MimeWriter, DatesInTheZoneGivenWithItsOffsetOnThatDate) {
     struct Case {
         const char* zone;
