@@ -6,6 +6,7 @@
 
 #include "cli/cabinet_directory.h"
 #include "cli/cabinet_listing.h"
+#include "cli/convert_plan.h"
 #include "dravlinw.h"
 #include "mail/mailbox_names.h"
 #include "platform/ascii_case.h"
@@ -108,7 +109,9 @@ ExportPlan PlanExport(const ExportSettings& settings) {
         PlanCabinet(settings, plan);
         return plan;
     }
-    plan.mailboxes.push_back(PlannedMailbox{DestinationOf(settings), false});
+    // "--mbox -": the standard output, as "-o -" is for convert.
+    const bool toStandardOutput = settings.mbox && *settings.mbox == kStandardOutputName;
+    plan.mailboxes.push_back(PlannedMailbox{toStandardOutput ? kStandardOutputPath : DestinationOf(settings), false});
     Stems stems;
     for (const std::string& source : settings.sources) {
         const std::vector<std::string> files = platform::FindFiles(source);

@@ -97,6 +97,13 @@ TEST(StandardOutput, DashIsTheStandardOutputAndNoFileNamedDash) {
                                            {.stdoutFile = std::nullopt});
     EXPECT_EQ(appended.status, 0) << appended.err;
     EXPECT_EQ(appended.out.rfind("\"File\",\"Type\"", 0), 0u) << "an empty output gets the heading";
+#ifdef DRAVLIN_MAIL_EXPORT
+    const ProgramRun mbox = RunProgram(cwd.Path(), {"export", "--mbox", "-", in.File("A.ART")});
+    EXPECT_EQ(mbox.status, 0) << mbox.err;
+    EXPECT_EQ(mbox.out.rfind("From ", 0), 0u) << mbox.out;
+    EXPECT_NE(mbox.out.find("\nSubject: Weather\n"), std::string::npos) << mbox.out;
+    EXPECT_FALSE(fs::exists(cwd.File("-")));
+#endif
 }
 
 // Every destination that cannot be written says why, writes nothing and exits with 2.
