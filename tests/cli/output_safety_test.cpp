@@ -102,10 +102,10 @@ TEST(OutputSafety, StandardOutputAsDestination) {
     TempDir out;
     const std::string shown = out.File("shown.txt");
     ProgramRun run = RunProgram(folder.dir.Path(), {"convert", "--ansi", "-o", "/dev/stdout", folder.File("RECIPE.PLX")},
-                                {.stdoutFile = shown});
+                                StdoutTo(shown));
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(ReadFile(shown), ConvertOne(folder.File("RECIPE.PLX"), kDefaultFlags).output);
-    run = RunProgram(folder.dir.Path(), {"convert", "-o", "/dev/stdout", "typo*"}, {.stdoutFile = shown});
+    run = RunProgram(folder.dir.Path(), {"convert", "-o", "/dev/stdout", "typo*"}, StdoutTo(shown));
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_TRUE(fs::exists("/dev/stdout"));
     EXPECT_TRUE(fs::exists(shown));
@@ -114,7 +114,7 @@ TEST(OutputSafety, StandardOutputAsDestination) {
 TEST(OutputSafety, AClosedErrorStreamNeverTakesTheOutputsPlace) {
     UserFolder folder;
     const ProgramRun run =
-        RunProgram(folder.dir.Path(), {"convert", "--ansi", "-o", "out.txt", folder.File("RECIPE.PLX"), "typo*"}, {.closeStderr = true});
+        RunProgram(folder.dir.Path(), {"convert", "--ansi", "-o", "out.txt", folder.File("RECIPE.PLX"), "typo*"}, WithoutStderr());
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(ReadFile(folder.File("out.txt")), ConvertOne(folder.File("RECIPE.PLX"), kDefaultFlags).output);
 }
@@ -157,7 +157,7 @@ TEST(OutputSafety, AListThatCannotBeWrittenIsAnError) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"folders", root.File("CABINET")},
           std::vector<std::string>{"messages", root.File("CABINET/FORUMS.001")}}) {
-        const ProgramRun run = RunProgram(root.Path(), args, {.stdoutFile = "/dev/full"});
+        const ProgramRun run = RunProgram(root.Path(), args, StdoutTo("/dev/full"));
         EXPECT_EQ(run.status, 2) << args[0];
         EXPECT_EQ(run.err, "dravlin " + args[0] + ": cannot write the list: No space left on device\n");
     }

@@ -59,6 +59,18 @@ inline ProgramRun RunProgram(const std::string& directory, const std::vector<std
     return run;
 }
 
+// Streams with the standard output into that file, or with the error stream closed.
+inline Streams StdoutTo(std::string file) {
+    Streams streams;
+    streams.stdoutFile = std::move(file);
+    return streams;
+}
+inline Streams WithoutStderr() {
+    Streams streams;
+    streams.closeStderr = true;
+    return streams;
+}
+
 // A user without rights of its own, so that permission tests mean the same as root: nobody.
 inline constexpr uid_t kNobody = 65534;
 

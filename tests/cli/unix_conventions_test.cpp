@@ -93,8 +93,7 @@ TEST(StandardOutput, DashIsTheStandardOutputAndNoFileNamedDash) {
     EXPECT_FALSE(fs::exists(cwd.File("-")));
     // Onto a file that the shell opened: after what it holds, never replacing it.
     WriteTextFile(cwd.File("log.txt"), "before\n");
-    const ProgramRun appended = RunProgram(cwd.Path(), {"convert", "--database", "-o", "-", in.File("A.ART")},
-                                           {.stdoutFile = std::nullopt});
+    const ProgramRun appended = RunProgram(cwd.Path(), {"convert", "--database", "-o", "-", in.File("A.ART")});
     EXPECT_EQ(appended.status, 0) << appended.err;
     EXPECT_EQ(appended.out.rfind("\"File\",\"Type\"", 0), 0u) << "an empty output gets the heading";
 #ifdef DRAVLIN_MAIL_EXPORT

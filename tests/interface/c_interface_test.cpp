@@ -336,7 +336,9 @@ TEST_F(Interface, ARunThatWritesNothingLeavesTheDestinationAsItWas) {
         EXPECT_EQ(Main(c.flags, 0, 80, dir.File(c.destination), failing, window.Window()), ENGINE_OK);
         EXPECT_EQ(window.Reports().size(), 3u);
         EXPECT_EQ(Exists(dir.File(c.destination)), c.after != nullptr) << c.destination;
-        if (c.after != nullptr) EXPECT_EQ(ReadFile(dir.File(c.destination)), c.after) << c.destination;
+        if (c.after != nullptr) {
+            EXPECT_EQ(ReadFile(dir.File(c.destination)), c.after) << c.destination;
+        }
     }
     EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"bad.art", "cut.art", "empty.txt", "kept.txt",
                                                              "replaced.txt", "rows.csv"}));

@@ -79,7 +79,9 @@ TEST(OutputFile, ARunThatKeepsNothingLeavesTheDestinationAsItWas) {
             EXPECT_TRUE(out.Commit());
         }
         EXPECT_EQ(fs::exists(path), c.after != nullptr);
-        if (c.after != nullptr) EXPECT_EQ(ReadFile(path), c.after);
+        if (c.after != nullptr) {
+            EXPECT_EQ(ReadFile(path), c.after);
+        }
         EXPECT_EQ(Entries(dir.Path()).size(), c.after != nullptr ? 1u : 0u) << "no temporary file stays";
     }
 }
