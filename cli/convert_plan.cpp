@@ -148,14 +148,15 @@ std::string FindOutputOverSource(const std::vector<PlannedStep>& steps) {
 }
 
 std::string FindOutputCollision(const std::vector<PlannedStep>& steps) {
-    std::unordered_map<std::string_view, std::string_view> sourceOf;  // destination -> the source written there
+    // Keyed by the host's form of the path: where names ignore case, "A.txt" and "a.txt" are one file.
+    std::unordered_map<std::string, std::string_view> sourceOf;  // destination -> the source written there
     sourceOf.reserve(steps.size());
     for (const PlannedStep& step : steps) {
         if (step.kind != StepKind::kConvert || step.sources.size() != 1) continue;
         const std::string_view source = step.sources.front();
-        const auto [known, added] = sourceOf.emplace(step.destination, source);
+        const auto [known, added] = sourceOf.emplace(platform::PathKey(step.destination), source);
         // The same file named twice only writes the same output twice.
-        if (!added && known->second != source) {
+        if (!added && platform::PathKey(known->second) != platform::PathKey(source)) {
             return std::string(known->second) + " and " + std::string(source) + " would both be written to " +
                    step.destination;
         }

@@ -6,7 +6,9 @@
 
 #include "cli/convert_command.h"
 #include "cli/exit_status.h"
+#ifdef DRAVLIN_MAIL_EXPORT
 #include "cli/export_command.h"
+#endif
 #include "cli/list_commands.h"
 #include "engine/engine.h"
 
@@ -45,8 +47,10 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
 
         ConvertSettings convert;
         CLI::App* convertCommand = AddConvertCommand(program, convert);
+#ifdef DRAVLIN_MAIL_EXPORT
         ExportSettings exportSettings;
         CLI::App* exportCommand = AddExportCommand(program, exportSettings);
+#endif
         ListSettings folders, messages;
         CLI::App* foldersCommand = AddFoldersCommand(program, folders);
         CLI::App* messagesCommand = AddMessagesCommand(program, messages);
@@ -57,7 +61,9 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
             return program.exit(error, out, err) == 0 ? kExitConverted : kExitUsage;
         }
         if (convertCommand->parsed()) return RunConvertCommand(convert, out, err);
+#ifdef DRAVLIN_MAIL_EXPORT
         if (exportCommand->parsed()) return RunExportCommand(exportSettings, out, err);
+#endif
         if (foldersCommand->parsed()) return RunFoldersCommand(folders, out, err);
         if (messagesCommand->parsed()) return RunMessagesCommand(messages, out, err);
         return kExitUsage;

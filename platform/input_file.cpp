@@ -1,8 +1,14 @@
 #include "platform/input_file.h"
 
+#ifdef _WIN32
+#include <io.h>
+
+#include "platform/windows/host_files.h"
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -13,6 +19,9 @@ namespace {
 constexpr size_t kBufferSize = 64 * 1024;
 
 // A descriptor for reading a regular file, or -1.
+#ifdef _WIN32
+int OpenRegularFile(const std::string& path) { return OpenRegularFileForReading(path); }
+#else
 int OpenRegularFile(const std::string& path) {
     // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; the type test follows.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -25,6 +34,7 @@ int OpenRegularFile(const std::string& path) {
     // O_NONBLOCK stays: it changes nothing for a regular file.
     return fd;
 }
+#endif
 
 }  // namespace
 

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <random>
 #include <utility>
 
 #include "platform/paths.h"
@@ -37,18 +36,8 @@ std::string ResolveLinks(std::string path) {
 // A hidden name beside the target that no other file has: created with O_EXCL, so the
 // permissions are those of any new file.
 int CreateTemporary(const std::string& target, std::string& temporary) {
-    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    constexpr size_t kSuffix = 6;
-    const size_t directoryLength = DirectoryPartLength(target);
-    std::string_view name = std::string_view(target).substr(directoryLength);
-    // "." + name + "." + suffix must stay within the longest name the host takes.
-    name = name.substr(0, std::min<size_t>(name.size(), NAME_MAX - kSuffix - 2));
-    // Seeded once per thread: engines on several threads each pick names of their own.
-    thread_local std::minstd_rand pick(std::random_device{}() ^ static_cast<unsigned>(::getpid()));
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary.assign(target, 0, directoryLength);
-        temporary.append(".").append(name).append(".");
-        for (size_t i = 0; i < kSuffix; ++i) temporary.push_back(kLetters[pick() % (sizeof kLetters - 1)]);
+        temporary = HiddenTemporaryName(target, NAME_MAX);
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }

@@ -25,4 +25,13 @@ std::string_view NamePart(std::string_view path);
 // "%s<separator>%s": the way every path built by the system is joined.
 std::string JoinPath(std::string_view directory, std::string_view name);
 
+// A hidden name beside a file, ".NAME.XXXXXX" in its directory (XXXXXX: random letters and
+// digits, drawn anew on each call), NAME cut so that the name stays within maxName characters.
+std::string HiddenTemporaryName(std::string_view target, size_t maxName);
+
+// The path in a form in which two spellings that the host takes for one file compare equal: as
+// written on POSIX; on Windows, whose file systems ignore case, with ASCII letters lowered and
+// '/' as '\'.
+std::string PathKey(std::string_view path);
+
 }  // namespace dravlin::platform

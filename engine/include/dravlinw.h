@@ -61,7 +61,9 @@ extern "C" {
 #define FILE_TYPE_UNREADABLE      0xFFu
 
 /* The status message number, and the size of each of the engine's three work buffers. */
+#ifndef WM_USER /* <windows.h> defines the same number */
 #define WM_USER          0x0400u
+#endif
 #define WORK_BUFFER_SIZE 0xFFE0u
 
 typedef struct DravlinWindow DravlinWindow;
