@@ -18,8 +18,13 @@ bool HasString(int id);
 // String `id` used as a printf format: "%d.%d" with the two numbers, and the like.
 template <typename... Args>
 QString FormatString(int id, Args... args) {
-    const char* format = resources::LoadResourceString(id);
-    return format ? QString::asprintf(format, args...) : QString();
+    // Without arguments the string is no format: it shows as it stands.
+    if constexpr (sizeof...(Args) == 0) {
+        return LoadString(id);
+    } else {
+        const char* format = resources::LoadResourceString(id);
+        return format ? QString::asprintf(format, args...) : QString();
+    }
 }
 
 }  // namespace dravlin::frontend::ui
