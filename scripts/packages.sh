@@ -9,6 +9,7 @@ DRAVLIN_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libgl-dev fonts-dejavu-core
   xvfb xauth xdotool imagemagick
   libgmime-3.0-dev notmuch
+  g++-mingw-w64-x86-64-posix wine64 googletest unzip
 )
 
 dravlin_install_packages() {

@@ -28,8 +28,12 @@ std::string StatusLines(const TempDir& root) {
 }
 
 std::string SkippedLine(const TempDir& root) {
-    const std::string cabinet = std::filesystem::exists(root.File("CABINET")) ? "CABINET" : "cabinet";
-    return "dravlin: skipped the folder \"Not on disk\": " + root.File(cabinet + "/GONE.002") + " is no directory\n";
+    // The spelling on disk (an exists() test would find either where names ignore case).
+    std::string cabinet = "cabinet";
+    for (const auto& entry : std::filesystem::directory_iterator(root.Path())) {
+        if (entry.path().filename() == "CABINET") cabinet = "CABINET";
+    }
+    return "dravlin: skipped the folder \"Not on disk\": " + root.File(cabinet + kSeparator + "GONE.002") + " is no directory\n";
 }
 
 // Every message, the baskets' too, one file per message in a directory per folder; the files

@@ -16,7 +16,7 @@ TEST(FoldersCommand, ListsBasketsThenKeyFileFoldersAsATable) {
     SmallCabinet().WriteTo(root.Path());
     const std::string cabinet = root.File("CABINET");
     // With a trailing separator the cabinet is the same and so are its paths.
-    for (const std::string& given : {cabinet, cabinet + "/"}) {
+    for (const std::string& given : {cabinet, cabinet + kSeparator}) {
         const CliRun run = RunDravlin({"folders", given});
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err, "");
@@ -25,18 +25,18 @@ TEST(FoldersCommand, ListsBasketsThenKeyFileFoldersAsATable) {
                   "Name          Directory\n"
                   "  In  Basket  " +
                       cabinet +
-                      "/../BASKET.IN\n"
+                      kSeparator + ".." + kSeparator + "BASKET.IN\n"
                       "  Out Basket  " +
                       cabinet +
-                      "/../BASKET.OUT\n"
+                      kSeparator + ".." + kSeparator + "BASKET.OUT\n"
                       "Forums        " +
                       cabinet +
-                      "/FORUMS.001\n"
+                      kSeparator + "FORUMS.001\n"
                       "News \xC3\xA9t\xC3\xA9      " +
                       cabinet +
-                      "/NEWS\n"
+                      kSeparator + "NEWS\n"
                       "Not on disk   " +
-                      cabinet + "/GONE.002\n");
+                      cabinet + kSeparator + "GONE.002\n");
     }
 }
 
@@ -93,17 +93,17 @@ TEST(ListCommands, LongListsAreListedWhole) {
     std::filesystem::create_directories(full);
     std::vector<KeyFileEntry> many;
     for (int i = 0; i < 2000; ++i) many.push_back({"F" + std::to_string(i), "001", "Folder " + std::to_string(i)});
-    WriteTextFile(crowded + "/CABINET.DAT", KeyFileBytes(many));
+    WriteTextFile(crowded + kSeparator + "CABINET.DAT", KeyFileBytes(many));
     const std::string longText(255, 'x');
     for (int i = 0; i < 600; ++i) {
-        WriteTextFile(full + "/M" + std::to_string(1000 + i) + ".MSG", HeaderOnlyBytes(2, longText, longText, "F"));
+        WriteTextFile(full + kSeparator + "M" + std::to_string(1000 + i) + ".MSG", HeaderOnlyBytes(2, longText, longText, "F"));
     }
     const struct {
         std::vector<std::string> args;
         size_t lines;  // the heading, then one per entry
         std::string last;
     } cases[] = {
-        {{"folders", crowded}, 1 + 2 + 2000, crowded + "/F1999.001\n"},
+        {{"folders", crowded}, 1 + 2 + 2000, crowded + kSeparator + "F1999.001\n"},
         {{"messages", full}, 1 + 600, "M1599.MSG"},
     };
     for (const auto& c : cases) {
@@ -125,25 +125,25 @@ TEST(ListCommands, EveryFailureIsExplained) {
     for (const std::string& directory : {empty, shortKey, broken, brokenFirst}) {
         std::filesystem::create_directories(directory);
     }
-    WriteTextFile(shortKey + "/CABINET.DAT", "CIM KEYFI");
-    WriteArticle(broken + "/A.ART");
-    WriteBrokenArticle(broken + "/B.ART");
-    WriteArticle(broken + "/C.ART");
-    WriteBrokenArticle(brokenFirst + "/A.ART");
+    WriteTextFile(shortKey + kSeparator + "CABINET.DAT", "CIM KEYFI");
+    WriteArticle(broken + kSeparator + "A.ART");
+    WriteBrokenArticle(broken + kSeparator + "B.ART");
+    WriteArticle(broken + kSeparator + "C.ART");
+    WriteBrokenArticle(brokenFirst + kSeparator + "A.ART");
 
     const struct {
         std::vector<std::string> args;
         std::string message;
     } cases[] = {
         {{"folders", empty},
-         "dravlin folders: no filing cabinet in " + empty + ": " + empty + "/CABINET.DAT cannot be opened: No such file or directory"},
+         "dravlin folders: no filing cabinet in " + empty + ": " + empty + kSeparator + "CABINET.DAT cannot be opened: No such file or directory"},
         {{"folders", shortKey},
          "dravlin folders: " + shortKey +
-             "/CABINET.DAT is no CIM key file: its 20-byte header is missing or does not begin with \"CIM KEYFILE\""},
+             kSeparator + "CABINET.DAT is no CIM key file: its 20-byte header is missing or does not begin with \"CIM KEYFILE\""},
         {{"messages", broken},
-         "dravlin messages: the message file " + broken + "/B.ART cannot be opened or its header cannot be read"},
+         "dravlin messages: the message file " + broken + kSeparator + "B.ART cannot be opened or its header cannot be read"},
         {{"messages", brokenFirst},
-         "dravlin messages: the message file " + brokenFirst + "/A.ART cannot be opened or its header cannot be read"},
+         "dravlin messages: the message file " + brokenFirst + kSeparator + "A.ART cannot be opened or its header cannot be read"},
         {{"messages", root.File("NOWHERE")}, "dravlin messages: " + root.File("NOWHERE") + " is no directory"},
     };
     for (const auto& c : cases) {

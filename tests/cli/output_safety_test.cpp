@@ -83,6 +83,8 @@ TEST(OutputSafety, AnEarlierOutputStaysWhenItsSourceNowFails) {
     EXPECT_EQ(ReadFile(out.File("RECIPE.txt")), "the earlier output");
 }
 
+// Symbolic links and the device that is always full are POSIX.
+#ifndef _WIN32
 TEST(OutputSafety, ALinkAsDestinationIsFollowedAndStays) {
     UserFolder folder;
     WriteTextFile(folder.File("real.txt"), "kept");
@@ -96,6 +98,7 @@ TEST(OutputSafety, ALinkAsDestinationIsFollowedAndStays) {
     EXPECT_TRUE(fs::is_symlink(folder.File("link.txt")));
     EXPECT_EQ(ReadFile(folder.File("real.txt")), ConvertOne(folder.File("RECIPE.PLX"), kDefaultFlags).output);
 }
+#endif
 
 TEST(OutputSafety, StandardOutputAsDestination) {
     UserFolder folder;
@@ -107,7 +110,9 @@ TEST(OutputSafety, StandardOutputAsDestination) {
     EXPECT_EQ(ReadFile(shown), ConvertOne(folder.File("RECIPE.PLX"), kDefaultFlags).output);
     run = RunProgram(folder.dir.Path(), {"convert", "-o", "/dev/stdout", "typo*"}, StdoutTo(shown));
     EXPECT_EQ(run.status, 1) << run.err;
+#ifndef _WIN32
     EXPECT_TRUE(fs::exists("/dev/stdout"));
+#endif
     EXPECT_TRUE(fs::exists(shown));
 }
 
@@ -119,6 +124,7 @@ TEST(OutputSafety, AClosedErrorStreamNeverTakesTheOutputsPlace) {
     EXPECT_EQ(ReadFile(folder.File("out.txt")), ConvertOne(folder.File("RECIPE.PLX"), kDefaultFlags).output);
 }
 
+#ifndef _WIN32
 // A destination that fails its writes: the device that is always full, reached directly or through
 // a link among the output files of -d.
 TEST(OutputSafety, AFailedWriteIsReportedAndStopsTheRun) {
@@ -162,6 +168,7 @@ TEST(OutputSafety, AListThatCannotBeWrittenIsAnError) {
         EXPECT_EQ(run.err, "dravlin " + args[0] + ": cannot write the list: No space left on device\n");
     }
 }
+#endif
 
 TEST(OutputSafety, AppendingToAnEarlierExportAddsRowsUnderOneHeading) {
     UserFolder folder;

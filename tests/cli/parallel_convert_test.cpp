@@ -26,7 +26,7 @@ std::string Body(int lines) {
 // Three dozen message files of every type and size, named A00 to A35; the first is a long
 // thread, so that later files are done before it.
 std::vector<CabinetFile> ManyMessages(const std::string& directory) {
-    std::vector<CabinetFile> files{{directory + "/A00.THD", ThreadBytes("Long thread", 400, Body(20))}};
+    std::vector<CabinetFile> files{{directory + kSeparator + "A00.THD", ThreadBytes("Long thread", 400, Body(20))}};
     const char* extensions[] = {"PLX", "MSG", "THD", "ART", "NWS"};
     for (int i = 1; i < 36; ++i) {
         char name[16];
@@ -43,8 +43,8 @@ std::vector<CabinetFile> ManyMessages(const std::string& directory) {
         }
         files.push_back({directory + name, bytes});
     }
-    files.push_back({directory + "/B01.ART", BrokenArticleBytes()});
-    files.push_back({directory + "/B02.TXT", "plain text\r\n"});
+    files.push_back({directory + kSeparator + "B01.ART", BrokenArticleBytes()});
+    files.push_back({directory + kSeparator + "B02.TXT", "plain text\r\n"});
     return files;
 }
 

@@ -2,9 +2,11 @@
 // streams redirected, a stream closed, or as another user.
 #pragma once
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <optional>
@@ -24,8 +26,29 @@ struct ProgramRun {
 struct Streams {
     std::optional<std::string> stdoutFile;  // else a file of the run's own, returned as out
     bool closeStderr = false;               // as `2>&-` does
+#ifndef _WIN32
     std::optional<uid_t> user;              // run as this user (the test must be root)
+#endif
 };
+
+// Streams with the standard output into that file, or with the error stream closed.
+inline Streams StdoutTo(std::string file) {
+    Streams streams;
+    streams.stdoutFile = std::move(file);
+    return streams;
+}
+inline Streams WithoutStderr() {
+    Streams streams;
+    streams.closeStderr = true;
+    return streams;
+}
+
+}  // namespace dravlin::test
+
+#ifdef _WIN32
+#include "tests/cli/program_run_windows.h"
+#else
+namespace dravlin::test {
 
 inline ProgramRun RunProgram(const std::string& directory, const std::vector<std::string>& args,
                              const Streams& streams = {}) {
@@ -59,18 +82,6 @@ inline ProgramRun RunProgram(const std::string& directory, const std::vector<std
     return run;
 }
 
-// Streams with the standard output into that file, or with the error stream closed.
-inline Streams StdoutTo(std::string file) {
-    Streams streams;
-    streams.stdoutFile = std::move(file);
-    return streams;
-}
-inline Streams WithoutStderr() {
-    Streams streams;
-    streams.closeStderr = true;
-    return streams;
-}
-
 // A user without rights of its own, so that permission tests mean the same as root: nobody.
 inline constexpr uid_t kNobody = 65534;
 
@@ -81,3 +92,4 @@ inline Streams AsUnprivileged(Streams streams = {}) {
 }
 
 }  // namespace dravlin::test
+#endif

@@ -94,7 +94,7 @@ std::vector<Message> Messages(const Listing<MessageListRecord>& listing) {
 }
 
 std::vector<Folder> Baskets(const std::string& cabinet) {
-    return {{cabinet + "/../BASKET.IN", "  In  Basket"}, {cabinet + "/../BASKET.OUT", "  Out Basket"}};
+    return {{cabinet + kSeparator + ".." + kSeparator + "BASKET.IN", "  In  Basket"}, {cabinet + kSeparator + ".." + kSeparator + "BASKET.OUT", "  Out Basket"}};
 }
 
 std::string MessageFile(uint8_t fileType, CommonHeaderFields header) {
@@ -119,7 +119,7 @@ struct CabinetDir {
     std::string cabinet = root.File("CIM");
     explicit CabinetDir(const std::string& keyFile) {
         std::filesystem::create_directory(cabinet);
-        CimWriter().Bytes(keyFile).WriteTo(cabinet + "/CABINET.DAT");
+        CimWriter().Bytes(keyFile).WriteTo(cabinet + kSeparator + "CABINET.DAT");
     }
 };
 
@@ -170,17 +170,17 @@ TEST(FolderList, ListsTheBasketsThenTheKeyFileFolders) {
     keyFile += "PARTIAL\0\0\0\0";  // a trailing partial record
     CabinetDir dir(keyFile);
     for (const char* folder : {"FORUMS.001", "LONGNAME.EXT", "MAIL"}) {
-        std::filesystem::create_directory(dir.cabinet + "/" + folder);
+        std::filesystem::create_directory(dir.cabinet + kSeparator + folder);
     }
 
     const auto listing = RunFolderList(dir.cabinet);
     EXPECT_EQ(listing.result, LIST_OK);
     std::vector<Folder> expected = Baskets(dir.cabinet);
-    expected.push_back({dir.cabinet + "/FORUMS.001", "Forums"});
-    expected.push_back({dir.cabinet + "/LONGNAME.EXT", "Exactly nineteen ch"});
-    expected.push_back({dir.cabinet + "/MAIL", "Mail \xE4"});
-    expected.push_back({dir.cabinet + "/GONE.", "Not on disk"});
-    expected.push_back({dir.cabinet + "/AB.1", "Cut"});
+    expected.push_back({dir.cabinet + kSeparator + "FORUMS.001", "Forums"});
+    expected.push_back({dir.cabinet + kSeparator + "LONGNAME.EXT", "Exactly nineteen ch"});
+    expected.push_back({dir.cabinet + kSeparator + "MAIL", "Mail \xE4"});
+    expected.push_back({dir.cabinet + kSeparator + "GONE.", "Not on disk"});
+    expected.push_back({dir.cabinet + kSeparator + "AB.1", "Cut"});
     EXPECT_EQ(Folders(listing), expected);
     EXPECT_TRUE(listing.Terminated());
 }
@@ -199,7 +199,7 @@ TEST(FolderList, SkipsKeyFileRecordsThatLeaveTheCabinet) {
     const auto listing = RunFolderList(dir.cabinet);
     EXPECT_EQ(listing.result, LIST_OK);
     std::vector<Folder> expected = Baskets(dir.cabinet);
-    expected.push_back({dir.cabinet + "/OK.", "Kept"});
+    expected.push_back({dir.cabinet + kSeparator + "OK.", "Kept"});
     EXPECT_EQ(Folders(listing), expected);
 }
 
@@ -210,7 +210,7 @@ TEST(FolderList, TextsLieFromTheTopDownAndTheLastByteStays) {
     ASSERT_EQ(listing.result, LIST_OK);
     ASSERT_EQ(listing.records.size(), 2u);
     const char* base = reinterpret_cast<const char*>(listing.buffer.data());
-    const std::string inPath = dir.cabinet + "/../BASKET.IN";
+    const std::string inPath = dir.cabinet + kSeparator + ".." + kSeparator + "BASKET.IN";
     EXPECT_EQ(listing.records[0].path, base + size - 1 - (inPath.size() + 1));
     EXPECT_EQ(listing.records[0].name, listing.records[0].path - 13);
     EXPECT_EQ(listing.records[1].path, listing.records[0].name - (inPath.size() + 2));
@@ -265,21 +265,23 @@ TEST(FolderList, RefusesBuffersWithoutRoomForTheTerminator) {
 TEST(MessageList, ListsMessageFilesOnlyInNameOrder) {
     TempDir dir;
     const std::string folder = dir.Path();
-    CimWriter().Bytes("Just a text file\r\n").WriteTo(folder + "/README.TXT");
-    CimWriter().Bytes(MessageFile(4, "Type four", "Ann", "SVC")).WriteTo(folder + "/ODD.CIM");
-    CimWriter().Bytes("VIS00").WriteTo(folder + "/SHORT.FRM");
-    CimWriter().Bytes("VIS001" + MessageFile(2, "Bad", "Ann", "SVC").substr(6)).WriteTo(folder + "/BADSIG.FRM");
-    CimWriter().Bytes(MessageFile(2, "Hidden", "Ann", "SVC")).WriteTo(folder + "/.HIDDEN.FRM");
-    std::filesystem::create_directory(folder + "/SUB.FRM");
-    ASSERT_EQ(::mkfifo((folder + "/PIPE.FRM").c_str(), 0600), 0);
-    CimWriter().Bytes(MessageFile(2, "Second", "Bob", "Gardening Forum")).WriteTo(folder + "/B.FRM");
-    CimWriter().Bytes(MessageFile(2, "First", "Ann", "Cooking Forum")).WriteTo(folder + "/A.FRM");
+    CimWriter().Bytes("Just a text file\r\n").WriteTo(folder + kSeparator + "README.TXT");
+    CimWriter().Bytes(MessageFile(4, "Type four", "Ann", "SVC")).WriteTo(folder + kSeparator + "ODD.CIM");
+    CimWriter().Bytes("VIS00").WriteTo(folder + kSeparator + "SHORT.FRM");
+    CimWriter().Bytes("VIS001" + MessageFile(2, "Bad", "Ann", "SVC").substr(6)).WriteTo(folder + kSeparator + "BADSIG.FRM");
+    CimWriter().Bytes(MessageFile(2, "Hidden", "Ann", "SVC")).WriteTo(folder + kSeparator + ".HIDDEN.FRM");
+    std::filesystem::create_directory(folder + kSeparator + "SUB.FRM");
+#ifndef _WIN32  // FIFOs are POSIX
+    ASSERT_EQ(::mkfifo((folder + kSeparator + "PIPE.FRM").c_str(), 0600), 0);
+#endif
+    CimWriter().Bytes(MessageFile(2, "Second", "Bob", "Gardening Forum")).WriteTo(folder + kSeparator + "B.FRM");
+    CimWriter().Bytes(MessageFile(2, "First", "Ann", "Cooking Forum")).WriteTo(folder + kSeparator + "A.FRM");
 
     const auto listing = RunMessageList(folder);
     EXPECT_EQ(listing.result, LIST_OK);
     EXPECT_EQ(Messages(listing), (std::vector<Message>{
-                                     {folder + "/A.FRM", 2, "Cooking Forum", "First", "Ann", "03/15/95\n"},
-                                     {folder + "/B.FRM", 2, "Gardening Forum", "Second", "Bob", "03/15/95\n"},
+                                     {folder + kSeparator + "A.FRM", 2, "Cooking Forum", "First", "Ann", "03/15/95\n"},
+                                     {folder + kSeparator + "B.FRM", 2, "Gardening Forum", "Second", "Bob", "03/15/95\n"},
                                  }));
     EXPECT_TRUE(listing.Terminated());
 }
@@ -315,9 +317,9 @@ TEST(MessageList, TypeTextsOwnersAndDates) {
     };
     std::vector<Message> expected;
     for (const auto& c : cases) {
-        CimWriter().Bytes(c.bytes).WriteTo(folder + "/" + c.name);
+        CimWriter().Bytes(c.bytes).WriteTo(folder + kSeparator + c.name);
         expected.push_back(c.expected);
-        expected.back().path = folder + "/" + c.name;
+        expected.back().path = folder + kSeparator + c.name;
     }
     const auto listing = RunMessageList(folder);
     EXPECT_EQ(listing.result, LIST_OK);

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <future>
 #include <map>
 
@@ -79,11 +80,11 @@ TEST(ProbeType, AnOpenFileIsLeftAtItsStart) {
 
 TEST(ProbeType, DirectoriesAndFifosAreUnreadableWithoutBlocking) {
     TempDir dir;
-    ASSERT_EQ(::mkdir(dir.File("sub").c_str(), 0700), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(dir.File("sub")));
+    EXPECT_EQ(ProbeType(dir.File("sub")), FILE_TYPE_UNREADABLE);
+#ifndef _WIN32  // FIFOs are POSIX
     const std::string fifo = dir.File("pipe");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-
-    EXPECT_EQ(ProbeType(dir.File("sub")), FILE_TYPE_UNREADABLE);
     auto probe = std::async(std::launch::async, [&] { return ProbeType(fifo); });
     if (probe.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
         ADD_FAILURE() << "the probe of a FIFO blocks";
@@ -92,6 +93,7 @@ TEST(ProbeType, DirectoriesAndFifosAreUnreadableWithoutBlocking) {
         if (fd >= 0) ::close(fd);
     }
     EXPECT_EQ(probe.get(), FILE_TYPE_UNREADABLE);
+#endif
 }
 
 // CimString

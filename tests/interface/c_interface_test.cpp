@@ -1,8 +1,10 @@
 // The engine as the front end sees it: the exported C functions of the shared library.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <csignal>
@@ -103,20 +105,22 @@ TEST_F(Interface, ADestinationThatCannotBeOpenedOrIsACimFileIsRefused) {
     const std::string source = Article(dir.File("a.art"));
     const std::string cimBytes = ReadFile(source);
     CimWriter().Bytes("VIS000").WriteTo(dir.File("signature-only"));
-    ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
-    ASSERT_EQ(::symlink("a.art", dir.File("link").c_str()), 0);
     struct Case {
         const char* name;
         std::string destination;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"a directory", dir.Path()},
         {"in a missing directory", dir.File("missing/out.txt")},
-        {"a FIFO without a reader", dir.File("fifo")},
         {"the CIM source itself", source},
-        {"a link to a CIM file", dir.File("link")},
         {"a file with the CIM signature", dir.File("signature-only")},
     };
+#ifndef _WIN32  // FIFOs and symbolic links are POSIX
+    ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("a.art", dir.File("link").c_str()), 0);
+    cases.push_back({"a FIFO without a reader", dir.File("fifo")});
+    cases.push_back({"a link to a CIM file", dir.File("link")});
+#endif
     for (const Case& c : cases) {
         for (const uint16_t append : {0u, OPT_APPEND}) {
             for (const uint16_t database : {0u, OPT_DATABASE}) {
@@ -245,6 +249,7 @@ TEST_F(Interface, EveryFileIsReportedWithItsTwelveCharacterName) {
     for (const StatusReport& report : window.Reports()) EXPECT_EQ(report.name.size(), 12u) << report.name;
 }
 
+#ifndef _WIN32  // "a.art" beside "A.art"; Windows has its own table of cases
 TEST_F(Interface, MatchesAreConvertedAndReportedInNameOrder) {
     for (const char* name : {"b.art", "a.art", "A.art", "c.ART"}) Article(dir.File(name), std::string(name) + "\r\n");
     RecordingWindow window;
@@ -257,6 +262,7 @@ TEST_F(Interface, MatchesAreConvertedAndReportedInNameOrder) {
     EXPECT_LT(out.find("a.art \r\n"), out.find("b.art \r\n"));
     EXPECT_LT(out.find("b.art \r\n"), out.find("c.ART \r\n"));
 }
+#endif
 
 TEST_F(Interface, AZeroAnswerStopsTheRunAfterThatFile) {
     for (const char* name : {"a.art", "b.art", "c.art", "d.art"}) Article(dir.File(name), std::string(name) + "\r\n");
@@ -344,6 +350,7 @@ TEST_F(Interface, ARunThatWritesNothingLeavesTheDestinationAsItWas) {
                                                              "replaced.txt", "rows.csv"}));
 }
 
+#ifndef _WIN32  // a file size limit is POSIX
 // A file system that takes no more than a few hundred bytes, as a full disk does: the first
 // file's output fails, the run stops there, and the destination is as it was before it.
 TEST_F(Interface, AFailedWriteStopsTheRunAndKeepsNothingOfIt) {
@@ -369,6 +376,7 @@ TEST_F(Interface, AFailedWriteStopsTheRunAndKeepsNothingOfIt) {
     }
     std::signal(SIGXFSZ, previous);
 }
+#endif
 
 TEST_F(Interface, TheDatabaseHeadingGoesOnlyIntoAnEmptyDestination) {
     const std::string source = Article(dir.File("a.art"), "Body\r\n");

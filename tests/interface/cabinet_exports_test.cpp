@@ -46,7 +46,7 @@ TEST(CabinetExports, ListFoldersAndMessagesWithoutInitialisation) {
     ASSERT_EQ(DLL_GETMESSAGELIST(folder.c_str(), messages.data(), 65535), LIST_OK);
     const auto question = RecordAt<MessageListRecord>(messages, 0);
     ASSERT_NE(question.path, nullptr);
-    EXPECT_STREQ(question.path, (folder + "/Q.FRM").c_str());
+    EXPECT_STREQ(question.path, (folder + kSeparator + "Q.FRM").c_str());
     EXPECT_EQ(question.fileType, 2);
     EXPECT_STREQ(question.typeText, "Cooking Forum");
     EXPECT_STREQ(question.subject, "Question");
@@ -77,7 +77,7 @@ TEST(CabinetExports, TheLongVariantsListWhatNoSixteenBitBlockHolds) {
     constexpr uint32_t kLarge = 1u << 20;
     std::vector<char> large(kLarge, 0);
     ASSERT_EQ(DLL_GETMESSAGELISTEX(folder.c_str(), large.data(), kLarge), LIST_OK);
-    EXPECT_STREQ(RecordAt<MessageListRecord>(large, 599).path, (folder + "/M1599.MSG").c_str());
+    EXPECT_STREQ(RecordAt<MessageListRecord>(large, 599).path, (folder + kSeparator + "M1599.MSG").c_str());
     EXPECT_EQ(RecordAt<MessageListRecord>(large, 600).path, nullptr);
     std::fill(large.begin(), large.end(), 0);
     ASSERT_EQ(DLL_GETFOLDERLISTEX(root.File("CABINET").c_str(), large.data(), kLarge), LIST_OK);

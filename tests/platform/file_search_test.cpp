@@ -67,7 +67,7 @@ protected:
     Names Found(const std::string& last) const {
         Names names;
         for (const std::string& path : FindFiles(Pattern(last))) {
-            EXPECT_EQ(path.rfind(dir_.Path() + "/", 0), 0u) << path;
+            EXPECT_EQ(path.rfind(dir_.Path() + kPathSeparator, 0), 0u) << path;
             names.push_back(path.substr(dir_.Path().size() + 1));
         }
         return names;
@@ -75,6 +75,7 @@ protected:
     TempDir dir_;
 };
 
+#ifndef _WIN32  // "B.art" beside "b.art"; Windows has its own table of cases
 TEST_F(FindFilesTest, MatchesSortedByNameInByteOrder) {
     for (const char* name : {"b.art", "a.art", "Z1.ART", "_x.art", "B.art", "a.nws", "a"}) Touch(name);
     EXPECT_EQ(Found("*.art"), (Names{"B.art", "Z1.ART", "_x.art", "a.art", "b.art"}));
@@ -83,6 +84,7 @@ TEST_F(FindFilesTest, MatchesSortedByNameInByteOrder) {
     EXPECT_EQ(Found("?.art"), (Names{"B.art", "a.art", "b.art"}));
     EXPECT_EQ(Found("*.plx"), Names{});
 }
+#endif
 
 TEST_F(FindFilesTest, HiddenNamesNeverMatch) {
     for (const char* name : {".hidden", ".h.art", "seen.art"}) Touch(name);
@@ -93,6 +95,9 @@ TEST_F(FindFilesTest, HiddenNamesNeverMatch) {
     EXPECT_EQ(Found("?h.art"), Names{});
 }
 
+// FIFOs and symbolic links are POSIX; names that differ only in case, or hold '*', cannot be
+// made where the file system ignores case.
+#ifndef _WIN32
 TEST_F(FindFilesTest, OnlyRegularFilesAndLinksToThemMatch) {
     Touch("file.art");
     ASSERT_EQ(::mkdir(dir_.File("dir.art").c_str(), 0700), 0);
@@ -104,16 +109,20 @@ TEST_F(FindFilesTest, OnlyRegularFilesAndLinksToThemMatch) {
     EXPECT_EQ(Found("dir.art"), Names{});
     EXPECT_EQ(Found("fifo.art"), Names{});
 }
+#endif
 
 TEST_F(FindFilesTest, AnEntryWithoutWildcardsFindsItsFile) {
     Touch("garden.art");
     EXPECT_EQ(Found("garden.art"), Names{"garden.art"});
+#ifndef _WIN32  // on Windows the name as written opens the file (see the Windows rules)
     EXPECT_EQ(Found("GARDEN.ART"), Names{"garden.art"}) << "the name found on disk";
+#endif
     EXPECT_EQ(Found("garden.ar"), Names{});
     EXPECT_EQ(FindFiles(dir_.File("missing/garden.art")), Names{});
-    EXPECT_EQ(FindFiles(dir_.Path() + "/"), Names{}) << "an empty last component";
+    EXPECT_EQ(FindFiles(dir_.Path() + kPathSeparator), Names{}) << "an empty last component";
 }
 
+#ifndef _WIN32
 TEST_F(FindFilesTest, AnExistingNameIsThatFileAlone) {
     for (const char* name : {"A.ART", "a.art", "a*b.art", "axb.art"}) Touch(name);
     EXPECT_EQ(Found("A.ART"), Names{"A.ART"});
@@ -122,10 +131,11 @@ TEST_F(FindFilesTest, AnExistingNameIsThatFileAlone) {
     EXPECT_EQ(Found("a*b.art"), Names{"a*b.art"}) << "a resolved path handed back does not expand again";
     EXPECT_EQ(Found("a?b.art"), (Names{"a*b.art", "axb.art"}));
 }
+#endif
 
 // Keeps the directory part of each pattern as written, relative or absolute.
 TEST_F(FindFilesTest, TheResolvedPathKeepsTheDirectoryPartAsWritten) {
-    ASSERT_EQ(::mkdir(dir_.File("sub").c_str(), 0700), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(dir_.File("sub")));
     test::CimWriter().Bytes("x").WriteTo(dir_.File("sub/one.art"));
     Touch("top.art");
 
@@ -147,10 +157,12 @@ TEST_F(FindFilesTest, TheResolvedPathKeepsTheDirectoryPartAsWritten) {
 TEST(IsRegularFile, FilesAndLinksToThemOnly) {
     TempDir dir;
     test::CimWriter().WriteTo(dir.File("empty"));
-    ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
     EXPECT_TRUE(IsRegularFile(dir.File("empty")));
     EXPECT_FALSE(IsRegularFile(dir.Path()));
+#ifndef _WIN32  // FIFOs are POSIX
+    ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
     EXPECT_FALSE(IsRegularFile(dir.File("fifo")));
+#endif
     EXPECT_FALSE(IsRegularFile(dir.File("missing")));
 }
 

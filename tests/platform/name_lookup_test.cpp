@@ -19,6 +19,9 @@ struct LookupCase {
     std::string found;
 };
 
+// Names that differ only in case need a file system that tells them apart; Windows has its own
+// table of cases (windows_rules_test.cpp).
+#ifndef _WIN32
 TEST(ResolveNameInDirectory, FindsTheSpellingOnDisk) {
     const LookupCase cases[] = {
         {"exact spelling wins", {"CABINET.DAT", "Cabinet.dat", "cabinet.dat"}, "CABINET.DAT", "CABINET.DAT"},
@@ -45,6 +48,7 @@ TEST(ResolveNameInDirectory, FindsTheSpellingOnDisk) {
         EXPECT_EQ(platform::ResolveNameInDirectory(dir.Path(), c.name), c.found) << c.what;
     }
 }
+#endif
 
 TEST(ResolveNameInDirectory, KeepsTheNameWhereNothingCanBeListed) {
     TempDir dir;
@@ -54,8 +58,8 @@ TEST(ResolveNameInDirectory, KeepsTheNameWhereNothingCanBeListed) {
 TEST(ResolvePathInDirectory, JoinsTheSpellingFound) {
     TempDir dir;
     CimWriter().Bytes("x").WriteTo(dir.File("cabinet.dat"));
-    EXPECT_EQ(platform::ResolvePathInDirectory(dir.Path(), "CABINET.DAT"), dir.Path() + "/cabinet.dat");
-    EXPECT_EQ(platform::ResolvePathInDirectory(dir.Path(), "OTHER.DAT"), dir.Path() + "/OTHER.DAT");
+    EXPECT_EQ(platform::ResolvePathInDirectory(dir.Path(), "CABINET.DAT"), dir.Path() + kSeparator + "cabinet.dat");
+    EXPECT_EQ(platform::ResolvePathInDirectory(dir.Path(), "OTHER.DAT"), dir.Path() + kSeparator + "OTHER.DAT");
 }
 
 }  // namespace

@@ -86,6 +86,9 @@ TEST(OutputFile, ARunThatKeepsNothingLeavesTheDestinationAsItWas) {
     }
 }
 
+// POSIX permissions, symbolic links and the devices /dev/null and /dev/full; the Windows forms
+// are among the Windows rules.
+#ifndef _WIN32
 TEST(OutputFile, ANewFileGetsThePermissionsOfEveryNewFile) {
     TempDir dir;
     const mode_t mask = ::umask(022);
@@ -147,6 +150,7 @@ TEST(OutputFile, AFailedWriteIsReportedWithItsReason) {
     EXPECT_FALSE(Put(out, "text"));
     EXPECT_EQ(out.Error(), ENOSPC);
 }
+#endif
 
 TEST(OutputFile, DestinationsThatCannotBeWrittenAreRefused) {
     TempDir dir;
@@ -154,8 +158,12 @@ TEST(OutputFile, DestinationsThatCannotBeWrittenAreRefused) {
     CimWriter().Bytes("mine").WriteTo(dir.File("readonly.txt"));
     ::chmod(dir.File("readonly.txt").c_str(), 0444);
     std::vector<std::string> refused = {dir.File("sub"), dir.File("no/such/dir/out.txt")};
+#ifdef _WIN32
+    refused.push_back(dir.File("readonly.txt"));
+#else
     // Root may write any file, so a read-only one is refused only to others.
     if (::geteuid() != 0) refused.push_back(dir.File("readonly.txt"));
+#endif
     for (const std::string& path : refused) {
         for (const bool append : {false, true}) {
             OutputFile out;

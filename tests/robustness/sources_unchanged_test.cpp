@@ -16,6 +16,7 @@
 #include "engine/cim_records.h"
 #include "engine/driver.h"
 #include "engine/engine.h"
+#include "platform/paths.h"
 #include "tests/cli/cli_fixtures.h"
 #include "tests/support/cim_writer.h"
 #include "tests/support/engine_run.h"
@@ -49,9 +50,13 @@ std::map<std::string, FileState> Snapshot(const fs::path& directory) {
     for (const auto& entry : fs::recursive_directory_iterator(directory)) {
         if (!entry.is_regular_file()) continue;
         struct stat info {};
-        EXPECT_EQ(::stat(entry.path().c_str(), &info), 0);
+        EXPECT_EQ(::stat(entry.path().string().c_str(), &info), 0);
         const std::string bytes = ReadFile(entry.path().string());
+#ifdef _WIN32  // the C library gives whole seconds only
+        files[entry.path().string()] = FileState{bytes.size(), Hash(bytes), info.st_mtime, 0};
+#else
         files[entry.path().string()] = FileState{bytes.size(), Hash(bytes), info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+#endif
     }
     return files;
 }
@@ -112,10 +117,14 @@ TEST(SourcesUnchanged, NoConversionWritesIntoASource) {
         {"convert", "-o", dir.File("appended.txt"), "--append"},
         {"convert", "-o", dir.File("appended.txt"), "--append", "--oem"},
     };
-    // The message files only, so every run must convert all it is given.
+    // The message files only, so every run must convert all it is given; of names that the host
+    // takes for one (recipe.plx and RECIPE.PLX where names ignore case) the first, so that no two
+    // outputs of -d are one file.
     std::vector<std::string> messages;
+    std::set<std::string> names;
     for (const std::string& source : sources) {
-        if (engine::IsMessageType(engine::ProbeType(source))) messages.push_back(source);
+        if (!engine::IsMessageType(engine::ProbeType(source))) continue;
+        if (names.insert(platform::PathKey(platform::NamePart(source))).second) messages.push_back(source);
     }
     for (auto& run : runs) run.insert(run.end(), messages.begin(), messages.end());
     for (const auto& run : runs) EXPECT_EQ(RunDravlin(run).status, 0) << ::testing::PrintToString(run);

@@ -100,7 +100,7 @@ TEST(TruncationSweep, EveryFileCutAtEveryOffsetGetsTheStatusOfAShortRead) {
     cabinet.keyFile = {{"CUTS", "001", "Cut files"}};
     cabinet.WriteTo(root.Path());
     const std::string cabinetPath = root.File("CABINET");
-    const std::string folder = cabinetPath + "/CUTS.001";
+    const std::string folder = cabinetPath + kSeparator + "CUTS.001";
     fs::create_directories(folder);
     const std::string destination = root.File("out.txt");
     const long long headingLength = static_cast<long long>(Dos(engine::kCsvHeading).size());
@@ -122,7 +122,7 @@ TEST(TruncationSweep, EveryFileCutAtEveryOffsetGetsTheStatusOfAShortRead) {
         SCOPED_TRACE(sample.name);
         FileLayout layout;
         ASSERT_NO_THROW(layout = WalkLayout(sample.bytes));
-        const std::string source = folder + "/" + fs::path(sample.name).filename().string();
+        const std::string source = folder + kSeparator + fs::path(sample.name).filename().string();
         const char* sources[] = {source.c_str(), nullptr};
 
         // From the whole file down to nothing: each cut only shortens the file.
@@ -175,7 +175,7 @@ TEST(TruncationSweep, KeyFileCutAtEveryOffsetListsItsWholeRecords) {
     std::vector<char> buffer(65535);
 
     for (size_t cut = 0; cut <= keyFile.size(); ++cut) {
-        CimWriter().Bytes(std::string_view(keyFile).substr(0, cut)).WriteTo(cabinetPath + "/CABINET.DAT");
+        CimWriter().Bytes(std::string_view(keyFile).substr(0, cut)).WriteTo(cabinetPath + kSeparator + "CABINET.DAT");
         uint16_t result = 0;
         const std::vector<std::string> folders = ListFolders(cabinetPath, buffer, result);
         if (cut < 20) {

@@ -7,8 +7,12 @@
 #include <vector>
 
 #include "dravlinw.h"
+#include "platform/paths.h"
 
 namespace dravlin::test {
+
+// The separator that the system joins its paths with ('\\' on Windows), for the paths a test expects.
+inline constexpr char kSeparator = platform::kPathSeparator;
 
 // A fresh directory under the system's temporary directory, removed with everything in it.
 class TempDir {
@@ -19,7 +23,7 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     const std::string& Path() const { return path_; }
-    // The path of a name inside the directory.
+    // The path of a name inside the directory, each '/' in it the host's separator.
     std::string File(std::string_view name) const;
 
 private:

@@ -53,7 +53,7 @@ TEST(BenchCabinet, EveryFileConvertsAndEveryFolderIsListed) {
     const auto* folders = reinterpret_cast<const FolderListRecord*>(buffer.data());
     std::vector<std::string> listed;
     for (const FolderListRecord* folder = folders; folder->path != nullptr; ++folder) {
-        listed.push_back(std::filesystem::path(folder->path).lexically_normal().lexically_relative(dir.Path()));
+        listed.push_back(std::filesystem::path(folder->path).lexically_normal().lexically_relative(dir.Path()).generic_string());
     }
     std::vector<std::string> written;
     ConversionRequest request;
