@@ -3,6 +3,9 @@
 # cross compiler's path, where its C library headers would shadow mingw's. Included before the
 # project's warning options, so GoogleTest is built without them.
 
+# The resource compiler, for the manifest of dravlin.exe.
+enable_language(RC)
+
 # CLI11 from a directory of its own that holds only the CLI headers.
 find_path(DRAVLIN_CLI11_HEADERS CLI/CLI.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH NO_DEFAULT_PATH REQUIRED)
 set(dravlin_cli11_include ${CMAKE_BINARY_DIR}/cli11-include)

@@ -37,7 +37,7 @@ def as_host_paths(text, root):
 def run(program, args, cwd):
     command = wine + [program] if program == windows else [program]
     done = subprocess.run(command + args, cwd=cwd, capture_output=True)
-    return done.returncode, done.stdout.decode("latin-1"), done.stderr.decode("latin-1")
+    return done.returncode, done.stdout.decode("utf-8", "replace"), done.stderr.decode("utf-8", "replace")
 
 
 def tree(directory):
@@ -115,6 +115,17 @@ with tempfile.TemporaryDirectory() as scratch:
     names = [line[:14] for line in folders[1].split("\n")]
     check("lowered copy: dravlin.exe folders finds the same folders", names,
           [line[:14] for line in lowered_folders[1].split("\n")])
+
+    # A name that the Western ANSI code page cannot spell: dravlin.exe declares UTF-8 names.
+    greek = os.path.join(scratch, "greek")
+    os.makedirs(greek)
+    shutil.copy(os.path.join(samples, "garden.art"), os.path.join(greek, "\u03a9\u03bc\u03ad\u03b3\u03b1.art"))
+    results = []
+    for program, output in ((linux, "linux.txt"), (windows, "windows.txt")):
+        status, out, err = run(program, ["convert", "-o", output, "*.art"], greek)
+        with open(os.path.join(greek, output), "rb") as f:
+            results.append((status, err, f.read()))
+    check("a UTF-8 name beyond the ANSI code page", results[0], results[1])
 
 if failures:
     print(f"{len(failures)} comparisons failed", file=sys.stderr)
