@@ -60,13 +60,17 @@ std::wstring WidePath(std::string_view path) {
 std::optional<std::string> NarrowName(std::wstring_view name) {
     if (name.empty()) return std::string();
     const int size = static_cast<int>(name.size());
-    // The UTF-8 code page spells every name and takes no default character.
+    // The UTF-8 code page spells every name and takes no default character. Any other must not
+    // put a look-alike in place of a letter it lacks ("\u03A9mega" as "Omega"): that would name
+    // another file.
     const bool utf8 = GetACP() == CP_UTF8;
+    const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
     BOOL lossy = FALSE;
-    const int length = WideCharToMultiByte(CP_ACP, 0, name.data(), size, nullptr, 0, nullptr, utf8 ? nullptr : &lossy);
+    const int length =
+        WideCharToMultiByte(CP_ACP, flags, name.data(), size, nullptr, 0, nullptr, utf8 ? nullptr : &lossy);
     if (length <= 0 || lossy) return std::nullopt;
     std::string narrow(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(CP_ACP, 0, name.data(), size, narrow.data(), length, nullptr, nullptr);
+    WideCharToMultiByte(CP_ACP, flags, name.data(), size, narrow.data(), length, nullptr, nullptr);
     return narrow;
 }
 

@@ -160,9 +160,20 @@ bool OutputFile::Open(const std::string& path, bool append) {
 
 bool OutputFile::OpenDirect(const std::string& path) {
     // A pipe without a reader fails at once; nothing here waits.
-    fd_ = DescriptorFor(CreateFileW(WidePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                    OPEN_EXISTING, 0, nullptr));
-    error_ = fd_ < 0 ? LastErrno() : 0;
+    const HANDLE file = CreateFileW(WidePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        error_ = LastErrno();
+        return false;
+    }
+    // A file on disk that could not be asked about is never written over in place.
+    if (GetFileType(file) == FILE_TYPE_DISK) {
+        CloseHandle(file);
+        error_ = EACCES;
+        return false;
+    }
+    fd_ = DescriptorFor(file);
+    error_ = fd_ < 0 ? EMFILE : 0;
     return fd_ >= 0;
 }
 

@@ -95,6 +95,19 @@ TEST_F(WindowsFileSearch, AttributesCaseAndOrder) {
     for (const auto& c : cases) EXPECT_EQ(Found(c.pattern), c.found) << c.pattern;
 }
 
+// A name that the ANSI code page cannot spell is passed over: a look-alike spelling would name another file.
+TEST(WindowsFileSearchNames, ANameTheCodePageCannotSpellIsPassedOver) {
+    ASSERT_NE(GetACP(), static_cast<UINT>(CP_UTF8)) << "the test programs keep the system's code page";
+    test::TempDir dir;
+    test::CimWriter().Bytes("plain").WriteTo(dir.File("Omega.art"));
+    const HANDLE greek = CreateFileW((WidePath(dir.Path()) + L"\\\u03A9mega.art").c_str(), GENERIC_WRITE, 0, nullptr,
+                                     CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(greek, INVALID_HANDLE_VALUE);
+    CloseHandle(greek);
+    EXPECT_EQ(FindFiles(dir.File("*.art")), Names{dir.File("Omega.art")});
+    EXPECT_EQ(NarrowName(L"\u03A9mega.art"), std::nullopt);
+}
+
 TEST_F(WindowsFileSearch, TheDirectoryPartKeepsItsSeparatorsAndDrive) {
     std::filesystem::create_directory(dir_.File("sub"));
     test::CimWriter().Bytes("x").WriteTo(dir_.File("sub/one.art"));
