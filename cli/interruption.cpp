@@ -17,6 +17,7 @@ void Record(int signal) { interruptingSignal.store(signal); }
 }  // namespace
 
 InterruptionGuard::InterruptionGuard() {
+    interruptingSignal.store(0);  // each run starts uninterrupted
     struct sigaction action {};
     action.sa_handler = Record;
     sigemptyset(&action.sa_mask);
@@ -32,7 +33,5 @@ InterruptionGuard::~InterruptionGuard() {
 }
 
 int InterruptingSignal() { return interruptingSignal.load(std::memory_order_relaxed); }
-
-void ClearInterruption() { interruptingSignal.store(0); }
 
 }  // namespace dravlin::cli

@@ -5,7 +5,8 @@
 
 namespace dravlin::cli {
 
-// While one lives, SIGINT and SIGTERM are caught and recorded instead of ending the program.
+// While one lives, SIGINT and SIGTERM are caught and recorded instead of ending the program; an
+// interruption of an earlier run is forgotten.
 class InterruptionGuard {
 public:
     InterruptionGuard();
@@ -17,8 +18,5 @@ public:
 // The signal that interrupted the run, 0 when none did.
 int InterruptingSignal();
 inline bool Interrupted() { return InterruptingSignal() != 0; }
-
-// For the tests: forget an earlier interruption.
-void ClearInterruption();
 
 }  // namespace dravlin::cli

@@ -23,6 +23,7 @@ void Record(int signal) {
 }  // namespace
 
 InterruptionGuard::InterruptionGuard() {
+    interruptingSignal.store(0);  // each run starts uninterrupted
     previousInt = std::signal(SIGINT, Record);
     previousTerm = std::signal(SIGTERM, Record);
     previousBreak = std::signal(SIGBREAK, Record);
@@ -36,10 +37,6 @@ InterruptionGuard::~InterruptionGuard() {
 
 int InterruptingSignal() {
     return interruptingSignal.load(std::memory_order_relaxed);
-}
-
-void ClearInterruption() {
-    interruptingSignal.store(0);
 }
 
 }  // namespace dravlin::cli
