@@ -1,7 +1,5 @@
 #include "cli/convert_command.h"
 
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <filesystem>
@@ -12,6 +10,7 @@
 #include "cli/exit_status.h"
 #include "cli/number_options.h"
 #include "cli/status_texts.h"
+#include "platform/terminal.h"
 
 namespace dravlin::cli {
 namespace {
@@ -95,7 +94,7 @@ int RunConvertCommand(const ConvertSettings& settings, std::ostream& /*out*/, st
 
     const unsigned jobs = JobCount(settings.jobs);
     // Only the program's own error stream can be a terminal.
-    const LogStyle style{settings.verbosity, &err == &std::cerr && ::isatty(STDERR_FILENO) == 1};
+    const LogStyle style{settings.verbosity, &err == &std::cerr && platform::IsTerminal(2)};
 
     if (settings.cabinet) {
         const CabinetPlan cabinet = PlanCabinetConversion(settings);

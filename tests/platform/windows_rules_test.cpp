@@ -1,7 +1,9 @@
 // The rules in which Windows differs from POSIX: '\' and '/' as separators, drive colons, the
 // DOS attributes of the file search, names that the file system itself matches without
 // regard to case, long paths, and the destination written under a hidden temporary file.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <io.h>
 #include <windows.h>
 
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include "platform/name_lookup.h"
 #include "platform/output_file.h"
 #include "platform/paths.h"
+#include "platform/terminal.h"
 #include "platform/windows/host_files.h"
 #include "tests/support/cim_writer.h"
 #include "tests/support/engine_run.h"
@@ -215,6 +218,18 @@ TEST(WindowsOutputFile, AReadOnlyFileIsRefusedAndADeviceWrittenDirectly) {
     EXPECT_TRUE(device.Write("text", 4));
     EXPECT_TRUE(device.Commit());
     EXPECT_FALSE(IsRegularFile("NUL")) << "a device is never a source";
+}
+
+// The progress line is drawn only on a console: NUL is a character device, but none.
+TEST(WindowsTerminal, OnlyAConsoleIsATerminal) {
+    test::TempDir dir;
+    test::CimWriter().Bytes("x").WriteTo(dir.File("file"));
+    for (const std::string& path : {std::string("NUL"), dir.File("file")}) {
+        const int fd = ::_open(path.c_str(), _O_RDONLY);
+        ASSERT_GE(fd, 0) << path;
+        EXPECT_FALSE(IsTerminal(fd)) << path;
+        ::_close(fd);
+    }
 }
 
 // Past the classic limit of 260 characters the paths take the "\\?\" form inside the host layer.
