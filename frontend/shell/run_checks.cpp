@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "frontend/shell/app_settings.h"
 #include "platform/file_search.h"
 #include "platform/paths.h"
 
@@ -103,9 +104,11 @@ RunCheckResult CheckRun(RunCheckValues& values, RunCounters& counters, const Ask
 
     if (values.lineWrap) {
         const std::optional<unsigned> margin = ParseUnsignedDecimal(values.margin);
-        if (!margin || *margin > 20) return refuse(kMsgBadMargin, kIdLeftMargin);
+        if (!margin || *margin > kMaxLeftMargin) return refuse(kMsgBadMargin, kIdLeftMargin);
         const std::optional<unsigned> lineLength = ParseUnsignedDecimal(values.lineLength);
-        if (!lineLength || *lineLength < 65 || *lineLength > 255) return refuse(kMsgBadLineLength, kIdLineLength);
+        if (!lineLength || *lineLength < kMinLineLength || *lineLength > kMaxLineLength) {
+            return refuse(kMsgBadLineLength, kIdLineLength);
+        }
     }
 
     SourceListCheck listCheck = CheckSourceList(values.sources, counters, ask);

@@ -62,7 +62,7 @@ void ViewerParamForm::Click(int id) {
 
 bool ViewerParamForm::Accept(AppSettings& settings) const {
     const std::optional<unsigned> lineLength = ParseUnsignedDecimal(lineLengthText);
-    if (!lineLength || *lineLength < kViewerLineLengthMin || *lineLength > kViewerLineLengthMax) return false;
+    if (!lineLength || *lineLength < kMinLineLength || *lineLength > kMaxLineLength) return false;
     settings.viewerLineLength = static_cast<int>(*lineLength);
     settings.viewerFixedFont = fixedFont;
     settings.viewerMessage = message;

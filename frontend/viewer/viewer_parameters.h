@@ -20,10 +20,6 @@ inline constexpr int kParamViewerMaxHeader = 1009;
 inline constexpr int kParamViewerMessageMap = 1010;
 inline constexpr int kParamViewerWrap = 1020;
 
-// The line lengths that the engine accepts.
-inline constexpr unsigned kViewerLineLengthMin = 65;
-inline constexpr unsigned kViewerLineLengthMax = 255;
-
 // The option word of every view: the viewer's own choices, always as ANSI text without
 // separator lines; never a database export, never appended.
 uint16_t ViewerOptionFlags(const AppSettings& settings);
