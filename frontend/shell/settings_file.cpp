@@ -8,6 +8,7 @@
 
 #include "platform/ascii_case.h"
 #include "platform/input_file.h"
+#include "platform/output_file.h"
 #include "platform/paths.h"
 #include "resources/string_table.h"
 
@@ -315,10 +316,9 @@ bool SaveSettings(const std::string& path, const AppSettings& settings, bool& se
     if (settingsSaved) return false;
     settingsSaved = true;
     const std::string text = SettingsText(settings);
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    return std::fclose(file) == 0 && written;
+    // Whole or not at all: a full disk keeps the settings of the last save, not half of them.
+    platform::OutputFile file;
+    return file.Open(path, false) && file.Write(text.data(), text.size()) && file.Commit();
 }
 
 }  // namespace dravlin::frontend

@@ -1,8 +1,11 @@
 #include "frontend/shell/settings_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -362,6 +365,29 @@ TEST_F(SettingsFileTest, OnlyTheFirstSaveOfARunWrites) {
     bool failed = false;
     EXPECT_FALSE(SaveSettings(dir.File("missing/wdravlin.ini"), s, failed));
     EXPECT_TRUE(failed);
+}
+
+// A disk that fills up during the save: the file of the last save stays whole.
+TEST_F(SettingsFileTest, ASaveThatCannotBeWrittenKeepsTheFileBefore) {
+    AppSettings before;
+    before.destinationPath = "/kept";
+    Save(before);
+    const std::string bytes = test::ReadFile(path);
+    AppSettings after = before;
+    after.sourceList.assign(100, std::string(200, 's'));
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
+    rlimit small = limit;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool saved = false;
+    const bool written = SaveSettings(path, after, saved);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(test::ReadFile(path), bytes);
+    EXPECT_EQ(std::filesystem::directory_iterator(dir.Path())->path(), path) << "no temporary file stays";
 }
 
 TEST_F(SettingsFileTest, OnlyARegularFileIsRead) {
