@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/cabinet_lists.h"
 #include "platform/file_search.h"
 #include "platform/name_lookup.h"
 #include "platform/paths.h"
@@ -12,10 +13,8 @@
 namespace dravlin::cli {
 namespace {
 
-constexpr const char* kKeyFile = "CABINET.DAT";
-
 bool HoldsKeyFile(const std::string& directory) {
-    return platform::IsRegularFile(platform::ResolvePathInDirectory(directory, kKeyFile));
+    return platform::IsRegularFile(platform::ResolvePathInDirectory(directory, engine::kKeyFileName));
 }
 
 }  // namespace

@@ -23,11 +23,6 @@ std::string WithoutTrailingSeparators(std::string directory) {
     return directory;
 }
 
-constexpr char kKeyFileName[] = "CABINET.DAT";
-// The key file: a header, then records of a folder each.
-constexpr size_t kKeyFileHeaderSize = 20;
-constexpr size_t kKeyFileRecordSize = 30;
-
 std::string TextOf(const char* text) {
     return text != nullptr ? std::string(text) : std::string();
 }
@@ -69,10 +64,12 @@ uint16_t ListGrowing(List list, const std::string& directory, Copy copy) {
 
 FolderListing ListCabinetFolders(const std::string& cabinetDirectory) {
     FolderListing listing;
-    listing.keyFile = platform::ResolvePathInDirectory(WithoutTrailingSeparators(cabinetDirectory), kKeyFileName);
+    listing.keyFile =
+        platform::ResolvePathInDirectory(WithoutTrailingSeparators(cabinetDirectory), engine::kKeyFileName);
     struct stat info {};
-    if (::stat(listing.keyFile.c_str(), &info) == 0 && static_cast<size_t>(info.st_size) > kKeyFileHeaderSize) {
-        listing.damaged = (static_cast<size_t>(info.st_size) - kKeyFileHeaderSize) % kKeyFileRecordSize != 0;
+    if (::stat(listing.keyFile.c_str(), &info) == 0 && static_cast<size_t>(info.st_size) > engine::kKeyFileHeaderSize) {
+        listing.damaged =
+            (static_cast<size_t>(info.st_size) - engine::kKeyFileHeaderSize) % engine::kKeyFileRecordSize != 0;
     }
     listing.result = ListGrowing(engine::GetFolderList, cabinetDirectory, [&](const char* block) {
         const auto* records = reinterpret_cast<const FolderListRecord*>(block);
@@ -99,11 +96,11 @@ MessageListing ListFolderMessages(const std::string& folderDirectory) {
 }
 
 std::string FolderListFailure(const std::string& cabinetDirectory, uint16_t result) {
-    const std::string keyFile = platform::ResolvePathInDirectory(cabinetDirectory, kKeyFileName);
+    const std::string keyFile = platform::ResolvePathInDirectory(cabinetDirectory, engine::kKeyFileName);
     switch (result) {
         case LIST_NO_KEYFILE:
-            return "no filing cabinet in " + cabinetDirectory + ": " + keyFile + " cannot be opened: " +
-                   WhyUnreadable(keyFile);
+            return "no filing cabinet in " + cabinetDirectory + ": " + keyFile +
+                   " cannot be opened: " + WhyUnreadable(keyFile);
         case LIST_BAD_KEYFILE:
             return keyFile +
                    " is no CIM key file: its 20-byte header is missing or does not begin with \"CIM KEYFILE\"";

@@ -14,9 +14,7 @@
 namespace dravlin::engine {
 namespace {
 
-constexpr char kKeyFileName[] = "CABINET.DAT";
 constexpr char kKeyFileSignature[] = "CIM KEYFILE";
-constexpr size_t kKeyFileHeaderSize = 20;
 
 // One record of CABINET.DAT: a folder's directory name in 8.3 parts and its display name,
 // each zero-padded; a name that fills its field has no terminator.
@@ -25,7 +23,7 @@ struct KeyFileRecord {
     char extension[3];
     char displayName[19];
 };
-static_assert(sizeof(KeyFileRecord) == 30);
+static_assert(sizeof(KeyFileRecord) == kKeyFileRecordSize);
 
 // The caller's buffer: fixed records from the first byte upward, zero-terminated texts from
 // the last byte downward, and always room kept for the terminating record.

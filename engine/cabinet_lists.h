@@ -7,11 +7,18 @@
 // initialisation and keep no state between calls.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "dravlinw.h"
 
 namespace dravlin::engine {
+
+// The cabinet's key file: its name, a header of kKeyFileHeaderSize bytes, then one record of
+// kKeyFileRecordSize bytes per folder.
+inline constexpr char kKeyFileName[] = "CABINET.DAT";
+inline constexpr size_t kKeyFileHeaderSize = 20;
+inline constexpr size_t kKeyFileRecordSize = 30;
 
 // DLL_GETFOLDERLIST and DLL_GETFOLDERLISTEX: LIST_OK, LIST_NO_KEYFILE, LIST_BAD_KEYFILE or LIST_BUFFER_FULL. The
 // records written and the terminator (both pointers null) are in the buffer on every result,
