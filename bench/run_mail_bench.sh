@@ -16,27 +16,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build=${1:-build}
-[[ $build = /* ]] || build=$PWD/$build
-dravlin=$build/cli/dravlin
-generator=$build/tools/make_bench_cabinet
+source bench/bench_common.sh
+bench_prepare "${1:-build}"
 seed=${SEED:-1}
 runs=${RUNS:-5}
 sizes=${SIZES:-20000 2000}
 jobs_list=${JOBS:-1 4 default}
-
-for tool in "$dravlin" "$generator"; do
-  [ -x "$tool" ] || { echo "missing $tool: build first (./run-tests)" >&2; exit 2; }
-done
-[ -x /usr/bin/time ] || { echo "missing /usr/bin/time: apt-get install time" >&2; exit 2; }
-
-if [ -n "${WORK:-}" ]; then
-  mkdir -p "$WORK"
-  work=$(cd "$WORK" && pwd)
-else
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
-fi
 
 now() { date +%s%N; }
 
