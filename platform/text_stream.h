@@ -31,12 +31,8 @@ public:
     // Closes and keeps nothing of the run.
     void Discard();
     bool IsOpen() const { return file_.IsOpen(); }
-    // True when the open destination is a regular file.
-    bool IsRegularFile() const { return file_.IsRegularFile(); }
     // Whether path is the destination itself or the file being written.
     bool IsDestination(const std::string& path) const { return file_.IsDestination(path); }
-    // True once a write failed; every later write is dropped.
-    bool Failed() const { return failed_; }
     // The host's error number of the last failure to open or write.
     int Error() const { return file_.Error(); }
 
@@ -74,7 +70,7 @@ private:
 
     OutputFile file_;
     bool writing_ = false;  // open and no write failed
-    bool failed_ = false;
+    bool failed_ = false;   // a write failed: every later one is dropped
     bool utf8_ = false;
     uint64_t length_ = 0;
     std::unique_ptr<char[]> buffer_;
