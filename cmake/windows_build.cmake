@@ -16,7 +16,6 @@ target_include_directories(dravlin_cli11 SYSTEM INTERFACE ${dravlin_cli11_includ
 add_library(CLI11::CLI11 ALIAS dravlin_cli11)
 
 if(DRAVLIN_BUILD_TESTS)
-  set(DRAVLIN_GTEST_SOURCES /usr/src/googletest CACHE PATH "GoogleTest's sources, built for the target")
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(${DRAVLIN_GTEST_SOURCES} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
   # The names that find_package(GTest) gives, where this version of the sources lacks them.

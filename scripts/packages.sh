@@ -1,35 +1,61 @@
-# Installs the Debian packages that building and testing Dravlin needs, when they are missing.
-# Sourced by the set-up scripts; runs apt-get as root (directly or through sudo).
+# The Debian packages that Dravlin needs, and the build steps that the set-up scripts share.
+# Sourced by them; apt-get runs as root (directly or through sudo), and only for what is missing.
+# Every name is a real package, not one that another only provides: dpkg-query reports only
+# real packages as installed, so a provided name would be asked for on every run.
 
-DRAVLIN_PACKAGES=(
+# Building and running the three programs.
+DRAVLIN_BUILD_PACKAGES=(
   g++ cmake ninja-build pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
-  python3 groff-base
-  clang libclang-rt-14-dev llvm
-  qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libgl-dev fonts-dejavu-core
-  xvfb xauth xdotool imagemagick
-  libgmime-3.0-dev notmuch
-  g++-mingw-w64-x86-64-posix wine64 googletest unzip
+  libcli11-dev libgmime-3.0-dev
+  qt6-base-dev qt6-svg-dev fonts-dejavu-core
 )
 
-dravlin_install_packages() {
-  local missing=()
+# Beside those, what the tests, the benchmarks, the sanitizer build, the Windows build under
+# Wine and the X display tests need.
+DRAVLIN_TEST_PACKAGES=(
+  libgtest-dev libgmock-dev libbenchmark-dev googletest
+  python3 groff-base notmuch
+  clang libclang-rt-14-dev llvm
+  xvfb xauth xdotool imagemagick
+  g++-mingw-w64-x86-64-posix wine64 unzip
+)
+
+# The packages of the set named (build, or all) that are not installed, one line each.
+dravlin_missing_packages() {
+  local wanted=("${DRAVLIN_BUILD_PACKAGES[@]}")
+  [ "$1" = all ] && wanted+=("${DRAVLIN_TEST_PACKAGES[@]}")
   local package
-  for package in "${DRAVLIN_PACKAGES[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+  for package in "${wanted[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || echo "$package"
   done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing: ${missing[*]}"
-  local sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# Configures and builds into build/ (warnings are errors under CI).
-dravlin_build() {
+# Installs the packages of the set named (build, or all) that are missing, in one line of
+# output; the package manager's own lines go to a log that is shown only when it fails.
+dravlin_install_packages() {
+  local missing
+  mapfile -t missing < <(dravlin_missing_packages "$1")
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing ${#missing[@]} Debian packages: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  local log
+  log=$(mktemp)
+  if ! { "${sudo[@]}" apt-get update -qq &&
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"; } \
+    >"$log" 2>&1; then
+    cat "$log" >&2
+    rm -f "$log"
+    echo "Installing the packages failed." >&2
+    return 1
+  fi
+  rm -f "$log"
+}
+
+# Configures build/ (warnings are errors under CI). DRAVLIN_REQUIRE_ALL=ON, as the test command
+# gives it, makes a missing dependency of any part an error instead of leaving the part out.
+dravlin_configure() {
   local werror=OFF
   [ -n "${CI:-}" ] && werror=ON
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRAVLIN_WERROR=$werror
-  cmake --build build --parallel
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRAVLIN_WERROR=$werror "$@"
 }

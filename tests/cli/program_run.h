@@ -50,12 +50,32 @@ inline Streams WithoutStderr() {
 #else
 namespace dravlin::test {
 
+// The program as another user can start it wherever the checkout lies: a copy in a directory
+// that every user may enter (a checkout under a directory of mode 0700, as mktemp -d makes or
+// /root is, cannot be entered by them). The program links the engine in, so it needs nothing
+// else of the build tree.
+inline const std::string& ProgramForEveryUser() {
+    static const TempDir directory;
+    static const std::string program = [] {
+        namespace fs = std::filesystem;
+        const fs::perms everyUser = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec;
+        fs::permissions(directory.Path(), everyUser);
+        const std::string copy = directory.File("dravlin");
+        fs::copy_file(DRAVLIN_PROGRAM, copy);
+        fs::permissions(copy, everyUser);
+        return copy;
+    }();
+    return program;
+}
+
 inline ProgramRun RunProgram(const std::string& directory, const std::vector<std::string>& args,
                              const Streams& streams = {}) {
     TempDir scratch;
     const std::string errFile = scratch.File("err");
     const std::string outFile = streams.stdoutFile.value_or(scratch.File("out"));
-    std::vector<char*> argv{const_cast<char*>(DRAVLIN_PROGRAM)};
+    const std::string program = streams.user ? ProgramForEveryUser() : std::string(DRAVLIN_PROGRAM);
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
     const pid_t pid = fork();
@@ -69,7 +89,7 @@ inline ProgramRun RunProgram(const std::string& directory, const std::vector<std
         }
         if (streams.user && (::setgid(*streams.user) != 0 || ::setuid(*streams.user) != 0)) _exit(126);
         if (::chdir(directory.c_str()) != 0) _exit(126);
-        ::execv(DRAVLIN_PROGRAM, argv.data());
+        ::execv(program.c_str(), argv.data());
         _exit(127);
     }
     ProgramRun run;
