@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "cli/read_problems.h"
+#include "cli/shown_text.h"
 #include "dravlinw.h"
 #include "engine/cabinet_lists.h"
 #include "engine/cim_records.h"
@@ -109,6 +110,11 @@ std::string FolderListFailure(const std::string& cabinetDirectory, uint16_t resu
                    std::to_string(kLargestListBuffer) + " bytes";
         default: return "the folder list of " + cabinetDirectory + " failed with result " + std::to_string(result);
     }
+}
+
+std::string SkippedFolderLine(const CabinetFolder& folder) {
+    return "dravlin: skipped the folder \"" + ShownCimText(folder.name) + "\": " + ShownName(folder.path) +
+           " is no directory";
 }
 
 std::string MessageListFailure(const std::string& folderDirectory, const MessageListing& listing) {

@@ -48,6 +48,10 @@ MessageListing ListFolderMessages(const std::string& folderDirectory);
 // Why the folder list of the cabinet failed, for a result other than LIST_OK.
 std::string FolderListFailure(const std::string& cabinetDirectory, uint16_t result);
 
+// "dravlin: skipped the folder "<name>": <directory> is no directory", for a folder of the list
+// whose directory does not exist.
+std::string SkippedFolderLine(const CabinetFolder& folder);
+
 // Why the message list of the folder failed, for a result other than LIST_OK; the listing is
 // the one that failed (a header that cannot be read is named by the files before it).
 std::string MessageListFailure(const std::string& folderDirectory, const MessageListing& listing);

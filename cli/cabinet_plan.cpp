@@ -14,7 +14,6 @@
 #include "engine/cim_records.h"
 #include "platform/file_search.h"
 #include "platform/paths.h"
-#include "platform/windows1252.h"
 
 namespace dravlin::cli {
 namespace {
@@ -46,9 +45,7 @@ CabinetPlan PlanCabinetConversion(const ConvertSettings& settings) {
     for (const CabinetFolder& folder : listing.folders) {
         std::error_code error;
         if (!std::filesystem::is_directory(folder.path, error)) {
-            result.skippedFolders.push_back("dravlin: skipped the folder \"" +
-                                            platform::Windows1252ToUtf8(folder.name) + "\": " + folder.path +
-                                            " is no directory");
+            result.skippedFolders.push_back(SkippedFolderLine(folder));
             continue;
         }
         directories.push_back(folder.path);

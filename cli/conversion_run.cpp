@@ -35,6 +35,7 @@ struct StepResult {
     uint16_t result = ENGINE_OK;
     int error = 0;          // the host's error number when the destination could not be written
     size_t passedOver = 0;  // files that are no messages, passed over without a report
+    bool regularFile = true;  // the destination was a regular file: a failed run kept nothing in it
 };
 
 StepResult RunStep(engine::Engine& engine, const ConversionPlan& plan, const PlannedStep& step, StatusWindow& window) {
@@ -45,7 +46,8 @@ StepResult RunStep(engine::Engine& engine, const ConversionPlan& plan, const Pla
     sources.push_back(nullptr);
     const uint16_t result = engine::RunConversion(engine, plan.flags, plan.margin, plan.lineLength,
                                                   step.destination.c_str(), sources.data(), window.Window());
-    return {result, result == ENGINE_OK ? 0 : engine.output.Error(), window.PassedOver()};
+    return {result, result == ENGINE_OK ? 0 : engine.output.Error(), window.PassedOver(),
+            engine.output.IsRegularFile()};
 }
 
 // The result of a step that has run; true when its destination could not be written.
@@ -61,7 +63,10 @@ bool ReportResult(const PlannedStep& step, const StepResult& outcome, StatusLog&
     } else {
         log.WriteNote("dravlin: error writing " + destination +
                       (outcome.error != 0 ? std::string(": ") + std::strerror(outcome.error) : std::string()) +
-                      "; nothing of this run was kept in it");
+                      (outcome.regularFile
+                           ? "; nothing of this run was kept in it"
+                           : "; what was written before it has gone out: the files converted whole, the file being "
+                             "written at most in part"));
     }
     log.CountUnwritten();
     return true;

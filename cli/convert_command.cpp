@@ -1,8 +1,8 @@
 #include "cli/convert_command.h"
 
 #include <CLI/CLI.hpp>
-#include <iostream>
 #include <filesystem>
+#include <iostream>
 #include <system_error>
 
 #include "cli/cabinet_plan.h"
@@ -10,6 +10,7 @@
 #include "cli/exit_status.h"
 #include "cli/number_options.h"
 #include "cli/status_texts.h"
+#include "cli/verbosity_options.h"
 #include "platform/terminal.h"
 
 namespace dravlin::cli {
@@ -62,12 +63,7 @@ CLI::App* AddConvertCommand(CLI::App& program, ConvertSettings& settings) {
     AddWholeNumberOption(*command, "-j,--jobs", settings.jobs, 1, static_cast<int>(kMaxJobs),
                          "With -d: convert N files at a time, each on an engine of its own (default: one per core, "
                          "at most as many as there are files); -o is always one run");
-    command->add_flag_callback(
-        "-v,--verbose", [&settings] { settings.verbosity = Verbosity::kVerbose; },
-        "On a terminal, also show the line of every file converted, not only the errors and the progress");
-    command->add_flag_callback(
-        "-q,--quiet", [&settings] { settings.verbosity = Verbosity::kQuiet; },
-        "Show only the errors and the summary");
+    AddVerbosityOptions(*command, settings.verbosity, "converted");
     AddConversionOptions(*command, settings.options);
     command->footer(
         "A pattern that matches no file, and every file that cannot be converted, gets a status line on the "
@@ -86,7 +82,7 @@ int RunConvertCommand(const ConvertSettings& settings, std::ostream& /*out*/, st
     if (const std::string problem = CheckConvertSettings(settings); !problem.empty()) {
         return ReportUsageError(err, kCommand, problem);
     }
-    for (const std::string& warning : IneffectiveOptions(settings.options)) {
+    for (const std::string& warning : IneffectiveSettings(settings)) {
         err << "dravlin " << kCommand << ": " << warning << '\n';
     }
     StatusTextTable texts;

@@ -62,6 +62,12 @@ std::string CheckConvertSettings(const ConvertSettings& settings) {
     return {};
 }
 
+std::vector<std::string> IneffectiveSettings(const ConvertSettings& settings) {
+    std::vector<std::string> warnings = IneffectiveOptions(settings.options);
+    if (settings.jobs != 0 && settings.outputFile) warnings.push_back("-j has no effect with -o: it is always one run");
+    return warnings;
+}
+
 std::string OutputName(std::string_view sourceName, const std::optional<std::string>& extension) {
     std::string name(sourceName);
     if (!extension) return name;

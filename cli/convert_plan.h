@@ -44,6 +44,10 @@ std::string DestinationName(const std::string& destination);
 // The usage error in the settings, empty when there is none.
 std::string CheckConvertSettings(const ConvertSettings& settings);
 
+// The options given that change nothing with the others given, as warnings: those of
+// IneffectiveOptions, and -j with -o (its sources are always one engine run).
+std::vector<std::string> IneffectiveSettings(const ConvertSettings& settings);
+
 enum class StepKind {
     kConvert,   // one engine call
     kNotFound,  // a source that matches no file: reported as not found without a call

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 #include <string_view>
 
 namespace dravlin::cli {
@@ -10,10 +11,16 @@ inline constexpr int kExitConverted = 0;   // every file converted
 inline constexpr int kExitFileErrors = 1;  // at least one file failed
 inline constexpr int kExitUsage = 2;       // a usage error, or a destination that cannot be written
 
-// "dravlin <command>: <message>" and where to find help; the usage exit status.
+// "dravlin <command>: <message>" and where to find help ("dravlin: ..." and the program's help
+// without a command).
+inline std::string UsageErrorText(std::string_view command, std::string_view message) {
+    const std::string program = command.empty() ? std::string("dravlin") : "dravlin " + std::string(command);
+    return program + ": " + std::string(message) + "\nRun '" + program + " --help' for more information.\n";
+}
+
+// Writes the usage error; the usage exit status.
 inline int ReportUsageError(std::ostream& err, std::string_view command, std::string_view message) {
-    err << "dravlin " << command << ": " << message << "\nRun 'dravlin " << command
-        << " --help' for more information.\n";
+    err << UsageErrorText(command, message);
     return kExitUsage;
 }
 

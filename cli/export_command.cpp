@@ -10,7 +10,9 @@
 #include "cli/exit_status.h"
 #include "cli/export_run.h"
 #include "cli/number_options.h"
+#include "cli/shown_text.h"
 #include "cli/status_texts.h"
+#include "cli/verbosity_options.h"
 
 namespace dravlin::cli {
 namespace {
@@ -51,11 +53,7 @@ CLI::App* AddExportCommand(CLI::App& program, ExportSettings& settings) {
                   "system's zone)");
     AddWholeNumberOption(*command, "-j,--jobs", settings.jobs, 1, static_cast<int>(kMaxJobs),
                          "Read N files at a time (default: one per core, at most as many as there are files)");
-    command->add_flag_callback(
-        "-v,--verbose", [&settings] { settings.verbosity = Verbosity::kVerbose; },
-        "On a terminal, also show the line of every file exported, not only the errors and the progress");
-    command->add_flag_callback(
-        "-q,--quiet", [&settings] { settings.verbosity = Verbosity::kQuiet; }, "Show only the errors and the summary");
+    AddVerbosityOptions(*command, settings.verbosity, "exported");
     command->footer(
         "Every file gets a status line on the error stream, in the order of the sources whatever -j is, then a "
         "summary; on a terminal the run shows one progress line instead of the line of each file exported. A file "
@@ -69,6 +67,16 @@ CLI::App* AddExportCommand(CLI::App& program, ExportSettings& settings) {
 int RunExportCommand(const ExportSettings& settings, std::ostream& /*out*/, std::ostream& err) {
     if (const std::string problem = CheckExportSettings(settings); !problem.empty()) {
         return ReportUsageError(err, kCommand, problem);
+    }
+    // Attachments that are never found would only become notes in every message.
+    if (settings.attachments) {
+        std::error_code error;
+        if (!std::filesystem::is_directory(*settings.attachments, error)) {
+            const bool exists = std::filesystem::exists(*settings.attachments, error);
+            return ReportUsageError(err, kCommand,
+                                    "the directory of --attachments, " + ShownName(*settings.attachments) +
+                                        (exists ? ", is no directory" : ", does not exist"));
+        }
     }
     ExportOptions options;
     options.format = FormatOf(settings);

@@ -18,11 +18,12 @@ namespace dravlin::cli {
 namespace {
 
 // Stems unique within a mailbox, letters compared without regard to case: two sources of the
-// same name from different directories do not share .eml files.
+// same name from different directories do not share .eml files. Each is the source file's name
+// as every export names its files (mail::ExportName).
 class Stems {
 public:
     std::string For(std::string_view path) {
-        const std::string name(platform::NamePart(path));
+        const std::string name = mail::ExportName(platform::NamePart(path), mail::MailboxFormat::kEml);
         std::string stem = name;
         for (int number = 2; !taken_.insert(Lowered(stem)).second; ++number) stem = name + "-" + std::to_string(number);
         return stem;
@@ -54,14 +55,12 @@ void PlanCabinet(const ExportSettings& settings, ExportPlan& plan) {
     std::vector<std::string> names;
     for (const CabinetFolder& folder : listing.folders) {
         std::error_code error;
-        const std::string name = platform::Windows1252ToUtf8(folder.name);
         if (!std::filesystem::is_directory(folder.path, error)) {
-            plan.skippedFolders.push_back("dravlin: skipped the folder \"" + name + "\": " + folder.path +
-                                          " is no directory");
+            plan.skippedFolders.push_back(SkippedFolderLine(folder));
             continue;
         }
         folders.push_back(&folder);
-        names.push_back(name);
+        names.push_back(platform::Windows1252ToUtf8(folder.name));
     }
     const mail::MailboxFormat format = FormatOf(settings);
     const std::vector<std::string> mailboxNames = mail::MailboxNames(names, format);

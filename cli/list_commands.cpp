@@ -14,12 +14,11 @@
 #include "cli/cabinet_listing.h"
 #include "cli/exit_status.h"
 #include "cli/read_problems.h"
-#include "cli/status_log.h"
+#include "cli/shown_text.h"
 #include "cli/type_labels.h"
 #include "dravlinw.h"
 #include "platform/file_search.h"
 #include "platform/paths.h"
-#include "platform/windows1252.h"
 
 namespace dravlin::cli {
 namespace {
@@ -29,20 +28,18 @@ struct Cell {
     size_t width = 0;  // in characters
 };
 
-// A text read from a CIM file: one character per byte, shown in UTF-8. Control characters
-// would break the table or drive the terminal, so each shows escaped.
-Cell AnsiCell(std::string_view text) {
-    const std::string shown = ShownName(std::string(text));
-    return {platform::Windows1252ToUtf8(shown), shown.size()};
+// A text read from a CIM file (ShownCimText) or a path as the host gave it (ShownName): control
+// characters would break the table or drive the terminal, so each shows escaped.
+Cell ShownCell(std::string shown) {
+    const size_t width = ShownWidth(shown);
+    return {std::move(shown), width};
 }
 
-// A path as the host gave it: its bytes go out unchanged but for control characters, counted as
-// UTF-8 characters.
+Cell CimTextCell(std::string_view text) {
+    return ShownCell(ShownCimText(text));
+}
 Cell PathCell(std::string_view path) {
-    std::string shown = ShownName(std::string(path));
-    const auto width =
-        std::count_if(shown.begin(), shown.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
-    return {std::move(shown), static_cast<size_t>(width)};
+    return ShownCell(ShownName(path));
 }
 
 // The files of a folder that cannot be opened: whether they are messages cannot be told, so the
@@ -132,7 +129,8 @@ int RunFoldersCommand(const ListSettings& settings, std::ostream& out, std::ostr
         return ReportListFailure(err, "folders", FolderListFailure(cabinet, listing.result));
     }
     std::vector<std::vector<Cell>> rows{{Heading("Name"), Heading("Directory")}};
-    for (const CabinetFolder& folder : listing.folders) rows.push_back({AnsiCell(folder.name), PathCell(folder.path)});
+    for (const CabinetFolder& folder : listing.folders)
+        rows.push_back({CimTextCell(folder.name), PathCell(folder.path)});
     if (const int written = WriteList(out, err, "folders", rows); written != kExitConverted) return written;
     if (listing.damaged) {
         return ReportListFailure(err, "folders", ShownName(listing.keyFile) +
@@ -163,8 +161,8 @@ int RunMessagesCommand(const ListSettings& settings, std::ostream& out, std::ost
         {Heading("File"), Heading("Type"), Heading("Subject"), Heading("Owner"), Heading("Date")}};
     for (const CabinetMessage& message : listing.messages) {
         rows.push_back({PathCell(platform::NamePart(message.path)),
-                        AnsiCell(FindTypeLabel(labels, message.fileType, message.typeText)), AnsiCell(message.subject),
-                        AnsiCell(message.owner), AnsiCell(message.date)});
+                        CimTextCell(FindTypeLabel(labels, message.fileType, message.typeText)),
+                        CimTextCell(message.subject), CimTextCell(message.owner), CimTextCell(message.date)});
     }
     if (const int written = WriteList(out, err, "messages", rows); written != kExitConverted) return written;
     const std::vector<std::string> unreadable = UnreadableFiles(settings.directory);

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "cli/convert_command.h"
@@ -10,38 +11,37 @@
 #include "cli/export_command.h"
 #endif
 #include "cli/list_commands.h"
+#include "cli/parser_texts.h"
 #include "engine/engine.h"
 
 namespace dravlin::cli {
 namespace {
+
+// The first line of the program's help: all that it does.
+constexpr const char* kProgramDescription =
+#ifdef DRAVLIN_MAIL_EXPORT
+    "Dravlin converts the message files of a CIM filing cabinet into text or into a comma-separated file for a "
+    "database, exports them as mail (an mbox file, a Maildir or .eml files), and lists the cabinet's folders and "
+    "messages.";
+#else
+    "Dravlin converts the message files of a CIM filing cabinet into text or into a comma-separated file for a "
+    "database, and lists the cabinet's folders and messages.";
+#endif
 
 std::string VersionText() {
     return "dravlin " DRAVLIN_VERSION " (conversion engine " + std::to_string(engine::kEngineMajorVersion) + "." +
            std::to_string(engine::kEngineMinorVersion) + ")";
 }
 
-std::string FailureText(const CLI::App* program, const CLI::Error& error) {
-    std::string problem = error.what();
-    // A misspelt command or option before any command leaves it unparsed and no command
-    // chosen; name it rather than say that a command is missing.
-    const std::vector<std::string> unparsed = program->remaining();
-    if (program->get_subcommands().empty() && !unparsed.empty() && !unparsed.front().empty()) {
-        const bool option = unparsed.front().front() == '-';
-        problem = std::string(option ? "unknown option '" : "unknown command '") + unparsed.front() + "'";
-    }
-    return "dravlin: " + problem + "\nRun 'dravlin --help' for more information.\n";
-}
-
 }  // namespace
 
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     try {
-        CLI::App program(
-            "Dravlin converts the message files of a CIM filing cabinet into text, or into a "
-            "comma-separated file for a database.",
-            "dravlin");
-        // Before the commands are added: each takes the program's failure text over.
-        program.failure_message(FailureText);
+        CLI::App program(kProgramDescription, "dravlin");
+        // Before the commands are added: each takes the program's help and failure texts over.
+        program.formatter(std::make_shared<HelpFormatter>());
+        program.failure_message(ParseFailureText);
+        program.set_help_flag("-h,--help", "Show this help and exit");
         program.set_version_flag("--version", VersionText(), "Show the version and exit");
         program.require_subcommand(1);
 
@@ -54,6 +54,8 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         ListSettings folders, messages;
         CLI::App* foldersCommand = AddFoldersCommand(program, folders);
         CLI::App* messagesCommand = AddMessagesCommand(program, messages);
+
+        for (CLI::App* command : program.get_subcommands({})) command->group("Commands");
 
         try {
             program.parse(argc, argv);

@@ -36,22 +36,6 @@ uint64_t FileSize(const std::string& path) {
 
 }  // namespace
 
-std::string ShownName(const std::string& name) {
-    std::string shown;
-    shown.reserve(name.size());
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\%03o", byte);
-            shown.append(escaped);
-        } else {
-            shown.push_back(c);
-        }
-    }
-    return shown;
-}
-
 StatusLog::StatusLog(const StatusTextTable& texts, std::ostream& err, LogStyle style)
     : texts_(texts), err_(err), style_(style), start_(Clock::now()), drawn_(start_) {}
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/shown_text.h"
 #include "cli/status_texts.h"
 #include "dravlinw.h"
 
@@ -110,10 +111,5 @@ private:
     size_t next_ = 0;
     size_t passedOver_ = 0;
 };
-
-// A name from a file or from the host as the terminal may show it: each control character as a
-// backslash and three octal digits (as `ls -b` shows them), so that no escape sequence reaches
-// the terminal; the rest as it is.
-std::string ShownName(const std::string& name);
 
 }  // namespace dravlin::cli

@@ -31,6 +31,9 @@ public:
     // Closes and keeps nothing of the run.
     void Discard();
     bool IsOpen() const { return file_.IsOpen(); }
+    // Whether the destination last opened is a regular file, of which a failed run keeps
+    // nothing; anything else was written directly, and what went out before a failure stays out.
+    bool IsRegularFile() const { return file_.IsRegularFile(); }
     // Whether path is the destination itself or the file being written.
     bool IsDestination(const std::string& path) const { return file_.IsDestination(path); }
     // The host's error number of the last failure to open or write.

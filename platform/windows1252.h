@@ -43,6 +43,11 @@ struct Table {
 
 }  // namespace windows1252_detail
 
+// The character of a Windows-1252 byte.
+constexpr char32_t Windows1252CodePoint(unsigned char byte) {
+    return byte >= 0x80 && byte < 0xA0 ? windows1252_detail::kHigh[byte - 0x80] : byte;
+}
+
 // The UTF-8 form of each Windows-1252 byte from 0x80 up, indexed by the byte less 0x80.
 inline constexpr windows1252_detail::Table kWindows1252ToUtf8;
 

@@ -201,7 +201,7 @@ TEST(ConvertCommand, ExitStatuses) {
         {{"convert", "-o", out.File("x.txt"), in.File("A.ART"), in.File("B.NWS")}, 0, "2 files, 2 converted, 0 errors"},
         {{"convert", "-o", out.File("x.txt"), in.File("A.ART"), in.File("notes.txt")}, 1, "1 error"},
         {{"convert", "-d", out.Path(), in.File("*.plx")}, 1, "Error: File not found..."},
-        {{}, 2, "A subcommand is required"},
+        {{}, 2, "dravlin: give a command: convert, export, folders or messages"},
         {{"frobnicate", "-o", "x"}, 2, "dravlin: unknown command 'frobnicate'"},
         {{"--bogus"}, 2, "dravlin: unknown option '--bogus'"},
         {{"convert", "--bogus", "-o", out.File("x.txt"), in.File("A.ART")}, 2, "--bogus"},
@@ -270,16 +270,91 @@ TEST(ConvertCommand, CollidingOutputNamesAreRefusedBeforeAnythingIsWritten) {
     EXPECT_TRUE(Listing(out.Path()).empty());
 }
 
+// Every usage error is a sentence of the program's, names the command and where its help is.
+TEST(ConvertCommand, UsageErrorsAreSentencesOfTheProgram) {
+    TempDir dir;
+    WriteArticle(dir.File("A.ART"));
+    const std::string out = dir.File("out.txt");
+    const std::string source = dir.File("A.ART");
+    const struct {
+        std::vector<std::string> args;
+        std::string command;   // whose help the error names; empty: the program's
+        std::string sentence;  // after "dravlin <command>: "
+    } cases[] = {
+        {{}, "", "give a command: convert, export, folders or messages"},
+        {{"convert", "-o", out, "-o", dir.File("b.txt"), source}, "convert", "give --output only once"},
+        {{"convert", "-d", dir.Path(), "--ext", "txt", "--ext", "text", source}, "convert", "give --ext only once"},
+        {{"convert", source, "-o"}, "convert", "--output needs a file name"},
+        {{"convert", source, "--output="}, "convert", "--output needs a file name"},
+        {{"convert", "-o", out, source, "-d"}, "convert", "--directory needs a directory"},
+        {{"convert", "-o", out, source, "--margin"}, "convert", "--margin needs a whole number"},
+        {{"convert", "-o", out, source, "--ext"}, "convert", "--ext needs an extension"},
+        {{"convert", "-o", out, "--utf8=false", source}, "convert", "--utf8 is a flag: give it without a value"},
+        {{"convert", "-o", out, "--header=maybe", source}, "convert", "--header is a flag: give it without a value"},
+        {{"convert", "-o", out, "--bogus", source}, "convert", "unknown option '--bogus'"},
+        {{"convert", "-o", out, "-x", source}, "convert", "unknown option '-x'"},
+        {{"convert", "-o", out, "--timezone", "UTC", source}, "convert", "unknown option '--timezone'"},
+        {{"convert", "-v", "-q", "-o", out, source}, "convert", "give either -v or -q, not both"},
+        {{"convert", "--quiet", "--verbose", "-o", out, source}, "convert", "give either -v or -q, not both"},
+        {{"convert", "-o", out, "--margin", "21", source}, "convert", "--margin must be a whole number from 0 to 20"},
+        {{"convert", source}, "convert", "give -o FILE or -d DIR"},
+        {{"folders"}, "folders", "give CABINET_DIR"},
+        {{"folders", dir.Path(), "second"}, "folders", "unexpected argument 'second'"},
+        {{"messages", "--all", dir.Path()}, "messages", "unknown option '--all'"},
+        {{"frobnicate"}, "", "unknown command 'frobnicate'"},
+        {{"--bogus"}, "", "unknown option '--bogus'"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = RunDravlin(c.args);
+        const std::string program = c.command.empty() ? "dravlin" : "dravlin " + c.command;
+        EXPECT_EQ(run.status, 2) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(run.err, program + ": " + c.sentence + "\nRun '" + program + " --help' for more information.\n")
+            << ::testing::PrintToString(c.args);
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_FALSE(fs::exists(out));
+}
+
+// The help of the program and of every command: all names of an option and its value, and none
+// of the parser's own marks (type names, flag values, REQUIRED).
 TEST(ConvertCommand, HelpAndVersion) {
-    const CliRun help = RunDravlin({"--help"});
-    EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("convert"), std::string::npos);
-    const CliRun convertHelp = RunDravlin({"convert", "--help"});
-    EXPECT_EQ(convertHelp.status, 0);
-    for (const char* option :
-         {"-o,--output", "-d,--directory", "--ext", "--append", "--no-header", "--no-message", "--max-header", "--map",
-          "--database", "--oem", "--no-wrap", "--margin", "--line-length"}) {
-        EXPECT_NE(convertHelp.out.find(option), std::string::npos) << option;
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> lines;  // parts of the help
+    } cases[] = {
+#ifdef DRAVLIN_MAIL_EXPORT
+        {{"--help"},
+         {"Dravlin converts the message files of a CIM filing cabinet into text or into a comma-separated file for a "
+          "database, exports them as mail (an mbox file, a Maildir or .eml files), and lists the cabinet's folders "
+          "and messages.\n",
+          "Usage: dravlin [options] COMMAND\n", "\nCommands:\n  convert ", "\n  export ", "\n  folders ",
+          "\n  messages ", "\n  -h, --help "}},
+        {{"export", "--help"},
+         {"Usage: dravlin export [options] [SOURCE...]\n", "\n  SOURCE...  ", "\n  --mbox FILE  ", "\n  -j, --jobs N  ",
+          "\n  -v, --verbose  ", "\n  -q, --quiet  "}},
+#else
+        {{"--help"},
+         {"Dravlin converts the message files of a CIM filing cabinet into text or into a comma-separated file for a "
+          "database, and lists the cabinet's folders and messages.\n"}},
+#endif
+        {{"convert", "--help"},
+         {"Usage: dravlin convert [options] [SOURCE...]\n", "\nArguments:\n  SOURCE...  ", "\n  -o, --output FILE  ",
+          "\n  -d, --directory DIR  ", "\n  --ext EXT  ", "\n  --append  ", "\n  --cabinet DIR  ", "\n  -j, --jobs N  ",
+          "\n  --header, --no-header  ", "\n  --message, --no-message  ", "\n  --wrap, --no-wrap  ", "\n  --margin N  ",
+          "\n  --line-length N  ", "\n  --max-header  ", "\n  --map  ", "\n  --database  ", "\n  --oem  "}},
+        {{"folders", "--help"}, {"Usage: dravlin folders [options] CABINET_DIR\n", "\n  CABINET_DIR  "}},
+        {{"messages", "--help"}, {"Usage: dravlin messages [options] FOLDER_DIR\n", "\n  FOLDER_DIR  "}},
+    };
+    for (const auto& c : cases) {
+        const CliRun help = RunDravlin(c.args);
+        EXPECT_EQ(help.status, 0);
+        EXPECT_EQ(help.err, "");
+        for (const std::string& line : c.lines) {
+            EXPECT_NE(help.out.find(line), std::string::npos) << line << "\n" << help.out;
+        }
+        for (const char* mark : {"{", "TEXT", "REQUIRED", "SUBCOMMAND", "Positionals", ",--"}) {
+            EXPECT_EQ(help.out.find(mark), std::string::npos) << mark << "\n" << help.out;
+        }
     }
     const CliRun version = RunDravlin({"--version"});
     EXPECT_EQ(version.status, 0);

@@ -126,7 +126,8 @@ TEST(OutputSafety, AClosedErrorStreamNeverTakesTheOutputsPlace) {
 
 #ifndef _WIN32
 // A destination that fails its writes: the device that is always full, reached directly or through
-// a link among the output files of -d.
+// a link among the output files of -d. A device is written directly: what went before the
+// failure has gone out, and the note says so.
 TEST(OutputSafety, AFailedWriteIsReportedAndStopsTheRun) {
     UserFolder folder;
     WriteArticle(folder.File("SECOND.PLX"));
@@ -139,12 +140,14 @@ TEST(OutputSafety, AFailedWriteIsReportedAndStopsTheRun) {
     } cases[] = {
         {"one file", {"convert", "-o", "/dev/full", "RECIPE.PLX", "SECOND.PLX"},
          "RECIPE.PLX: Error writing the output file...\n"
-         "dravlin: error writing /dev/full: No space left on device; nothing of this run was kept in it\n"
+         "dravlin: error writing /dev/full: No space left on device; what was written before it has gone out: the "
+         "files converted whole, the file being written at most in part\n"
          "1 file, 0 converted, 1 error, 1 output file not written\n"},
         {"a file per source", {"convert", "-d", out.Path(), "--ext", "txt", "RECIPE.PLX", "SECOND.PLX"},
          "RECIPE.PLX: Error writing the output file...\n"
          "dravlin: error writing " + out.File("RECIPE.txt") +
-             ": No space left on device; nothing of this run was kept in it\n"
+             ": No space left on device; what was written before it has gone out: the files converted whole, the "
+             "file being written at most in part\n"
              "SECOND.PLX: Ok...\n"
              "2 files, 1 converted, 1 error, 1 output file not written\n"},
     };
@@ -155,6 +158,32 @@ TEST(OutputSafety, AFailedWriteIsReportedAndStopsTheRun) {
         EXPECT_EQ(run.err, c.err);
     }
     EXPECT_TRUE(fs::is_symlink(out.File("RECIPE.txt")));
+}
+
+// A regular file that a run cannot write to the end (a file size limit here, a full disk
+// elsewhere) keeps nothing of the run, replaced or appended to, and the note says so.
+TEST(OutputSafety, AFailedWriteIntoAFileKeepsNothingOfTheRun) {
+    UserFolder folder;
+    const std::vector<std::string> sources(10, "RECIPE.PLX");  // far beyond the limit below
+    for (const bool append : {false, true}) {
+        SCOPED_TRACE(append ? "appended" : "replaced");
+        WriteTextFile(folder.File("earlier.txt"), "an earlier run\r\n");
+        std::vector<std::string> args{"convert", "-o", "earlier.txt"};
+        if (append) args.push_back("--append");
+        args.insert(args.end(), sources.begin(), sources.end());
+        Streams limited;
+        limited.fileSizeLimit = 2048;
+        const ProgramRun run = RunProgram(folder.dir.Path(), args, limited);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find("dravlin: error writing earlier.txt: File too large; nothing of this run was kept in "
+                               "it\n"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(ReadFile(folder.File("earlier.txt")), "an earlier run\r\n");
+    }
+    // No temporary file is left either.
+    EXPECT_EQ(TreeListing(folder.dir.Path()),
+              (std::vector<std::string>{"NOTES.TXT", "PHOTO.JPG", "RECIPE.PLX", "earlier.txt"}));
 }
 
 TEST(OutputSafety, AListThatCannotBeWrittenIsAnError) {

@@ -4,10 +4,12 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
 
+#include <csignal>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -28,6 +30,7 @@ struct Streams {
     bool closeStderr = false;               // as `2>&-` does
 #ifndef _WIN32
     std::optional<uid_t> user;              // run as this user (the test must be root)
+    std::optional<rlim_t> fileSizeLimit;    // no file grows beyond this many bytes: writes fail
 #endif
 };
 
@@ -88,6 +91,12 @@ inline ProgramRun RunProgram(const std::string& directory, const std::vector<std
             ::dup2(::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666), 2);
         }
         if (streams.user && (::setgid(*streams.user) != 0 || ::setuid(*streams.user) != 0)) _exit(126);
+        if (streams.fileSizeLimit) {
+            // A write beyond the limit fails with EFBIG instead of ending the program.
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{*streams.fileSizeLimit, *streams.fileSizeLimit};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+        }
         if (::chdir(directory.c_str()) != 0) _exit(126);
         ::execv(program.c_str(), argv.data());
         _exit(127);

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "cli/shown_text.h"
 #include "cli/status_log.h"
 #include "cli/status_texts.h"
 #include "dravlinw.h"
@@ -113,6 +114,47 @@ TEST(StatusLog, HeldLinesGoOutTogetherAndBeforeTheSummary) {
     EXPECT_EQ(err.str(), "a.art: Ok...\nb.art: Ok...\nc.art: Ok...\n");
     log.WriteSummary();
     EXPECT_EQ(err.str(), "a.art: Ok...\nb.art: Ok...\nc.art: Ok...\nd.art: Ok...\n4 files, 4 converted, 0 errors\n");
+}
+
+// Names from the host are UTF-8: every control character (C0, DEL, C1), every bidirectional
+// control and every byte that begins no valid character shows as \ooo, one per byte.
+TEST(ShownText, NamesShowEveryUnsafeByteEscaped) {
+    const struct {
+        std::string name;
+        std::string shown;
+    } cases[] = {
+        {"plain.art", "plain.art"},
+        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},
+        {"tab\there\x1b[31m\x7F", "tab\\011here\\033[31m\\177"},
+        {"c1 \xC2\x80 \xC2\x9B \xC2\x9F", "c1 \\302\\200 \\302\\233 \\302\\237"},
+        {"nbsp\xC2\xA0ok", "nbsp\xC2\xA0ok"},
+        {"\xE2\x80\xAA\xE2\x80\xAE\xE2\x81\xA6\xE2\x81\xA9",
+         "\\342\\200\\252\\342\\200\\256\\342\\201\\246\\342\\201\\251"},
+        // Next to the bidirectional controls, and no control: U+2029 and U+206A.
+        {"\xE2\x80\xA9\xE2\x81\xAA", "\xE2\x80\xA9\xE2\x81\xAA"},
+        {"latin1 \xE9t\xE9", "latin1 \\351t\\351"},
+        {"stray \x80 \xFF", "stray \\200 \\377"},
+        {"overlong \xC0\xAF", "overlong \\300\\257"},
+        {"surrogate \xED\xA0\x80", "surrogate \\355\\240\\200"},
+        {"beyond \xF4\x90\x80\x80", "beyond \\364\\220\\200\\200"},
+        {"cut \xE2\x82", "cut \\342\\202"},
+        {"cut then ASCII \xE2\x82x", "cut then ASCII \\342\\202x"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(cli::ShownName(c.name), c.shown) << ::testing::PrintToString(c.name);
+}
+
+// Texts of CIM files are Windows-1252: shown in UTF-8, a control character as the file's byte.
+TEST(ShownText, CimTextsShowTheirControlBytesEscaped) {
+    const struct {
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"Caf\xE9 \x80 \x9B", "Caf\xC3\xA9 \xE2\x82\xAC \xE2\x80\xBA"},
+        {"\x81\x8D\x8F\x90\x9D", "\\201\\215\\217\\220\\235"},
+        {"Markets\ttoday\x1b\x7F", "Markets\\011today\\033\\177"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(cli::ShownCimText(c.text), c.shown) << ::testing::PrintToString(c.text);
+    EXPECT_EQ(cli::ShownWidth(cli::ShownCimText("Caf\xE9 \x9D")), 9u);
 }
 
 }  // namespace

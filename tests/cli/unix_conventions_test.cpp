@@ -63,6 +63,7 @@ TEST(ConvertOptions, NumbersAsTypedAndErrorsInWords) {
         {{"--database", "--map"}, 0, "dravlin convert: --map has no effect with --database"},
         {{"--database", "--margin", "4"}, 0, "dravlin convert: --margin has no effect with --database"},
         {{"--no-wrap", "--line-length", "70"}, 0, "dravlin convert: --line-length has no effect with --no-wrap"},
+        {{"-j", "4"}, 0, "dravlin convert: -j has no effect with -o: it is always one run"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args{"convert", "-o", out.File("x.txt")};
@@ -198,21 +199,43 @@ TEST(Reasons, AKeyFileThatEndsInsideARecordIsNamedDamaged) {
 }
 
 // A crafted cabinet cannot send escape sequences to the terminal through a listing or a status line.
+// C0, DEL and C1 controls (U+009B from a name, U+009D from the Windows-1252 byte 0x9D that is no
+// character), bidirectional controls and bytes that are no UTF-8: in listings and status lines
+// each byte shows as \ooo, the output files keep their bytes.
 TEST(Terminal, ControlCharactersOfNamesAreShownEscaped) {
     TempDir folder;
-    const std::string name = folder.File("red\x1b[31m.art");
-    WriteArticle(name, "Bell\x07 and \x1b]0;title\x07");
+    const struct {
+        std::string name;
+        std::string subject;
+        std::string shownName;
+        std::string shownSubject;
+    } cases[] = {
+        {"red\x1b[31m.art", "Bell\x07 and \x1b]0;title\x07", "red\\033[31m.art", "Bell\\007 and \\033]0;title\\007"},
+        {"csi\xC2\x9B"
+         "31m.art",
+         "No character \x9D, DEL \x7F", "csi\\302\\23331m.art", "No character \\235, DEL \\177"},
+        {"bidi\xE2\x80\xAEtxt.art", "Caf\xE9 \x81", "bidi\\342\\200\\256txt.art", "Caf\xC3\xA9 \\201"},
+        {"latin1-\xE9t\xE9.art", "plain", "latin1-\\351t\\351.art", "plain"},
+    };
+    for (const auto& c : cases) WriteArticle(folder.File(c.name), c.subject);
     const CliRun list = RunDravlin({"messages", folder.Path()});
     EXPECT_EQ(list.status, 0);
-    EXPECT_EQ(list.out.find('\x1b'), std::string::npos) << list.out;
-    EXPECT_EQ(list.out.find('\x07'), std::string::npos) << list.out;
-    EXPECT_NE(list.out.find("red\\033[31m.art"), std::string::npos) << list.out;
-    EXPECT_NE(list.out.find("Bell\\007 and \\033]0;title\\007"), std::string::npos) << list.out;
-
     const CliRun convert = RunDravlin({"convert", "-o", folder.File("out.txt"), folder.File("*.art")});
-    EXPECT_EQ(convert.err, folder.File("red\\033[31m.art") + ": Ok...\n1 file, 1 converted, 0 errors\n");
+    EXPECT_EQ(convert.status, 0);
+    for (const std::string& shown : {list.out, convert.err}) {
+        for (const char* raw : {"\x1b", "\x07", "\x7F", "\xC2\x9B", "\xC2\x9D", "\xC2\x81", "\xE2\x80\xAE", "\xE9"}) {
+            EXPECT_EQ(shown.find(raw), std::string::npos) << ::testing::PrintToString(raw) << "\n" << shown;
+        }
+    }
+    for (const auto& c : cases) {
+        EXPECT_NE(list.out.find(c.shownName + "  "), std::string::npos) << c.shownName << "\n" << list.out;
+        EXPECT_NE(list.out.find("  " + c.shownSubject + "  "), std::string::npos) << c.shownSubject << "\n" << list.out;
+        EXPECT_NE(convert.err.find(folder.File(c.shownName) + ": Ok...\n"), std::string::npos) << convert.err;
+    }
     // The output keeps the bytes.
-    EXPECT_NE(ReadFile(folder.File("out.txt")).find("Bell\x07"), std::string::npos);
+    const std::string output = ReadFile(folder.File("out.txt"));
+    EXPECT_NE(output.find("Bell\x07"), std::string::npos);
+    EXPECT_NE(output.find("No character \xC2\x9D"), std::string::npos);
 }
 
 }  // namespace

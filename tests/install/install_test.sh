@@ -49,7 +49,7 @@ page=$prefix/share/man/man1/dravlin.1
 [ -f "$page" ] || fail "no manual page $page"
 version=$("$prefix/bin/dravlin" --version | awk '{ print $2 }')
 grep -q "^\.TH DRAVLIN 1 .*\"dravlin $version\"" "$page" || fail "the manual page is not of dravlin $version"
-commands=$("$prefix/bin/dravlin" --help | awk '/^Subcommands:/ { listing = 1; next } listing && NF { print $1 }')
+commands=$("$prefix/bin/dravlin" --help | awk '/^Commands:/ { listing = 1; next } listing && NF { print $1 }')
 [ -n "$commands" ] || fail "dravlin --help lists no command"
 for command in "" $commands; do
   [ -z "$command" ] || grep -qE "^\.B.* $command( |$)" "$page" || fail "the manual page does not describe the command $command"

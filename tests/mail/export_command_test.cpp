@@ -44,20 +44,30 @@ TEST(ExportCommand, UsageErrors) {
     WriteArticle(dir.File("A.ART"));
     const struct {
         std::vector<std::string> args;
-        const char* problem;
+        std::string problem;
     } cases[] = {
         {{"export", dir.File("A.ART")}, "give exactly one of --mbox, --maildir and --eml"},
-        {{"export", "--mbox", dir.File("a"), "--maildir", dir.File("b"), dir.File("A.ART")}, "exactly one"},
+        {{"export", "--mbox", dir.File("a"), "--maildir", dir.File("b"), dir.File("A.ART")},
+         "give exactly one of --mbox, --maildir and --eml"},
         {{"export", "--mbox", dir.File("a")}, "give SOURCEs or --cabinet"},
-        {{"export", "--mbox", dir.File("a"), "--cabinet", dir.Path(), dir.File("A.ART")}, "not both"},
+        {{"export", "--mbox", dir.File("a"), "--cabinet", dir.Path(), dir.File("A.ART")},
+         "give either SOURCEs or --cabinet, not both"},
         {{"export", "--mbox", dir.File("a"), "--timezone", "Mars/Olympus_Mons", dir.File("A.ART")},
          "unknown time zone 'Mars/Olympus_Mons'"},
-        {{"export", "--eml", dir.File("e"), "-j", "0", dir.File("A.ART")}, "-j"},
+        {{"export", "--eml", dir.File("e"), "-j", "0", dir.File("A.ART")},
+         "--jobs must be a whole number from 1 to 256"},
+        {{"export", "--mbox", dir.File("a"), "-v", "-q", dir.File("A.ART")}, "give either -v or -q, not both"},
+        {{"export", "--mbox", dir.File("a"), "--mbox", dir.File("b"), dir.File("A.ART")}, "give --mbox only once"},
+        {{"export", "--mbox", dir.File("a"), dir.File("A.ART"), "--timezone"}, "--timezone needs a time zone"},
+        {{"export", "--mbox", dir.File("a"), "--attachments", dir.File("missing"), dir.File("A.ART")},
+         "the directory of --attachments, " + dir.File("missing") + ", does not exist"},
+        {{"export", "--mbox", dir.File("a"), "--attachments", dir.File("A.ART"), dir.File("A.ART")},
+         "the directory of --attachments, " + dir.File("A.ART") + ", is no directory"},
     };
     for (const auto& c : cases) {
         const CliRun run = RunDravlin(c.args);
         EXPECT_EQ(run.status, 2) << c.problem;
-        EXPECT_NE(run.err.find(c.problem), std::string::npos) << run.err;
+        EXPECT_EQ(run.err, "dravlin export: " + c.problem + "\nRun 'dravlin export --help' for more information.\n");
         EXPECT_FALSE(fs::exists(dir.File("a"))) << c.problem;
     }
 }
@@ -103,6 +113,42 @@ TEST(ExportCommand, CabinetFoldersBecomeMailboxesNamedAfterThem) {
         std::sort(names.begin(), names.end());
         EXPECT_EQ(names, c.mailboxes) << c.option;
     }
+}
+
+// Folder names with control characters (ESC and BEL, C1 from a byte that Windows-1252 leaves
+// without a character) and source names with them: every export names its files and directories
+// by one rule, and none holds a control character.
+TEST(ExportCommand, NoExportNamesAFileWithAControlCharacter) {
+    const struct {
+        const char* option;
+        std::vector<std::string> names;  // what the destination holds
+    } cases[] = {
+        {"--maildir", {".In  Basket", ".Out Basket", ".Red_[31m", ".Ring_ Title_", "cur", "new", "tmp"}},
+        {"--mbox", {"In  Basket", "Out Basket", "Red_[31m", "Ring_ Title_"}},
+        {"--eml",
+         {"In  Basket", "Out Basket", "Red_[31m", "Red_[31m/A_[0m.ART.eml", "Ring_ Title_", "Ring_ Title_/B.ART.eml"}},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        CabinetFixture cabinet;
+        cabinet.keyFile = {{"RED", "001", "Red\x1b[31m"}, {"RING", "002", "Ring\x07 Title\x9D"}};
+        cabinet.files = {{"CABINET/RED.001/A\x1b[0m.ART", ArticleBytes()}, {"CABINET/RING.002/B.ART", ArticleBytes()}};
+        cabinet.WriteTo(dir.Path());
+        const CliRun run = RunDravlin({"export", c.option, dir.File("out"), "--cabinet", dir.Path()});
+        EXPECT_EQ(run.status, 0) << run.err;
+        std::vector<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(dir.File("out"))) {
+            const std::string name = fs::relative(entry.path(), dir.File("out")).string();
+            if (name.find('/') == std::string::npos || name.ends_with(".eml")) names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, c.names) << c.option;
+    }
+    // Sources named on the command line go by the same rule.
+    TempDir dir;
+    WriteArticle(dir.File("B\x07\xC2\x9B.ART"));
+    ASSERT_EQ(RunDravlin({"export", "--eml", dir.File("eml"), dir.File("B*")}).status, 0);
+    EXPECT_TRUE(fs::exists(dir.File("eml/B__.ART.eml")));
 }
 
 TEST(ExportCommand, TheSameCabinetGivesTheSameBytesWhateverTheJobs) {

@@ -144,6 +144,11 @@ TEST(MailboxNames, AfterTheFoldersTrimmedCleanedAndNumbered) {
         {MailboxFormat::kMbox, {"Mail 1.2/3", ".hidden"}, {"Mail 1.2_3", "_hidden"}},
         {MailboxFormat::kEml, {"News", "news", "News", "   "}, {"News", "news 2", "News 3", "Folder"}},
         {MailboxFormat::kMaildir, {"A.B", "A/B"}, {"A_B", "A_B 2"}},
+        // Every control character, C0, DEL, C1 and the bidirectional ones, and bytes that are no UTF-8.
+        {MailboxFormat::kMbox,
+         {"Esc\x1b[1m", "Bell\x07\x7F", "C1 \xC2\x9D\xC2\x9B", "Bidi\xE2\x80\xAEtxt", "Bad \xFF", "Caf\xC3\xA9 \tTab"},
+         {"Esc_[1m", "Bell__", "C1 __", "Bidi_txt", "Bad _", "Caf\xC3\xA9 _Tab"}},
+        {MailboxFormat::kEml, {"\x1b", "_"}, {"_", "_ 2"}},
     };
     for (const Case& c : cases) EXPECT_EQ(MailboxNames(c.folders, c.format), c.names);
 }
