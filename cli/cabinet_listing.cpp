@@ -97,18 +97,20 @@ MessageListing ListFolderMessages(const std::string& folderDirectory) {
 }
 
 std::string FolderListFailure(const std::string& cabinetDirectory, uint16_t result) {
-    const std::string keyFile = platform::ResolvePathInDirectory(cabinetDirectory, engine::kKeyFileName);
+    const std::string keyFilePath = platform::ResolvePathInDirectory(cabinetDirectory, engine::kKeyFileName);
+    const std::string keyFile = ShownName(keyFilePath);
+    const std::string cabinet = ShownName(cabinetDirectory);
     switch (result) {
         case LIST_NO_KEYFILE:
-            return "no filing cabinet in " + cabinetDirectory + ": " + keyFile +
-                   " cannot be opened: " + WhyUnreadable(keyFile);
+            return "no filing cabinet in " + cabinet + ": " + keyFile + " cannot be opened: " +
+                   WhyUnreadable(keyFilePath);
         case LIST_BAD_KEYFILE:
             return keyFile +
                    " is no CIM key file: its 20-byte header is missing or does not begin with \"CIM KEYFILE\"";
         case LIST_BUFFER_FULL:
-            return "the folder list of " + cabinetDirectory + " does not fit in the list's block of " +
+            return "the folder list of " + cabinet + " does not fit in the list's block of " +
                    std::to_string(kLargestListBuffer) + " bytes";
-        default: return "the folder list of " + cabinetDirectory + " failed with result " + std::to_string(result);
+        default: return "the folder list of " + cabinet + " failed with result " + std::to_string(result);
     }
 }
 
@@ -118,18 +120,19 @@ std::string SkippedFolderLine(const CabinetFolder& folder) {
 }
 
 std::string MessageListFailure(const std::string& folderDirectory, const MessageListing& listing) {
+    const std::string folder = ShownName(folderDirectory);
     switch (listing.result) {
         case LIST_BUFFER_FULL:
-            return "the message list of " + folderDirectory + " does not fit in the list's block of " +
+            return "the message list of " + folder + " does not fit in the list's block of " +
                    std::to_string(kLargestListBuffer) + " bytes (" + std::to_string(listing.messages.size()) +
                    " messages fitted)";
         case LIST_BAD_MESSAGE: {
             const std::string file = UnreadableMessage(folderDirectory, listing);
-            if (file.empty()) return "a message file in " + folderDirectory + " cannot be opened or its header read";
-            return "the message file " + file + " cannot be opened or its header cannot be read";
+            if (file.empty()) return "a message file in " + folder + " cannot be opened or its header read";
+            return "the message file " + ShownName(file) + " cannot be opened or its header cannot be read";
         }
         default:
-            return "the message list of " + folderDirectory + " failed with result " + std::to_string(listing.result);
+            return "the message list of " + folder + " failed with result " + std::to_string(listing.result);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "cli/conversion_run.h"
 #include "cli/exit_status.h"
 #include "cli/number_options.h"
+#include "cli/shown_text.h"
 #include "cli/status_texts.h"
 #include "cli/verbosity_options.h"
 #include "platform/terminal.h"
@@ -23,7 +24,7 @@ bool MakeOutputDirectory(const std::string& directory, std::ostream& err) {
     std::error_code error;
     std::filesystem::create_directories(directory, error);
     if (std::filesystem::is_directory(directory)) return true;
-    err << "dravlin: cannot create the directory " << directory << ": "
+    err << "dravlin: cannot create the directory " << ShownName(directory) << ": "
         << (error ? error.message() : std::string("a file of that name exists")) << '\n';
     return false;
 }

@@ -4,6 +4,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "cli/shown_text.h"
 #include "dravlinw.h"
 #include "platform/file_search.h"
 #include "platform/paths.h"
@@ -146,8 +147,8 @@ std::string FindOutputOverSource(const std::vector<PlannedStep>& steps) {
         const auto destination = platform::IdentifyFile(step.destination);
         if (!destination) continue;
         if (const auto source = sources.find(*destination); source != sources.end()) {
-            return "the output of " + step.sources.front() + " would be written over the source " +
-                   std::string(source->second) + " (give another directory or --ext)";
+            return "the output of " + ShownName(step.sources.front()) + " would be written over the source " +
+                   ShownName(source->second) + " (give another directory or --ext)";
         }
     }
     return {};
@@ -163,8 +164,8 @@ std::string FindOutputCollision(const std::vector<PlannedStep>& steps) {
         const auto [known, added] = sourceOf.emplace(platform::PathKey(step.destination), source);
         // The same file named twice only writes the same output twice.
         if (!added && platform::PathKey(known->second) != platform::PathKey(source)) {
-            return std::string(known->second) + " and " + std::string(source) + " would both be written to " +
-                   step.destination;
+            return ShownName(known->second) + " and " + ShownName(source) + " would both be written to " +
+                   ShownName(step.destination);
         }
     }
     return {};

@@ -102,7 +102,7 @@ int RunExportCommand(const ExportSettings& settings, std::ostream& /*out*/, std:
         std::error_code error;
         std::filesystem::create_directories(*settings.mbox, error);
         if (!std::filesystem::is_directory(*settings.mbox)) {
-            err << "dravlin: cannot create the directory " << *settings.mbox << ": "
+            err << "dravlin: cannot create the directory " << ShownName(*settings.mbox) << ": "
                 << (error ? error.message() : std::string("a file of that name exists")) << '\n';
             return kExitUsage;
         }

@@ -129,8 +129,9 @@ int RunFoldersCommand(const ListSettings& settings, std::ostream& out, std::ostr
         return ReportListFailure(err, "folders", FolderListFailure(cabinet, listing.result));
     }
     std::vector<std::vector<Cell>> rows{{Heading("Name"), Heading("Directory")}};
-    for (const CabinetFolder& folder : listing.folders)
+    for (const CabinetFolder& folder : listing.folders) {
         rows.push_back({CimTextCell(folder.name), PathCell(folder.path)});
+    }
     if (const int written = WriteList(out, err, "folders", rows); written != kExitConverted) return written;
     if (listing.damaged) {
         return ReportListFailure(err, "folders", ShownName(listing.keyFile) +

@@ -232,6 +232,12 @@ TEST(Terminal, ControlCharactersOfNamesAreShownEscaped) {
         EXPECT_NE(list.out.find("  " + c.shownSubject + "  "), std::string::npos) << c.shownSubject << "\n" << list.out;
         EXPECT_NE(convert.err.find(folder.File(c.shownName) + ": Ok...\n"), std::string::npos) << convert.err;
     }
+    // So do the reasons of a failure.
+    TempDir broken;
+    WriteBrokenArticle(broken.File("cut\x1b[2J.art"));
+    EXPECT_EQ(RunDravlin({"messages", broken.Path()}).err,
+              "dravlin messages: the message file " + broken.File("cut\\033[2J.art") +
+                  " cannot be opened or its header cannot be read\n");
     // The output keeps the bytes.
     const std::string output = ReadFile(folder.File("out.txt"));
     EXPECT_NE(output.find("Bell\x07"), std::string::npos);
