@@ -4,12 +4,12 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
 
-#include <csignal>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -28,9 +28,11 @@ struct ProgramRun {
 struct Streams {
     std::optional<std::string> stdoutFile;  // else a file of the run's own, returned as out
     bool closeStderr = false;               // as `2>&-` does
+    bool closeStdout = false;               // as `>&-` does
 #ifndef _WIN32
     std::optional<uid_t> user;              // run as this user (the test must be root)
-    std::optional<rlim_t> fileSizeLimit;    // no file grows beyond this many bytes: writes fail
+    // Writes beyond this many bytes of a file fail (EFBIG), as on a full disk.
+    std::optional<rlim_t> fileSizeLimit;
 #endif
 };
 
@@ -43,6 +45,11 @@ inline Streams StdoutTo(std::string file) {
 inline Streams WithoutStderr() {
     Streams streams;
     streams.closeStderr = true;
+    return streams;
+}
+inline Streams WithoutStdout() {
+    Streams streams;
+    streams.closeStdout = true;
     return streams;
 }
 
@@ -85,18 +92,19 @@ inline ProgramRun RunProgram(const std::string& directory, const std::vector<std
     if (pid == 0) {
         const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
         ::dup2(out, 1);
+        if (streams.fileSizeLimit) {
+            // The signal ignored, a write beyond the limit fails as a write onto a full disk does.
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{*streams.fileSizeLimit, *streams.fileSizeLimit};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+        }
         if (streams.closeStderr) {
             ::close(2);
         } else {
             ::dup2(::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666), 2);
         }
+        if (streams.closeStdout) ::close(1);  // after the error stream, which would take its number
         if (streams.user && (::setgid(*streams.user) != 0 || ::setuid(*streams.user) != 0)) _exit(126);
-        if (streams.fileSizeLimit) {
-            // A write beyond the limit fails with EFBIG instead of ending the program.
-            ::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{*streams.fileSizeLimit, *streams.fileSizeLimit};
-            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
-        }
         if (::chdir(directory.c_str()) != 0) _exit(126);
         ::execv(program.c_str(), argv.data());
         _exit(127);
