@@ -48,8 +48,8 @@ std::string ShownCimText(std::string_view text) {
 }
 
 size_t ShownWidth(std::string_view shown) {
-    return static_cast<size_t>(
-        std::count_if(shown.begin(), shown.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<size_t>(std::count_if(shown.begin(), shown.end(),
+                                             [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 }  // namespace dravlin::cli
