@@ -42,9 +42,12 @@ std::string CommandList(const CLI::App* program) {
     return list;
 }
 
-std::string UnexpectedArgument(const std::string& argument) {
+// "unknown option '--x'", or for a word that is no option "unknown command 'x'" before a command
+// and "unexpected argument 'x'" after one.
+std::string UnexpectedArgument(const std::string& argument, bool afterCommand) {
     const bool option = argument.size() > 1 && argument.front() == '-';
-    return std::string(option ? "unknown option '" : "unexpected argument '") + argument + "'";
+    if (option) return "unknown option '" + argument + "'";
+    return std::string(afterCommand ? "unexpected argument '" : "unknown command '") + argument + "'";
 }
 
 // The parser's messages, each turned into a sentence of the program's; the forms are those of
@@ -75,7 +78,7 @@ std::string PlainSentence(const CLI::App* program, const CLI::Error& error) {
         return FlagSentence(name);
     } else if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr) {
         const std::vector<std::string> unparsed = program->remaining(true);
-        if (!unparsed.empty()) return UnexpectedArgument(unparsed.front());
+        if (!unparsed.empty()) return UnexpectedArgument(unparsed.front(), true);
     }
     // The program's own checks (whole numbers, -v with -q) throw their sentences as they stand.
     return std::string(what);
@@ -110,8 +113,7 @@ std::string ParseFailureText(const CLI::App* program, const CLI::Error& error) {
     // chosen; name it rather than say that a command is missing.
     const std::vector<std::string> unparsed = program->remaining();
     if (chosen.empty() && !unparsed.empty() && !unparsed.front().empty()) {
-        const bool option = unparsed.front().front() == '-';
-        sentence = std::string(option ? "unknown option '" : "unknown command '") + unparsed.front() + "'";
+        sentence = UnexpectedArgument(unparsed.front(), false);
     } else {
         sentence = PlainSentence(program, error);
     }
