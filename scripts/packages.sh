@@ -11,13 +11,15 @@ DRAVLIN_BUILD_PACKAGES=(
 )
 
 # Beside those, what the tests, the benchmarks, the sanitizer build, the Windows build under
-# Wine and the X display tests need.
+# Wine, the X display tests and the Debian packages (cpack's dpkg-shlibdeps and file, lintian)
+# need.
 DRAVLIN_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev googletest
   python3 groff-base notmuch
   clang libclang-rt-14-dev llvm
   xvfb xauth xdotool imagemagick
   g++-mingw-w64-x86-64-posix wine64 unzip
+  dpkg-dev file lintian
 )
 
 # The packages of the set named (build, or all) that are not installed, one line each.
@@ -54,8 +56,11 @@ dravlin_install_packages() {
 
 # Configures build/ (warnings are errors under CI). DRAVLIN_REQUIRE_ALL=ON, as the test command
 # gives it, makes a missing dependency of any part an error instead of leaving the part out.
+# The tree is configured for /usr, as the Debian packages install, so that cpack packages it
+# as it is built (cmake --install --prefix still installs it anywhere).
 dravlin_configure() {
   local werror=OFF
   [ -n "${CI:-}" ] && werror=ON
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRAVLIN_WERROR=$werror "$@"
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
+    -DDRAVLIN_WERROR=$werror "$@"
 }
