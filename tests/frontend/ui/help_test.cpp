@@ -32,6 +32,8 @@ TEST(HelpTest, OpensAtTheContentsOrAtAContextAndQuits) {
         ASSERT_NE(browser, nullptr);
         EXPECT_EQ(browser->source().fileName(), c.page);
         EXPECT_TRUE(browser->toPlainText().contains(c.heading)) << c.page;
+        // Each page as it shows: screenshots/help-index.png, help-file-selector.png, ...
+        ui_test::SaveScreenshot(*window, "help-" + QString(c.page).section('.', 0, 0));
     }
     ui_test::SaveScreenshot(*HelpWindow::Window(), "help-window");
     HelpWindow::Quit();
