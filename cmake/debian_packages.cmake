@@ -3,8 +3,8 @@
 #   libdravlinw-dev  dravlinw.h, the libdravlinw.so link and dravlinw.pc
 #   dravlin          the command line with its manual, wdravlin with its desktop entry and icon
 # Each is one install component. The packages install under /usr, so the tree must be configured
-# with CMAKE_INSTALL_PREFIX=/usr: the library's directory (lib/<multiarch>) and whether wdravlin
-# needs a search path are settled when the tree is configured, and cpack refuses another tree.
+# with CMAKE_INSTALL_PREFIX=/usr: the library's directory (lib/<multiarch> there) is settled when
+# the tree is configured, and cpack refuses another tree.
 # Their dependencies on other packages are found by dpkg-shlibdeps from the binaries themselves.
 
 set(DRAVLIN_DEB_MAINTAINER "Dravlin developers <dravlin@example.org>" CACHE STRING
@@ -81,7 +81,6 @@ converted.")
 # written now; the script that cpack runs before it builds the packages puts them in place.
 set(CPACK_DRAVLIN_DEB_CHANGELOG ${PROJECT_BINARY_DIR}/debian/changelog.Debian)
 set(CPACK_DRAVLIN_DEB_COPYRIGHT ${PROJECT_SOURCE_DIR}/cmake/debian/copyright)
-set(CPACK_DRAVLIN_DEB_PACKAGES library=libdravlinw1 development=libdravlinw-dev programs=dravlin)
 set(CPACK_DRAVLIN_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 configure_file(${PROJECT_SOURCE_DIR}/cmake/debian/changelog.in ${CPACK_DRAVLIN_DEB_CHANGELOG} @ONLY)
 find_program(DRAVLIN_GZIP gzip REQUIRED)

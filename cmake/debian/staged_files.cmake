@@ -1,5 +1,9 @@
 # Run by cpack -G DEB once the components are staged, one directory each under
 # CPACK_TEMPORARY_DIRECTORY: puts in what Debian asks of every package beyond the install rules.
+# Another generator (cpack -G TGZ) packages the install rules as they are.
+if(NOT CPACK_GENERATOR STREQUAL "DEB")
+  return()
+endif()
 if(NOT CPACK_DRAVLIN_INSTALL_PREFIX STREQUAL CPACK_PACKAGING_INSTALL_PREFIX)
   message(FATAL_ERROR "The Debian packages install under ${CPACK_PACKAGING_INSTALL_PREFIX}, but this tree is "
     "configured for ${CPACK_DRAVLIN_INSTALL_PREFIX}: configure a tree with "
@@ -15,10 +19,9 @@ function(dravlin_gzip source target)
   endif()
 endfunction()
 
-foreach(entry IN LISTS CPACK_DRAVLIN_DEB_PACKAGES)
-  string(REPLACE "=" ";" entry "${entry}")
-  list(GET entry 0 component)
-  list(GET entry 1 package)
+foreach(component IN LISTS CPACK_COMPONENTS_ALL)
+  string(TOUPPER ${component} upper)
+  set(package ${CPACK_DEBIAN_${upper}_PACKAGE_NAME})
   set(root ${CPACK_TEMPORARY_DIRECTORY}/${component}${CPACK_PACKAGING_INSTALL_PREFIX})
   # Every package carries its copyright file and its changelog.
   set(docs ${root}/share/doc/${package})
