@@ -1,7 +1,8 @@
 # The Debian packages (cpack -G DEB), split as Debian splits a library and its programs:
 #   libdravlinw1     the engine, libdravlinw.so.1 (the package is named after the soname)
 #   libdravlinw-dev  dravlinw.h, the libdravlinw.so link and dravlinw.pc
-#   dravlin          the command line with its manual, wdravlin with its desktop entry and icon
+#   dravlin          the command line and wdravlin with their manual pages, wdravlin's desktop
+#                    entry and icon
 # Each is one install component. The packages install under /usr, so the tree must be configured
 # with CMAKE_INSTALL_PREFIX=/usr: the library's directory (lib/<multiarch> there) is settled when
 # the tree is configured, and cpack refuses another tree.

@@ -60,7 +60,7 @@ $wanted"
 }
 check_contents libdravlinw1 "$lib/libdravlinw.so.1" "$lib/libdravlinw.so.1.0"
 check_contents libdravlinw-dev usr/include/dravlinw.h "$lib/libdravlinw.so" "$lib/pkgconfig/dravlinw.pc"
-check_contents dravlin usr/bin/dravlin usr/bin/wdravlin usr/share/man/man1/dravlin.1.gz \
+check_contents dravlin usr/bin/dravlin usr/bin/wdravlin usr/share/man/man1/dravlin.1.gz usr/share/man/man1/wdravlin.1.gz \
   usr/share/applications/wdravlin.desktop usr/share/icons/hicolor/scalable/apps/wdravlin.svg
 
 # Dependencies: the library's own package at this version, the rest found from the binaries.
@@ -93,7 +93,10 @@ for binary in "$root/usr/bin/dravlin" "$root/usr/bin/wdravlin" "$root/$lib/libdr
 done
 [ "$(PKG_CONFIG_PATH=$root/$lib/pkgconfig pkg-config --variable=includedir dravlinw)" -ef "$root/usr/include" ] ||
   fail "dravlinw.pc does not find the header in the scratch root"
-zcat "$root/usr/share/man/man1/dravlin.1.gz" | grep -q '^\.TH DRAVLIN 1' || fail "the manual page does not unpack to a manual page"
+for program in dravlin wdravlin; do
+  zcat "$root/usr/share/man/man1/$program.1.gz" | grep -q "^\.TH ${program^^} 1" ||
+    fail "the manual page of $program does not unpack to a manual page"
+done
 
 export LD_LIBRARY_PATH=$root/$lib
 ldd "$root/usr/bin/wdravlin" | grep -qF "libdravlinw.so.1 => $root/$lib/libdravlinw.so.1" ||

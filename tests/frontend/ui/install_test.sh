@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# cmake --install puts wdravlin with its desktop entry and icon into the prefix, and the installed
-# program finds the installed engine library. Arguments: the build directory. CMAKE names the cmake.
+# cmake --install puts wdravlin with its manual page, desktop entry and icon into the prefix, and
+# the installed program finds the installed engine library. Arguments: the build directory. CMAKE
+# names the cmake.
 set -euo pipefail
 build_dir=$1
 cmake=${CMAKE:-cmake}
@@ -22,6 +23,13 @@ if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$ent
 icon=$prefix/share/icons/hicolor/scalable/apps/wdravlin.svg
 [ -f "$icon" ] || fail "no icon $icon"
 grep -q '<svg' "$icon" || fail "the icon is no SVG picture"
+page=$prefix/share/man/man1/wdravlin.1
+[ -f "$page" ] || fail "no manual page $page"
+grep -q '^\.TH WDRAVLIN 1 .*"wdravlin [0-9]' "$page" || fail "the manual page carries no version"
+if command -v groff >/dev/null; then
+  warnings=$(groff -man -Tutf8 -ww -z "$page" 2>&1)
+  [ -z "$warnings" ] || fail "the manual page renders with warnings: $warnings"
+fi
 library=$(find "$prefix" -name 'libdravlinw.so.1' | head -n 1)
 [ -n "$library" ] || fail "no libdravlinw.so.1 under the prefix"
 resolved=$(env -u LD_LIBRARY_PATH ldd "$program" | awk '$1 == "libdravlinw.so.1" { print $3 }')
