@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <cstring>
 #include <cstdint>
@@ -50,16 +51,23 @@ StepResult RunStep(engine::Engine& engine, const ConversionPlan& plan, const Pla
             engine.output.IsRegularFile()};
 }
 
+// Whether the step's output could not be written for want of room, which no later file would
+// find either: it ends the whole command.
+bool EndsCommand(const StepResult& outcome) {
+    return outcome.result == ENGINE_WRITE_ERROR ||
+           (outcome.result == ENGINE_DEST_ERROR && (outcome.error == ENOSPC || outcome.error == EDQUOT));
+}
+
 // The result of a step that has run; true when its destination could not be written.
 bool ReportResult(const PlannedStep& step, const StepResult& outcome, StatusLog& log) {
     if (outcome.result != ENGINE_DEST_ERROR && outcome.result != ENGINE_WRITE_ERROR) return false;
     const std::string destination = ShownName(DestinationName(step.destination));
     if (outcome.result == ENGINE_DEST_ERROR) {
-        // The engine refuses an existing CIM file as it refuses one that it cannot open.
-        const bool cim = engine::IsCimFile(step.destination);
+        // The engine refuses an existing CIM file or key file as it refuses one that it cannot open.
+        const char* cim = engine::CimFileKind(step.destination);
         log.WriteNote("dravlin: cannot write " + destination + ": " +
-                      (cim ? std::string("it is a CIM file, which is never overwritten")
-                           : std::string(std::strerror(outcome.error))));
+                      (cim != nullptr ? "it is " + std::string(cim) + ", which is never overwritten"
+                                      : std::string(std::strerror(outcome.error))));
     } else {
         log.WriteNote("dravlin: error writing " + destination +
                       (outcome.error != 0 ? std::string(": ") + std::strerror(outcome.error) : std::string()) +
@@ -146,8 +154,15 @@ struct StepOutcome {
 // step's outcome until the reporting thread asks for it in plan order.
 class SideBySideRun {
 public:
-    SideBySideRun(const ConversionPlan& plan, WorkOrder order, std::vector<std::unique_ptr<engine::Engine>>& engines)
-        : plan_(plan), order_(std::move(order)), outcomes_(plan.steps.size()), done_(plan.steps.size(), false) {
+    // A step that ends the command sets stopped: no worker starts a step after it, and the
+    // engines, which abandon on it, keep nothing of the steps in flight.
+    SideBySideRun(const ConversionPlan& plan, WorkOrder order, std::vector<std::unique_ptr<engine::Engine>>& engines,
+                  std::atomic<bool>& stopped)
+        : plan_(plan),
+          order_(std::move(order)),
+          stopped_(stopped),
+          outcomes_(plan.steps.size()),
+          done_(plan.steps.size(), false) {
         workers_.reserve(engines.size());
         for (auto& engine : engines) {
             try {
@@ -180,12 +195,13 @@ private:
             for (size_t k = order_.groupStarts[group]; k < order_.groupStarts[group + 1]; ++k) {
                 const size_t step = order_.steps[k];
                 StepOutcome& outcome = outcomes_[step];
-                outcome.tried = !Interrupted();
+                outcome.tried = !Interrupted() && !stopped_;
                 if (outcome.tried) {
                     try {
                         StatusWindow window(outcome.statuses, plan_.steps[step].Reported(),
                                             plan_.steps[step].messagesOnly);
                         outcome.result = RunStep(engine, plan_, plan_.steps[step], window);
+                        if (EndsCommand(outcome.result)) stopped_ = true;
                     } catch (const std::exception& error) {
                         outcome.failure = error.what();
                     }
@@ -204,6 +220,7 @@ private:
 
     const ConversionPlan& plan_;
     const WorkOrder order_;
+    std::atomic<bool>& stopped_;
     std::vector<StepOutcome> outcomes_;
     std::vector<bool> done_;
     std::mutex mutex_;
@@ -227,9 +244,13 @@ int ExecutePlan(const ConversionPlan& plan, const StatusTextTable& texts, std::o
     // One engine needs no work order: it runs the plan as it stands.
     WorkOrder order = jobs > 1 ? OrderWork(plan) : WorkOrder{{}, {0}};
     const size_t engineCount = std::clamp<size_t>(jobs, 1, std::max<size_t>(order.Groups(), 1));
+    // Each output file is a run of its own, and a write error ends the whole command: the files
+    // finished stay, the ones in flight are abandoned, no further one is started.
+    std::atomic<bool> stopped{false};
     std::vector<std::unique_ptr<engine::Engine>> engines;
     for (size_t i = 0; i < engineCount; ++i) {
         auto engine = std::make_unique<engine::Engine>();
+        engine->abandon = &stopped;
         if (engine::InitEngine(*engine) != ENGINE_OK) break;  // the run goes on with the engines it has
         engines.push_back(std::move(engine));
     }
@@ -242,31 +263,45 @@ int ExecutePlan(const ConversionPlan& plan, const StatusTextTable& texts, std::o
     StatusLog log(texts, err, style);
     bool unwritable = false;
     bool failed = false;
+    size_t leftOut = 0;  // files not converted because the command stopped at a write error
     std::optional<SideBySideRun> sideBySide;
     if (engines.size() > 1) {
-        sideBySide.emplace(plan, std::move(order), engines);
+        sideBySide.emplace(plan, std::move(order), engines, stopped);
         // The lines of the steps that are done go out together.
         if (sideBySide->Started()) log.HoldLines();
     }
     for (size_t i = 0; i < plan.steps.size(); ++i) {
         const PlannedStep& step = plan.steps[i];
         if (step.kind == StepKind::kNotFound) {
-            if (!Interrupted()) log.Report(step.sources.front(), STATUS_NOT_FOUND);
+            if (stopped) {
+                ++leftOut;
+            } else if (!Interrupted()) {
+                log.Report(step.sources.front(), STATUS_NOT_FOUND);
+            }
             continue;
         }
         StepOutcome outcome;
         if (sideBySide && sideBySide->Started()) {
             outcome = sideBySide->TakeOutcome(i, log);
+            // A step in flight when another could not write kept nothing: its files are not counted.
+            if (outcome.result.result == engine::kRunAbandoned) {
+                leftOut += step.Reported().size();
+                continue;
+            }
             for (const FileStatus& status : outcome.statuses) log.Report(status.file, status.status);
         } else {
             // One engine reports as it goes, so a long single-file run shows its progress.
-            outcome.tried = !Interrupted();
+            outcome.tried = !Interrupted() && !stopped;
             if (outcome.tried) {
                 StatusWindow window(log, step.Reported(), step.messagesOnly);
                 outcome.result = RunStep(*engines.front(), plan, step, window);
+                if (EndsCommand(outcome.result)) stopped = true;
             }
         }
-        if (!outcome.tried) continue;
+        if (!outcome.tried) {
+            if (stopped) leftOut += step.Reported().size();
+            continue;
+        }
         log.PassOver(outcome.result.passedOver);
         if (!outcome.failure.empty()) {
             log.WriteNote("dravlin: " + outcome.failure);
@@ -279,6 +314,10 @@ int ExecutePlan(const ConversionPlan& plan, const StatusTextTable& texts, std::o
     sideBySide.reset();  // its workers end before their engines
     const int signal = InterruptingSignal();
     if (signal != 0) log.WriteNote("dravlin: interrupted: the run stopped after the file in progress");
+    if (leftOut > 0) {
+        log.WriteNote("dravlin: the run stopped at the write error: " + std::to_string(leftOut) +
+                      (leftOut == 1 ? " file was" : " files were") + " not converted; the output files finished stay");
+    }
     log.WriteSummary();
     for (auto& engine : engines) engine::ExitEngine(*engine);
 

@@ -3,6 +3,9 @@
 #include <signal.h>
 
 #include <atomic>
+#include <iterator>
+
+#include "platform/temporary_files.h"
 
 namespace dravlin::cli {
 namespace {
@@ -10,26 +13,63 @@ namespace {
 std::atomic<int> interruptingSignal{0};
 static_assert(std::atomic<int>::is_always_lock_free);  // set from a signal handler
 
-struct sigaction previousInt {}, previousTerm {};
+// The first of these stops the run after the file in progress; every later one ends the program.
+constexpr int kInterrupting[] = {SIGINT, SIGTERM, SIGHUP};
+// These end the program at once, as they would without the guard.
+constexpr int kEnding[] = {SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF};
 
-void Record(int signal) { interruptingSignal.store(signal); }
+struct Previous {
+    int signal;
+    struct sigaction action;
+};
+Previous previous[std::size(kInterrupting) + std::size(kEnding)];
+
+bool IsInterrupting(int signal) {
+    for (const int interrupting : kInterrupting) {
+        if (signal == interrupting) return true;
+    }
+    return false;
+}
+
+// Runs with every signal of the guard held back. A signal that ends the program first removes
+// the temporary files that the run holds under a name, so that none is left behind; then it
+// ends the program as it would have, with the default action once the handler returns.
+void OnSignal(int signal) {
+    int none = 0;
+    if (IsInterrupting(signal) && interruptingSignal.compare_exchange_strong(none, signal)) return;
+    platform::RemovePendingFiles();
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    sigaction(signal, &byDefault, nullptr);
+    raise(signal);
+}
 
 }  // namespace
 
 InterruptionGuard::InterruptionGuard() {
     interruptingSignal.store(0);  // each run starts uninterrupted
     struct sigaction action {};
-    action.sa_handler = Record;
+    action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
-    // SA_RESTART: the engine's reads and writes go on; SA_RESETHAND: a second signal ends the program.
-    action.sa_flags = SA_RESTART | SA_RESETHAND;
-    sigaction(SIGINT, &action, &previousInt);
-    sigaction(SIGTERM, &action, &previousTerm);
+    for (const int signal : kInterrupting) sigaddset(&action.sa_mask, signal);
+    for (const int signal : kEnding) sigaddset(&action.sa_mask, signal);
+    // SA_RESTART: the engine's reads and writes go on.
+    action.sa_flags = SA_RESTART;
+    size_t i = 0;
+    auto install = [&](int signal) {
+        Previous& kept = previous[i++];
+        kept.signal = signal;
+        sigaction(signal, nullptr, &kept.action);
+        // A signal ignored when the program started (nohup, a background job) stays ignored.
+        if (kept.action.sa_handler != SIG_IGN) sigaction(signal, &action, nullptr);
+    };
+    for (const int signal : kInterrupting) install(signal);
+    for (const int signal : kEnding) install(signal);
 }
 
 InterruptionGuard::~InterruptionGuard() {
-    sigaction(SIGINT, &previousInt, nullptr);
-    sigaction(SIGTERM, &previousTerm, nullptr);
+    for (const Previous& kept : previous) sigaction(kept.signal, &kept.action, nullptr);
 }
 
 int InterruptingSignal() { return interruptingSignal.load(std::memory_order_relaxed); }

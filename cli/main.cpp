@@ -10,11 +10,13 @@ namespace {
 
 // A program started with a standard descriptor closed would hand that number to the first file
 // it opens, and the status lines would go into the output file: each closed one is taken by
-// /dev/null first.
+// /dev/null first. A closed standard output stays one that cannot be written (opened for reading
+// only, every write fails as on a closed descriptor): a conversion or a list written there is lost,
+// and that is an error, never a success. The error stream goes quietly nowhere, as it would.
 void OpenClosedStandardDescriptors() {
     for (int fd = 0; fd <= 2; ++fd) {
         if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-        const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        const int opened = ::open("/dev/null", fd == 2 ? O_WRONLY : O_RDONLY);
         if (opened >= 0 && opened != fd) {
             ::dup2(opened, fd);
             ::close(opened);

@@ -14,8 +14,6 @@
 namespace dravlin::engine {
 namespace {
 
-constexpr char kKeyFileSignature[] = "CIM KEYFILE";
-
 // One record of CABINET.DAT: a folder's directory name in 8.3 parts and its display name,
 // each zero-padded; a name that fills its field has no terminator.
 struct KeyFileRecord {
@@ -93,7 +91,7 @@ uint16_t ListFolders(const std::string& cabinet, ListArea& area) {
 
     char header[kKeyFileHeaderSize];
     if (keyFile.Read(header, sizeof header) != sizeof header ||
-        std::memcmp(header, kKeyFileSignature, sizeof kKeyFileSignature - 1) != 0) {
+        !std::string_view(header, sizeof header).starts_with(kKeyFileSignature)) {
         return LIST_BAD_KEYFILE;
     }
 

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "dravlinw.h"
 
@@ -17,6 +18,7 @@ namespace dravlin::engine {
 // The cabinet's key file: its name, a header of kKeyFileHeaderSize bytes, then one record of
 // kKeyFileRecordSize bytes per folder.
 inline constexpr char kKeyFileName[] = "CABINET.DAT";
+inline constexpr std::string_view kKeyFileSignature = "CIM KEYFILE";  // the header's first bytes
 inline constexpr size_t kKeyFileHeaderSize = 20;
 inline constexpr size_t kKeyFileRecordSize = 30;
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/input_file.h"
 
@@ -30,6 +31,9 @@ struct CimString {
     char text[256] = {};
 };
 static_assert(sizeof(CimString) == 257);
+
+// The bytes that every CIM file begins with: the two signatures of its common header.
+inline constexpr std::string_view kCimSignature = "VIS000";
 
 struct CommonHeader {
     char signature1[3] = {};  // "VIS"

@@ -1,8 +1,10 @@
 #include "engine/driver.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
+#include "engine/cabinet_lists.h"
 #include "engine/cim_records.h"
 #include "engine/converters/article_story.h"
 #include "engine/converters/email.h"
@@ -27,12 +29,18 @@ bool Report(Engine& engine, uint16_t status, const char* path) {
     return platform::SendMessage(engine.statusWindow, WM_USER, status, engine.statusText) != 0;
 }
 
+bool Abandoned(const Engine& engine) {
+    return engine.abandon != nullptr && engine.abandon->load();
+}
+
 }  // namespace
 
-bool IsCimFile(const std::string& path) {
-    char signature[6];
-    return platform::ReadFileStart(path, signature, sizeof signature) == sizeof signature &&
-           std::memcmp(signature, "VIS000", sizeof signature) == 0;
+const char* CimFileKind(const std::string& path) {
+    char start[std::max(kCimSignature.size(), kKeyFileSignature.size())];
+    const std::string_view read(start, platform::ReadFileStart(path, start, sizeof start).value_or(0));
+    if (read.starts_with(kCimSignature)) return "a CIM file";
+    if (read.starts_with(kKeyFileSignature)) return "the key file of a CIM filing cabinet";
+    return nullptr;
 }
 
 void MakeStatusText(const char* path, char (&text)[13]) {
@@ -82,7 +90,7 @@ uint16_t RunConversion(Engine& engine, uint16_t flags, int16_t margin, int16_t l
     if (flags & OPT_UTF8) flags |= OPT_ANSI;
     engine.output.SetUtf8((flags & OPT_UTF8) != 0);
     // Appending onto an earlier export adds rows, not a second heading.
-    if ((flags & OPT_DATABASE) && engine.output.Length() == 0) engine.output.Write(kCsvHeading);
+    if ((flags & OPT_DATABASE) && engine.output.Length() == 0) engine.output.WriteHeading(kCsvHeading);
 
     bool goOn = true;
     bool writeFailed = false;
@@ -101,7 +109,7 @@ uint16_t RunConversion(Engine& engine, uint16_t flags, int16_t margin, int16_t l
                 status = STATUS_WRITE_ERROR;
                 writeFailed = true;
             }
-            goOn = Report(engine, status, path.c_str()) && !writeFailed;
+            goOn = Report(engine, status, path.c_str()) && !writeFailed && !Abandoned(engine);
             if (!goOn) break;
         }
     }
@@ -110,6 +118,10 @@ uint16_t RunConversion(Engine& engine, uint16_t flags, int16_t margin, int16_t l
     if (writeFailed) {
         engine.output.Discard();
         return ENGINE_WRITE_ERROR;
+    }
+    if (Abandoned(engine)) {
+        engine.output.Discard();
+        return kRunAbandoned;
     }
     return engine.output.Close() ? ENGINE_OK : ENGINE_WRITE_ERROR;
 }

@@ -10,16 +10,22 @@
 
 namespace dravlin::engine {
 
+// What RunConversion returns when engine.abandon ended the run (never a result of DRAVLINMAIN,
+// whose engine has no abandon flag): nothing of the run is kept.
+inline constexpr uint16_t kRunAbandoned = 0x100;
+
 uint16_t RunConversion(Engine& engine, uint16_t flags, int16_t margin, int16_t lineLength, const char* destination,
                        const char* const* sources, DravlinWindow* statusWindow);
 
 // Converts one resolved source path of a known or unknown type; the status of the file.
 uint16_t ConvertFile(Engine& engine, const std::string& path, uint16_t flags);
 
-// Whether the file begins with the CIM signature. The engine only reads CIM files: a destination
-// that already is one is never opened for writing, so a slip in the destination cannot destroy a
-// message.
-bool IsCimFile(const std::string& path);
+// The engine only reads CIM files: a destination that already is one, a message file (beginning
+// with the CIM signature) or a cabinet's key file, is never opened for writing, so a slip in the
+// destination cannot destroy a message or a cabinet. What such a file is, as a message names it
+// ("a CIM file"); null for every other file.
+const char* CimFileKind(const std::string& path);
+inline bool IsCimFile(const std::string& path) { return CimFileKind(path) != nullptr; }
 
 // The 12-character name sent with a status message: the name part of the path, cut or
 // padded with blanks.

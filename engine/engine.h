@@ -2,6 +2,7 @@
 // line and the tests may create their own, so independent conversions can run side by side.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,6 +33,9 @@ struct Engine {
     uint16_t lineLength = 80;    // 65..255
     CommonHeader commonHeader;   // of the file being converted
     char statusText[13] = {};    // the name sent with the last status message
+    // Read after each file when set: once it holds true, the run ends there and keeps nothing of
+    // its output (a command that runs many engines ends them all when one cannot write).
+    const std::atomic<bool>* abandon = nullptr;
 
     bool IsReady() const { return buffer1 != nullptr; }
 };

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,9 +11,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/input_file.h"
+#include "engine/driver.h"
 #include "platform/output_file.h"
 #include "platform/paths.h"
+#include "platform/temporary_files.h"
 
 namespace dravlin::mail {
 namespace {
@@ -23,11 +23,11 @@ std::string ErrorText(int error) {
     return std::strerror(error);
 }
 
-// The engine only reads CIM files: one is never made a mailbox.
-bool IsCimFile(const std::string& path) {
-    char signature[6];
-    return platform::ReadFileStart(path, signature, sizeof signature) == sizeof signature &&
-           std::memcmp(signature, "VIS000", sizeof signature) == 0;
+// The engine only reads CIM files: one, or a cabinet's key file, is never made a mailbox. Why
+// the file is refused, empty when it is none.
+std::string CimFileRefusal(const std::string& path) {
+    const char* kind = engine::CimFileKind(path);
+    return kind != nullptr ? "cannot write " + path + ": it is " + kind : std::string();
 }
 
 std::string MakeDirectory(const std::string& path) {
@@ -66,30 +66,17 @@ enum class Placed { kDone, kNameTaken, kNoUnnamedFiles, kFailed };
 // directory and then linked to the name, which no other file has, so that nothing is replaced.
 // Unlike a rename this takes no lock of the whole file system, so many are placed side by side.
 Placed PlaceWhole(const std::string& path, const std::string& bytes, std::string& error) {
-#ifdef O_TMPFILE
-    const std::string directory(path, 0, platform::DirectoryPartLength(path));
-    const int fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    const int fd = platform::CreateUnnamedFile(std::string(path, 0, platform::DirectoryPartLength(path)), 0666);
     if (fd < 0) return Placed::kNoUnnamedFiles;
     if (const int failure = WriteAll(fd, bytes); failure != 0) {
         ::close(fd);
         error = "cannot write " + path + ": " + ErrorText(failure);
         return Placed::kFailed;
     }
-    // Linking the descriptor itself needs a privilege; its name under /proc does not.
-    static std::atomic<bool> emptyPathLinks{true};
-    int linkError = EPERM;
-    if (emptyPathLinks) {
-        linkError = ::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0 ? 0 : errno;
-        if (linkError != 0 && linkError != EEXIST) emptyPathLinks = false;
-    }
-    if (linkError != 0 && linkError != EEXIST) {
-        const std::string self = "/proc/self/fd/" + std::to_string(fd);
-        linkError = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
-    }
+    const int linkError = platform::LinkUnnamedFile(fd, path);
     // A file system that writes late reports its failure at the close.
     const bool closed = ::close(fd) == 0 || errno == EINTR;
     if (linkError == EEXIST) return Placed::kNameTaken;
-    if (linkError == ENOENT) return Placed::kNoUnnamedFiles;  // no /proc
     if (linkError != 0 || !closed) {
         const int failure = linkError != 0 ? linkError : errno;
         if (linkError == 0) ::unlink(path.c_str());
@@ -97,12 +84,6 @@ Placed PlaceWhole(const std::string& path, const std::string& bytes, std::string
         return Placed::kFailed;
     }
     return Placed::kDone;
-#else
-    (void)path;
-    (void)bytes;
-    (void)error;
-    return Placed::kNoUnnamedFiles;
-#endif
 }
 
 class MboxFile : public Mailbox {
@@ -110,10 +91,8 @@ public:
     explicit MboxFile(std::string path) : path_(std::move(path)) {}
 
     bool Open(std::string& error) {
-        if (IsCimFile(path_)) {
-            error = "cannot write " + path_ + ": it is a CIM file";
-            return false;
-        }
+        error = CimFileRefusal(path_);
+        if (!error.empty()) return false;
         if (!file_.Open(path_, false)) {
             error = "cannot write " + path_ + ": " + ErrorText(file_.Error());
             return false;
@@ -198,6 +177,9 @@ public:
 private:
     // The Maildir way: written in tmp/, then moved into cur/.
     static std::string Deliver(const std::string& temporary, const std::string& final, const std::string& bytes) {
+        // Removed by a signal that ends the program while the file is in tmp/.
+        platform::PendingName pending;
+        pending.Set(temporary);
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (fd < 0) return "cannot write " + temporary + ": " + ErrorText(errno);
         int failure = WriteAll(fd, bytes);
@@ -228,7 +210,9 @@ public:
             const std::string path = platform::JoinPath(path_, stem + number + ".eml");
             std::string error;
             const Placed placed = PlaceWhole(path, messages[i].bytes, error);
-            if (placed == Placed::kNameTaken && IsCimFile(path)) return "cannot write " + path + ": it is a CIM file";
+            if (placed == Placed::kNameTaken) {
+                if (std::string refusal = CimFileRefusal(path); !refusal.empty()) return refusal;
+            }
             // A file of an earlier export is replaced, whole or not at all.
             if (placed == Placed::kNameTaken || placed == Placed::kNoUnnamedFiles) {
                 error = WriteWhole(path, messages[i].bytes);

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/paths.h"
+#include "platform/temporary_files.h"
 
 namespace dravlin::platform {
 namespace {
@@ -33,15 +34,30 @@ std::string ResolveLinks(std::string path) {
     return path;
 }
 
-// A hidden name beside the target that no other file has: created with O_EXCL, so the
-// permissions are those of any new file.
-int CreateTemporary(const std::string& target, std::string& temporary) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
+// Makes a file under a hidden name beside target that no other file has: make(name) answers 0 or
+// the host's error number (EEXIST: the name is taken, another is tried). The name is pending from
+// before the file exists, so that a signal never leaves it behind.
+template <typename Make>
+int MakeUnderHiddenName(const std::string& target, std::string& temporary, PendingName& pending, Make make) {
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
         temporary = HiddenTemporaryName(target, NAME_MAX);
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        pending.Set(temporary);
+        error = make(temporary);
     }
-    return -1;
+    if (error != 0) {
+        temporary.clear();
+        pending.Clear();
+    }
+    return error;
+}
+
+// The replacement takes the owner and group of the file it replaces where the process may (root
+// may; a user may give a group of its own), then its permission bits, which a change of owner
+// may clear.
+void TakeOwnerAndMode(int fd, const struct stat& replaced) {
+    if (::fchown(fd, replaced.st_uid, replaced.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), replaced.st_gid);
+    (void)::fchmod(fd, replaced.st_mode & 0777);
 }
 
 // A pipe whose reader has gone answers a write with EPIPE and SIGPIPE, which would end the whole
@@ -117,6 +133,12 @@ bool OutputFile::Open(const std::string& path, bool append) {
 
     target_ = ResolveLinks(path);
     const bool exists = ::stat(target_.c_str(), &info) == 0;
+    // Only a missing file is made: a name that cannot be resolved (a loop of links) is refused
+    // with its reason, never replaced by a file of the run.
+    if (!exists && errno != ENOENT) {
+        error_ = errno;
+        return false;
+    }
     if (exists) existing_ = IdentityOf(info);
     bool opened;
     if (exists && !S_ISREG(info.st_mode)) {
@@ -157,15 +179,28 @@ bool OutputFile::OpenForAppending(const std::string& path) {
 }
 
 bool OutputFile::OpenReplacement(const std::string& path) {
+    struct stat replaced {};
+    const bool replaces = ::stat(path.c_str(), &replaced) == 0;
     // The rename would replace a file that its owner made read-only: refused as opening it would be.
-    if (existing_ && ::access(path.c_str(), W_OK) != 0) {
+    if (replaces && ::access(path.c_str(), W_OK) != 0) {
         error_ = errno;
         return false;
     }
-    fd_ = CreateTemporary(path, temporary_);
-    error_ = fd_ < 0 ? errno : 0;
-    if (fd_ < 0) temporary_.clear();
-    return fd_ >= 0;
+    // Readable by its owner only until it has the permissions of the file it replaces: a private
+    // file never becomes readable by others, not even while the run writes.
+    const mode_t mode = replaces ? S_IRUSR | S_IWUSR : 0666;
+    fd_ = CreateUnnamedFile(std::string(path, 0, DirectoryPartLength(path)), mode);
+    unnamed_ = fd_ >= 0;
+    if (!unnamed_) {
+        error_ = MakeUnderHiddenName(path, temporary_, pending_, [&](const std::string& name) {
+            fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+            return fd_ >= 0 ? 0 : errno;
+        });
+        if (error_ != 0) return false;
+    }
+    replacing_ = true;
+    if (replaces) TakeOwnerAndMode(fd_, replaced);
+    return true;
 }
 
 bool OutputFile::Write(const char* data, size_t size) {
@@ -198,16 +233,7 @@ bool OutputFile::CloseDescriptor() {
 
 bool OutputFile::Commit() {
     if (fd_ < 0) return false;
-    if (!temporary_.empty()) {
-        const std::string temporary = std::exchange(temporary_, {});
-        bool placed = CloseDescriptor();
-        if (placed && written_ > 0 && ::rename(temporary.c_str(), target_.c_str()) != 0) {
-            error_ = errno;
-            placed = false;
-        }
-        if (!placed || written_ == 0) ::unlink(temporary.c_str());
-        return placed;
-    }
+    if (replacing_) return CommitReplacement();
     const bool appended = append_ && regular_;
     const bool created = std::exchange(created_, false);
     const bool closed = CloseDescriptor();
@@ -219,12 +245,46 @@ bool OutputFile::Commit() {
     return closed;
 }
 
+bool OutputFile::CommitReplacement() {
+    replacing_ = false;
+    bool linked = true;
+    bool atTarget = false;  // the unnamed file took the target's name itself
+    if (written_ > 0 && unnamed_) {
+        // A new destination takes its name at once, so that not even a killed run leaves a
+        // name behind; an existing one is replaced through a hidden name.
+        int error = existing_ ? EEXIST : LinkUnnamedFile(fd_, target_);
+        atTarget = error == 0;
+        if (error == EEXIST) {
+            error = MakeUnderHiddenName(target_, temporary_, pending_,
+                                        [this](const std::string& name) { return LinkUnnamedFile(fd_, name); });
+        }
+        if (error != 0) {
+            error_ = error;
+            linked = false;
+        }
+    }
+    bool placed = CloseDescriptor() && linked;
+    if (placed && written_ > 0 && !atTarget && ::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        error_ = errno;
+        placed = false;
+    }
+    if (!temporary_.empty() && (!placed || written_ == 0)) ::unlink(temporary_.c_str());
+    if (atTarget && !placed) ::unlink(target_.c_str());
+    temporary_.clear();
+    pending_.Clear();
+    unnamed_ = false;
+    return placed;
+}
+
 void OutputFile::Discard() {
     if (fd_ < 0) return;
-    if (!temporary_.empty()) {
+    if (replacing_) {
         ::close(fd_);
-        ::unlink(temporary_.c_str());
+        if (!temporary_.empty()) ::unlink(temporary_.c_str());
         temporary_.clear();
+        pending_.Clear();
+        replacing_ = false;
+        unnamed_ = false;
     } else if (append_ && regular_) {
         if (created_) {
             ::unlink(target_.c_str());

@@ -1,12 +1,17 @@
 // The destination of a conversion run as the host holds it. A run either replaces its
 // destination with complete output or leaves it as it was:
-// - a regular file (or a name not yet taken) is written under a hidden temporary name beside it
-//   (".NAME.XXXXXX", which no pattern matches) and renamed over it when the run commits with
-//   output; a run that wrote nothing leaves no file behind and the old one untouched;
+// - a regular file (or a name not yet taken) is written into a file of its own beside it and put
+//   in its place when the run commits with output: an unnamed file where the host has them, else
+//   one under a hidden temporary name (".NAME.XXXXXX", which no pattern matches, and which a
+//   signal that ends the program removes); a run that wrote nothing leaves no file behind and the
+//   old one untouched. The new file is readable by its owner only until it has the permission
+//   bits, and where the process may the owner and group, of the file it replaces, before any
+//   byte is written; a new destination gets the permissions of any new file;
 // - appending writes into the file itself; a failed run cuts it back to its length at open, and
 //   a file that this open created and that stays empty is removed;
 // - anything else (a FIFO, a terminal, a device) is written directly and never removed.
-// A symbolic link is followed: the file it names is replaced, the link stays. "/dev/stdout",
+// A symbolic link is followed: the file it names is replaced, the link stays; a loop of links is
+// refused. "/dev/stdout",
 // "/dev/stderr" and "/dev/fd/N" are the descriptors the program holds, written where they stand
 // and cut back to that place when the run fails.
 #pragma once
@@ -17,6 +22,9 @@
 #include <string>
 
 #include "platform/file_search.h"
+#ifndef _WIN32
+#include "platform/temporary_files.h"
+#endif
 
 namespace dravlin::platform {
 
@@ -51,6 +59,9 @@ private:
     bool OpenDirect(const std::string& path);
     bool OpenForAppending(const std::string& path);
     bool OpenReplacement(const std::string& path);
+#ifndef _WIN32
+    bool CommitReplacement();
+#endif
     bool CloseDescriptor();
 
     int fd_ = -1;
@@ -59,6 +70,11 @@ private:
     bool created_ = false;       // appending: this open made the file
     std::string target_;         // the file that the output becomes (links resolved)
     std::string temporary_;      // replacing: the hidden file written meanwhile
+#ifndef _WIN32
+    bool replacing_ = false;     // fd_ is a file of its own that becomes the target
+    bool unnamed_ = false;       // replacing into an unnamed file, named only at commit
+    PendingName pending_;        // temporary_, removed by a signal that ends the program
+#endif
     uint64_t lengthAtOpen_ = 0;
     uint64_t written_ = 0;
     std::optional<FileIdentity> existing_;  // the destination as it was at open

@@ -21,6 +21,7 @@ bool DosTextWriter::Open(const std::string& path, bool append) {
     Discard();
     failed_ = false;
     used_ = 0;
+    headingEnd_ = UINT64_MAX;
     writing_ = file_.Open(path, append);
     length_ = file_.LengthAtOpen();
     return writing_;
@@ -43,6 +44,7 @@ void DosTextWriter::Discard() {
 }
 
 bool DosTextWriter::Flush() {
+    if (length_ == headingEnd_) return !failed_;
     if (writing_ && used_ > 0 && !file_.Write(buffer_.get(), used_)) {
         writing_ = false;
         failed_ = true;
@@ -69,6 +71,11 @@ void DosTextWriter::Write(std::string_view text) {
     } else {
         WriteLines(text);
     }
+}
+
+void DosTextWriter::WriteHeading(std::string_view text) {
+    Write(text);
+    if (writing_) headingEnd_ = length_;
 }
 
 void DosTextWriter::WriteVerbatim(std::string_view bytes) {

@@ -42,6 +42,9 @@ public:
     // Text of the conversion: in UTF-8 mode each byte from 0x80 up is written as the UTF-8
     // form of its Windows-1252 character.
     void Write(std::string_view text);
+    // A heading for the rows to come: alone it is no output. It waits in the buffer until
+    // something follows it, so a run that writes nothing else leaves the destination as it was.
+    void WriteHeading(std::string_view text);
     // Bytes that the host gave (file paths): never transcoded.
     void WriteVerbatim(std::string_view bytes);
     // Transcodes every later Write from Windows-1252 to UTF-8.
@@ -76,6 +79,7 @@ private:
     bool failed_ = false;   // a write failed: every later one is dropped
     bool utf8_ = false;
     uint64_t length_ = 0;
+    uint64_t headingEnd_ = UINT64_MAX;  // the length when only the heading is written
     std::unique_ptr<char[]> buffer_;
     size_t used_ = 0;
 };

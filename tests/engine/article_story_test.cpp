@@ -265,7 +265,8 @@ TEST(Failures, AHeaderCutShortWritesNothing) {
         EXPECT_FALSE(text.destinationExists) << cut.length;
         const ConversionResult rows = ConvertOne(dir.File("cut"), OPT_DATABASE);
         EXPECT_EQ(rows.reports[0].code, STATUS_HEADER_ERROR) << cut.length;
-        EXPECT_EQ(rows.output, Dos(kHeading)) << cut.length;
+        // The heading alone is no output: the destination is not made.
+        EXPECT_FALSE(rows.destinationExists) << cut.length;
     }
 }
 
@@ -308,7 +309,7 @@ TEST(Failures, ABodyThatCannotBeReadGives105AfterTheHeaderLines) {
 
         const ConversionResult rows = ConvertOne(dir.File("f"), OPT_DATABASE | OPT_ANSI);
         EXPECT_EQ(rows.reports[0].code, STATUS_BODY_ERROR) << c.name;
-        EXPECT_EQ(rows.output, Dos(kHeading)) << c.name;
+        EXPECT_FALSE(rows.destinationExists) << c.name;
     }
     cases[0].file.WriteTo(dir.File("huge.art"));
     EXPECT_EQ(ConvertOne(dir.File("huge.art"), kText).output,

@@ -436,7 +436,7 @@ TEST(EMail, TextOfTheLongestSizeOrMoreFailsAfterTheLinesBeforeIt) {
         const ConversionResult rows = ConvertOne(path, kDatabase);
         EXPECT_EQ(rows.reports[0].code, size == 65504u ? STATUS_BODY_ERROR : STATUS_OK);
         if (size == 65504u) {
-            EXPECT_EQ(rows.output, Dos(kHeading));
+            EXPECT_FALSE(rows.destinationExists);
         }
     }
 }
@@ -559,9 +559,8 @@ TEST(EMail, TablesThatDoNotFitTheirWorkBufferFailTheHeader) {
             ASSERT_EQ(run.reports.size(), 1u);
             EXPECT_EQ(run.reports[0].code, c.status);
             if (c.status != STATUS_OK) {
-                // Nothing is written: the text destination stays empty and is removed.
-                EXPECT_EQ(run.output, flags == kDatabase ? Dos(kHeading) : "");
-                EXPECT_EQ(run.destinationExists, flags == kDatabase);
+                // Nothing is written (the heading alone is no output): the destination is removed.
+                EXPECT_FALSE(run.destinationExists);
             }
         }
     }

@@ -201,7 +201,8 @@ TEST(ForumMessage, RecipientCountOtherThanOneWritesNothing) {
             const ConversionResult run = ConvertFixture(dir, fields, flags);
             ASSERT_EQ(run.reports.size(), 1u);
             EXPECT_EQ(run.reports[0].code, STATUS_HEADER_ERROR);
-            EXPECT_EQ(run.output, (flags & OPT_DATABASE) ? Dos(engine::kCsvHeading) : "");
+            // The heading alone is no output.
+            EXPECT_FALSE(run.destinationExists);
         }
     }
 }
@@ -245,7 +246,7 @@ TEST(ForumMessage, UnreadableBodyEndsTheTextAfterTheHeaderAndWritesNoRow) {
         const ConversionResult database = ConvertOne(dir.File("F.MSG"), kDatabase);
         ASSERT_EQ(database.reports.size(), 1u);
         EXPECT_EQ(database.reports[0].code, STATUS_BODY_ERROR);
-        EXPECT_EQ(database.output, Dos(engine::kCsvHeading));
+        EXPECT_FALSE(database.destinationExists);
     }
 }
 

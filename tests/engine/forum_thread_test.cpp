@@ -244,7 +244,7 @@ TEST(ForumThreadText, ThreadEndingAfterItsHeader) {
 
     const ThreadRun database(thread, kDatabase);
     EXPECT_EQ(database.status, STATUS_OK);
-    EXPECT_EQ(database.output, Dos(kCsvHeading));
+    EXPECT_EQ(database.output, "") << "the heading alone is no output";
 }
 
 TEST(ForumThreadText, DamagedFilesAndRecords) {
@@ -254,7 +254,7 @@ TEST(ForumThreadText, DamagedFilesAndRecords) {
         CimWriter cut = full;
         const ThreadRun run(cut.Truncate(full.Size() - 1), flags);
         EXPECT_EQ(run.status, STATUS_HEADER_ERROR);
-        EXPECT_EQ(run.output, flags == kDatabase ? Dos(kCsvHeading) : "");
+        EXPECT_EQ(run.output, "");
     }
 
     // A message record cut short ends the thread quietly.

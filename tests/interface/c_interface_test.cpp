@@ -335,7 +335,12 @@ TEST_F(Interface, ARunThatWritesNothingLeavesTheDestinationAsItWas) {
         {kText, "replaced.txt", "old text\r\n"},   // a mistyped pattern destroys nothing
         {kText | OPT_APPEND, "kept.txt", "old text\r\n"},
         {kText | OPT_APPEND, "empty.txt", ""},     // not the run's own: it stays
-        {OPT_DATABASE, "rows.csv", kHeading.c_str()},
+        // The heading alone is no output: not made, not put in place of an earlier export, not
+        // appended to a new file.
+        {OPT_DATABASE, "rows.csv", nullptr},
+        {OPT_DATABASE, "replaced.txt", "old text\r\n"},
+        {OPT_DATABASE | OPT_APPEND, "rows.csv", nullptr},
+        {OPT_DATABASE | OPT_APPEND, "empty.txt", ""},
     };
     for (const auto& c : cases) {
         RecordingWindow window;
@@ -346,8 +351,8 @@ TEST_F(Interface, ARunThatWritesNothingLeavesTheDestinationAsItWas) {
             EXPECT_EQ(ReadFile(dir.File(c.destination)), c.after) << c.destination;
         }
     }
-    EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"bad.art", "cut.art", "empty.txt", "kept.txt",
-                                                             "replaced.txt", "rows.csv"}));
+    EXPECT_EQ(Entries(dir.Path()),
+              (std::vector<std::string>{"bad.art", "cut.art", "empty.txt", "kept.txt", "replaced.txt"}));
 }
 
 #ifndef _WIN32  // a file size limit is POSIX

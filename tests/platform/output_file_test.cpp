@@ -1,4 +1,7 @@
 #include "platform/output_file.h"
+#ifndef _WIN32
+#include "platform/temporary_files.h"
+#endif
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -6,6 +9,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 
 #include "tests/support/cim_writer.h"
 #include "tests/support/engine_run.h"
@@ -25,20 +29,36 @@ std::vector<std::string> Entries(const std::string& directory) {
 
 bool Put(OutputFile& out, std::string_view text) { return out.Write(text.data(), text.size()); }
 
+#ifndef _WIN32
+// Whether the host makes unnamed files in this directory, which the output then grows in.
+bool HasUnnamedFiles(const std::string& directory) {
+    const int fd = platform::CreateUnnamedFile(directory, 0600);
+    if (fd >= 0) ::close(fd);
+    return fd >= 0;
+}
+#else
+bool HasUnnamedFiles(const std::string&) { return false; }
+#endif
+
 TEST(OutputFile, ReplacesTheDestinationOnlyWhenTheRunCommits) {
     TempDir dir;
     CimWriter().Bytes("old").WriteTo(dir.File("out.txt"));
     OutputFile out;
     ASSERT_TRUE(out.Open(dir.File("out.txt"), false));
     ASSERT_TRUE(Put(out, "new"));
-    // Meanwhile the output grows under a hidden name that no pattern matches.
+    // Meanwhile the output grows in an unnamed file, so that not even a killed run leaves a file
+    // behind; without those, under a hidden name that no pattern matches.
     const std::vector<std::string> during = Entries(dir.Path());
-    ASSERT_EQ(during.size(), 2u);
-    EXPECT_EQ(during[0].rfind(".out.txt.", 0), 0u) << during[0];
-    EXPECT_EQ(during[0].size(), std::string(".out.txt.").size() + 6);
+    if (HasUnnamedFiles(dir.Path())) {
+        EXPECT_EQ(during, std::vector<std::string>{"out.txt"});
+    } else {
+        ASSERT_EQ(during.size(), 2u);
+        EXPECT_EQ(during[0].rfind(".out.txt.", 0), 0u) << during[0];
+        EXPECT_EQ(during[0].size(), std::string(".out.txt.").size() + 6);
+        EXPECT_TRUE(out.IsDestination(dir.File(during[0])));
+    }
     EXPECT_EQ(ReadFile(dir.File("out.txt")), "old");
     EXPECT_TRUE(out.IsDestination(dir.File("out.txt")));
-    EXPECT_TRUE(out.IsDestination(dir.File(during[0])));
     EXPECT_FALSE(out.IsDestination(dir.Path()));
     ASSERT_TRUE(out.Commit());
     EXPECT_EQ(ReadFile(dir.File("out.txt")), "new");
@@ -89,19 +109,87 @@ TEST(OutputFile, ARunThatKeepsNothingLeavesTheDestinationAsItWas) {
 // POSIX permissions, symbolic links and the devices /dev/null and /dev/full; the Windows forms
 // are among the Windows rules.
 #ifndef _WIN32
-TEST(OutputFile, ANewFileGetsThePermissionsOfEveryNewFile) {
-    TempDir dir;
-    const mode_t mask = ::umask(022);
-    CimWriter().Bytes("old").WriteTo(dir.File("out.txt"));
-    ::chmod(dir.File("out.txt").c_str(), 0640);
-    OutputFile out;
-    ASSERT_TRUE(out.Open(dir.File("out.txt"), false));
-    ASSERT_TRUE(Put(out, "new"));
-    ASSERT_TRUE(out.Commit());
-    ::umask(mask);
+// The file that an open OutputFile writes into, before it is in place: the hidden one in the
+// directory, or the unnamed one among the process's descriptors.
+std::optional<struct stat> FileBeingWritten(const std::string& directory) {
     struct stat info {};
-    ASSERT_EQ(::stat(dir.File("out.txt").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0644u);
+    for (const std::string& name : Entries(directory)) {
+        if (name.front() == '.' && ::stat((directory + "/" + name).c_str(), &info) == 0) return info;
+    }
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const std::string target = fs::read_symlink(entry.path(), error).string();
+        if (!error && target.rfind(directory + "/#", 0) == 0 && ::stat(entry.path().c_str(), &info) == 0) return info;
+    }
+    return std::nullopt;
+}
+
+// Private files stay private: the file that replaces one has its permission bits (and, where the
+// process may, its owner and group) from before the first byte is written; a new file has the
+// permissions of every new file.
+TEST(OutputFile, TheReplacementTakesThePermissionsOfTheFileItReplaces) {
+    const bool root = ::geteuid() == 0;
+    const struct {
+        const char* name;
+        int mode;  // of the file replaced, -1: a new file
+        mode_t umask;
+        bool otherOwner;  // the file replaced belongs to nobody (only root can give it away)
+        mode_t expected;
+    } cases[] = {
+        {"new", -1, 022, false, 0644},
+        {"new under a strict umask", -1, 077, false, 0600},
+        {"private", 0600, 022, false, 0600},
+        {"for the group", 0640, 022, false, 0640},
+        {"a program", 0755, 077, false, 0755},
+        {"private, of another user", 0600, 022, true, 0600},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.otherOwner && !root) continue;
+        TempDir dir;
+        const std::string path = dir.File("out.txt");
+        if (c.mode >= 0) {
+            CimWriter().Bytes("old").WriteTo(path);
+            ::chmod(path.c_str(), static_cast<mode_t>(c.mode));
+            if (c.otherOwner) ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+        }
+        const mode_t mask = ::umask(c.umask);
+        OutputFile out;
+        const bool opened = out.Open(path, false);
+        ::umask(mask);
+        ASSERT_TRUE(opened);
+        const std::optional<struct stat> during = FileBeingWritten(dir.Path());
+        ASSERT_TRUE(during);
+        EXPECT_EQ(during->st_mode & 0777, c.expected) << "before any byte is written";
+        ASSERT_TRUE(Put(out, "new"));
+        ASSERT_TRUE(out.Commit());
+        struct stat info {};
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, c.expected);
+        EXPECT_EQ(info.st_uid, c.otherOwner ? 65534u : ::geteuid());
+        if (c.otherOwner) {
+            EXPECT_EQ(during->st_uid, 65534u);
+            EXPECT_EQ(info.st_gid, 65534u);
+        }
+        EXPECT_EQ(ReadFile(path), "new");
+    }
+}
+
+TEST(OutputFile, ALoopOfLinksIsRefusedAndStays) {
+    TempDir dir;
+    fs::create_symlink("self.txt", dir.File("self.txt"));
+    fs::create_symlink("b.txt", dir.File("a.txt"));
+    fs::create_symlink("a.txt", dir.File("b.txt"));
+    for (const char* name : {"self.txt", "a.txt"}) {
+        for (const bool append : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (append ? ", appending" : ""));
+            OutputFile out;
+            EXPECT_FALSE(out.Open(dir.File(name), append));
+            EXPECT_EQ(out.Error(), ELOOP);
+            EXPECT_TRUE(fs::is_symlink(dir.File(name)));
+        }
+    }
+    EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"a.txt", "b.txt", "self.txt"}));
 }
 
 TEST(OutputFile, ALinkIsFollowedAndStays) {

@@ -103,7 +103,6 @@ TEST(TruncationSweep, EveryFileCutAtEveryOffsetGetsTheStatusOfAShortRead) {
     const std::string folder = cabinetPath + kSeparator + "CUTS.001";
     fs::create_directories(folder);
     const std::string destination = root.File("out.txt");
-    const long long headingLength = static_cast<long long>(Dos(engine::kCsvHeading).size());
 
     // The folder as the folder list gives it, which is how a browser reaches its messages.
     std::vector<char> listBuffer(65535);
@@ -138,9 +137,10 @@ TEST(TruncationSweep, EveryFileCutAtEveryOffsetGetsTheStatusOfAShortRead) {
                 ASSERT_EQ(window.Reports().size(), 1u);
                 const uint16_t expected = ExpectedStatus(layout, cut, mode.mode);
                 ASSERT_EQ(window.Reports()[0].code, expected) << mode.name << ", cut at " << cut;
-                // A file that fails before its converter writes leaves nothing behind it.
+                // A file that fails before its converter writes leaves nothing behind it (the
+                // database heading alone is no output).
                 if (expected == STATUS_BAD_FORMAT || expected == STATUS_HEADER_ERROR) {
-                    ASSERT_EQ(FileLength(destination), mode.mode == SweepMode::kDatabase ? headingLength : -1)
+                    ASSERT_EQ(FileLength(destination), -1)
                         << mode.name << ", cut at " << cut;
                 }
             }

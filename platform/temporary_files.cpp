@@ -1,0 +1,108 @@
+#include "platform/temporary_files.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+namespace dravlin::platform {
+
+int CreateUnnamedFile(const std::string& directory, mode_t mode) {
+#ifdef O_TMPFILE
+    // The file is named through /proc at the end when linking the descriptor itself is not
+    // allowed: without /proc it could not be named at all.
+    static const bool nameable = ::access("/proc/self/fd", X_OK) == 0;
+    if (!nameable) return -1;
+    return ::open(directory.empty() ? "." : directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+#else
+    (void)directory;
+    (void)mode;
+    return -1;
+#endif
+}
+
+int LinkUnnamedFile(int fd, const std::string& path) {
+    // Linking the descriptor itself needs a privilege; its name under /proc does not.
+    static std::atomic<bool> emptyPathLinks{true};
+    int error = EPERM;
+#ifdef AT_EMPTY_PATH
+    if (emptyPathLinks) {
+        error = ::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0 ? 0 : errno;
+        if (error != 0 && error != EEXIST) emptyPathLinks = false;
+    }
+#endif
+    if (error != 0 && error != EEXIST) {
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        error = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+    }
+    return error;
+}
+
+// A place for one pending name. Slots are never freed, so that a signal handler may walk them
+// at any moment; a slot is taken again once its name is cleared. The version is odd while the
+// slot holds a name and changes with every name, so that the handler can tell a name that
+// changed while it read it.
+struct PendingSlot {
+    std::atomic<bool> taken{false};
+    std::atomic<unsigned long> version{0};
+    char path[PATH_MAX] = {};
+    PendingSlot* next = nullptr;
+};
+
+namespace {
+
+std::atomic<PendingSlot*> slots{nullptr};
+static_assert(std::atomic<PendingSlot*>::is_always_lock_free && std::atomic<unsigned long>::is_always_lock_free);
+
+PendingSlot* TakeSlot() {
+    for (PendingSlot* slot = slots.load(std::memory_order_acquire); slot != nullptr; slot = slot->next) {
+        bool free = false;
+        if (slot->taken.compare_exchange_strong(free, true)) return slot;
+    }
+    PendingSlot* slot = new PendingSlot;  // kept for the rest of the program, as every slot is
+    slot->taken = true;
+    slot->next = slots.load(std::memory_order_relaxed);
+    while (!slots.compare_exchange_weak(slot->next, slot, std::memory_order_release, std::memory_order_relaxed)) {
+    }
+    return slot;
+}
+
+// Ends the slot's name: the version becomes even.
+void EndName(PendingSlot& slot) {
+    if (slot.version.load(std::memory_order_relaxed) % 2 == 1) slot.version.fetch_add(1, std::memory_order_release);
+}
+
+}  // namespace
+
+void PendingName::Set(const std::string& path) {
+    if (slot_ == nullptr) slot_ = TakeSlot();
+    EndName(*slot_);
+    // A longer path names no file that the host would open.
+    if (path.size() >= sizeof slot_->path) return;
+    std::memcpy(slot_->path, path.c_str(), path.size() + 1);
+    slot_->version.fetch_add(1, std::memory_order_release);
+}
+
+void PendingName::Clear() {
+    if (slot_ == nullptr) return;
+    EndName(*slot_);
+    slot_->taken.store(false, std::memory_order_release);
+    slot_ = nullptr;
+}
+
+void RemovePendingFiles() noexcept {
+    for (PendingSlot* slot = slots.load(std::memory_order_acquire); slot != nullptr; slot = slot->next) {
+        const unsigned long before = slot->version.load(std::memory_order_acquire);
+        if (before % 2 == 0) continue;
+        char path[PATH_MAX];
+        std::memcpy(path, slot->path, sizeof path);
+        path[sizeof path - 1] = '\0';
+        std::atomic_thread_fence(std::memory_order_acquire);
+        if (slot->version.load(std::memory_order_relaxed) == before) ::unlink(path);
+    }
+}
+
+}  // namespace dravlin::platform
