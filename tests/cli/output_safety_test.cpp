@@ -3,6 +3,9 @@
 // failed write is reported.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <filesystem>
 
 #include "tests/cli/cabinet_cli_fixtures.h"
@@ -143,13 +146,15 @@ TEST(OutputSafety, AFailedWriteIsReportedAndStopsTheRun) {
          "dravlin: error writing /dev/full: No space left on device; what was written before it has gone out: the "
          "files converted whole, the file being written at most in part\n"
          "1 file, 0 converted, 1 error, 1 output file not written\n"},
-        {"a file per source", {"convert", "-d", out.Path(), "--ext", "txt", "RECIPE.PLX", "SECOND.PLX"},
+        // A write error ends the whole command: no further file is started.
+        {"a file per source", {"convert", "-d", out.Path(), "-j", "1", "--ext", "txt", "RECIPE.PLX", "SECOND.PLX"},
          "RECIPE.PLX: Error writing the output file...\n"
          "dravlin: error writing " + out.File("RECIPE.txt") +
              ": No space left on device; what was written before it has gone out: the files converted whole, the "
              "file being written at most in part\n"
-             "SECOND.PLX: Ok...\n"
-             "2 files, 1 converted, 1 error, 1 output file not written\n"},
+             "dravlin: the run stopped at the write error: 1 file was not converted; the output files finished "
+             "stay\n"
+             "1 file, 0 converted, 1 error, 1 output file not written\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,6 +163,7 @@ TEST(OutputSafety, AFailedWriteIsReportedAndStopsTheRun) {
         EXPECT_EQ(run.err, c.err);
     }
     EXPECT_TRUE(fs::is_symlink(out.File("RECIPE.txt")));
+    EXPECT_FALSE(fs::exists(out.File("SECOND.txt")));
 }
 
 // A regular file that a run cannot write to the end (a file size limit here, a full disk
@@ -213,6 +219,222 @@ TEST(OutputSafety, AppendingToAnEarlierExportAddsRowsUnderOneHeading) {
     for (size_t at = 0; (at = csv.find("\r\n\"RECIPE.PLX\",", at)) != std::string::npos; ++at) ++rows;
     EXPECT_EQ(rows, 2u) << csv;
 }
+
+// Every name in a directory tree that begins with a dot: a hidden temporary file left behind.
+std::vector<std::string> HiddenFiles(const std::string& root) {
+    std::vector<std::string> hidden;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.path().filename().string().front() == '.') hidden.push_back(entry.path().string());
+    }
+    return hidden;
+}
+
+// A database heading written at open once counted as output: each of these runs left only the
+// heading, in place of an earlier export or in a new file. The heading alone is no output.
+TEST(OutputSafety, TheHeadingAloneIsNoOutput) {
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        const char* destination;
+        bool earlier;  // the destination holds an earlier export, which stays whole
+    } cases[] = {
+        {"every source invalid", {"convert", "--database", "-o", "export.csv", "NOTES.TXT", "BROKEN.PLX"},
+         "export.csv", true},
+        {"a mistyped pattern", {"convert", "--database", "-o", "export.csv", "typo*.plx"}, "export.csv", true},
+        {"-d onto an earlier output", {"convert", "--database", "-d", ".", "--ext", "csv", "BROKEN.PLX"},
+         "BROKEN.csv", true},
+        {"--append onto a new file", {"convert", "--database", "--append", "-o", "new.csv", "typo*.plx"},
+         "new.csv", false},
+        {"onto a new file", {"convert", "--database", "-o", "new.csv", "BROKEN.PLX"}, "new.csv", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserFolder folder;
+        WriteBrokenArticle(folder.File("BROKEN.PLX"));
+        std::string earlier;
+        if (c.earlier) {
+            const ProgramRun first =
+                RunProgram(folder.dir.Path(), {"convert", "--database", "-o", c.destination, "RECIPE.PLX"});
+            ASSERT_EQ(first.status, 0) << first.err;
+            earlier = ReadFile(folder.File(c.destination));
+            ASSERT_NE(earlier.find("\"RECIPE.PLX\""), std::string::npos) << earlier;
+        }
+        const ProgramRun run = RunProgram(folder.dir.Path(), c.args);
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_EQ(fs::exists(folder.File(c.destination)), c.earlier);
+        if (c.earlier) {
+            EXPECT_EQ(ReadFile(folder.File(c.destination)), earlier);
+        }
+        EXPECT_EQ(HiddenFiles(folder.dir.Path()), std::vector<std::string>{});
+    }
+}
+
+// The cabinet's key file was overwritten by a run aimed at it, and the cabinet lost its folders.
+TEST(OutputSafety, TheKeyFileOfACabinetIsNeverADestination) {
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+    } cases[] = {
+        {"into one file", {"convert", "-o", "CABINET/CABINET.DAT", "--cabinet", "CABINET"}},
+        {"appending", {"convert", "--append", "-o", "CABINET/CABINET.DAT", "W.ART"}},
+        {"a file per source", {"convert", "-d", "CABINET", "--ext", "DAT", "CABINET.ART"}},
+#ifdef DRAVLIN_MAIL_EXPORT
+        {"an mbox", {"export", "--mbox", "CABINET/CABINET.DAT", "W.ART"}},
+#endif
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir root;
+        SmallCabinet().WriteTo(root.Path());
+        WriteArticle(root.File("W.ART"));
+        WriteArticle(root.File("CABINET.ART"));
+        const std::string keyFile = ReadFile(root.File("CABINET/CABINET.DAT"));
+        const ProgramRun run = RunProgram(root.Path(), c.args);
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_NE(run.err.find("CABINET.DAT: it is the key file of a CIM filing cabinet"), std::string::npos)
+            << run.err;
+        EXPECT_EQ(ReadFile(root.File("CABINET/CABINET.DAT")), keyFile);
+        EXPECT_EQ(RunProgram(root.Path(), {"folders", "CABINET"}).status, 0);
+    }
+}
+
+#ifndef _WIN32
+// A private file came back readable by everyone, and owned by whoever ran the program.
+TEST(OutputSafety, APrivateDestinationStaysPrivate) {
+    const bool root = ::geteuid() == 0;
+    const std::vector<std::string> runs[] = {
+        {"convert", "-o", "private.txt", "RECIPE.PLX"},
+        {"convert", "--append", "-o", "private.txt", "RECIPE.PLX"},
+#ifdef DRAVLIN_MAIL_EXPORT
+        {"export", "--mbox", "private.txt", "RECIPE.PLX"},
+#endif
+    };
+    for (const std::vector<std::string>& args : runs) {
+        SCOPED_TRACE(args[1]);
+        UserFolder folder;
+        const std::string path = folder.File("private.txt");
+        WriteTextFile(path, "mine\n");
+        ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+        // Owned by another user, which only root can arrange; root may give the file back.
+        if (root) ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0);
+        const ProgramRun run = RunProgram(folder.dir.Path(), args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        struct stat info {};
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+        EXPECT_EQ(info.st_uid, root ? kNobody : ::geteuid());
+        EXPECT_NE(ReadFile(path), "mine\n");
+    }
+}
+
+// A loop of links was replaced by a regular file of the run.
+TEST(OutputSafety, ALoopOfLinksIsRefusedWithItsReason) {
+    const std::vector<std::string> runs[] = {
+        {"convert", "-o", "loop.txt", "RECIPE.PLX"},
+        {"convert", "--append", "-o", "loop.txt", "RECIPE.PLX"},
+        {"convert", "-d", ".", "--ext", "txt", "RECIPE.PLX"},
+#ifdef DRAVLIN_MAIL_EXPORT
+        {"export", "--mbox", "loop.txt", "RECIPE.PLX"},
+#endif
+    };
+    for (const std::vector<std::string>& args : runs) {
+        SCOPED_TRACE(args[1] + " " + args[2]);
+        UserFolder folder;
+        fs::create_symlink("loop.txt", folder.File("loop.txt"));
+        fs::create_symlink("RECIPE.txt", folder.File("RECIPE.txt"));
+        const ProgramRun run = RunProgram(folder.dir.Path(), args);
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_NE(run.err.find("Too many levels of symbolic links"), std::string::npos) << run.err;
+        EXPECT_TRUE(fs::is_symlink(folder.File("loop.txt")));
+        EXPECT_TRUE(fs::is_symlink(folder.File("RECIPE.txt")));
+    }
+}
+
+// A closed standard output took the output quietly, and the run said it succeeded.
+TEST(OutputSafety, AClosedStandardOutputIsAnError) {
+    TempDir root;
+    SmallCabinet().WriteTo(root.Path());
+    WriteArticle(root.File("W.ART"));
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"convert", "-o", "-", "W.ART"}, "Bad file descriptor"},
+        {{"convert", "--database", "-o", "/dev/stdout", "W.ART"}, "Bad file descriptor"},
+        {{"messages", "CABINET/FORUMS.001"}, "cannot write the list: Bad file descriptor"},
+        {{"folders", "CABINET"}, "cannot write the list: Bad file descriptor"},
+#ifdef DRAVLIN_MAIL_EXPORT
+        {{"export", "--mbox", "-", "W.ART"}, "Bad file descriptor"},
+#endif
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        const std::vector<std::string> before = TreeListing(root.Path());
+        const ProgramRun run = RunProgram(root.Path(), c.args, WithoutStdout());
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(TreeListing(root.Path()), before);
+    }
+}
+
+// -d onto a full disk went on file after file. Each output file is a run of its own, and a write
+// error ends the command: the files finished stay, the one being written is removed, no further
+// one is started. Files larger than the limit fail as on a full disk.
+TEST(OutputSafety, AFullDiskEndsTheWholeCommand) {
+    TempDir folder;
+    WriteArticle(folder.File("A.PLX"));
+    WriteArticle(folder.File("B.PLX"), "Big", std::string(30 * 1024, 'x') + "\r\n");
+    WriteArticle(folder.File("C.PLX"));
+    WriteArticle(folder.File("D.PLX"));
+    TempDir out;
+    WriteTextFile(out.File("B.txt"), "the earlier output");
+    Streams limited;
+    limited.fileSizeLimit = 16 * 1024;
+    const ProgramRun run = RunProgram(
+        folder.Path(), {"convert", "--ansi", "-d", out.Path(), "-j", "1", "--ext", "txt", folder.File("*.PLX")}, limited);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, folder.File("A.PLX") + ": Ok...\n" + folder.File("B.PLX") +
+                           ": Error writing the output file...\n"
+                           "dravlin: error writing " + out.File("B.txt") +
+                           ": File too large; nothing of this run was kept in it\n"
+                           "dravlin: the run stopped at the write error: 2 files were not converted; the output "
+                           "files finished stay\n"
+                           "2 files, 1 converted, 1 error, 1 output file not written\n");
+    EXPECT_EQ(ReadFile(out.File("A.txt")), ConvertOne(folder.File("A.PLX"), kDefaultFlags).output);
+    EXPECT_EQ(ReadFile(out.File("B.txt")), "the earlier output");
+    EXPECT_FALSE(fs::exists(out.File("C.txt")));
+    EXPECT_FALSE(fs::exists(out.File("D.txt")));
+    EXPECT_EQ(HiddenFiles(out.Path()), std::vector<std::string>{});
+}
+
+// Under -j the files in flight when one cannot be written are removed too: whatever the timing,
+// every output file that stays is whole and counted, and nothing else is left.
+TEST(OutputSafety, AFullDiskUnderJobsKeepsOnlyWholeCountedFiles) {
+    TempDir folder;
+    const std::string big = std::string(30 * 1024, 'x') + "\r\n";
+    for (int i = 0; i < 40; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "F%02d.PLX", i);
+        WriteArticle(folder.File(name), "Subject", i % 7 == 6 ? big : kArticleBody);
+    }
+    TempDir out;
+    Streams limited;
+    limited.fileSizeLimit = 16 * 1024;
+    const ProgramRun run = RunProgram(folder.Path(), {"convert", "--ansi", "-d", out.Path(), "-j", "8", folder.File("*.PLX")}, limited);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(HiddenFiles(out.Path()), std::vector<std::string>{});
+    size_t kept = 0;
+    for (const auto& entry : fs::directory_iterator(out.Path())) {
+        const std::string name = entry.path().stem().string();
+        EXPECT_EQ(ReadFile(entry.path().string()), ConvertOne(folder.File(name + ".PLX"), kDefaultFlags).output)
+            << name;
+        EXPECT_NE(run.err.find(folder.File(name + ".PLX: Ok...")), std::string::npos) << name << "\n" << run.err;
+        ++kept;
+    }
+    EXPECT_NE(run.err.find(std::to_string(kept) + " converted"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("the run stopped at the write error"), std::string::npos) << run.err;
+}
+#endif
 
 }  // namespace
 }  // namespace dravlin::test

@@ -2,20 +2,25 @@
 """The command line on a terminal and under a signal, run for real over a generated cabinet.
 
 On a pseudo-terminal a run shows one progress line rewritten in place and the errors above it;
-in a pipe it writes every status line as always. Ctrl+C (SIGINT) or SIGTERM halfway through
-ends the run with 130 or 143 and its summary, and every output file that exists is complete.
+in a pipe it writes every status line as always. Ctrl+C (SIGINT), SIGTERM or SIGHUP halfway through
+ends the run with 130, 143 or 129 and its summary, and every output file that exists is complete.
+A second signal ends the program at once, and leaves no temporary file behind.
 
 Usage: terminal_test.py DRAVLIN MAKE_BENCH_CABINET
 """
+import fcntl
 import os
 import pty
 import re
 import select
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
+import termios
+import time
 import unittest
 
 DRAVLIN = ""
@@ -97,7 +102,7 @@ class Terminal(unittest.TestCase):
 
 class Interruption(unittest.TestCase):
     def test_a_signal_stops_the_run_after_the_file_in_progress(self):
-        for sig, expected in ((signal.SIGINT, 130), (signal.SIGTERM, 143)):
+        for sig, expected in ((signal.SIGINT, 130), (signal.SIGTERM, 143), (signal.SIGHUP, 129)):
             with self.subTest(signal=sig), tempfile.TemporaryDirectory(prefix="dravlin-signal-") as root:
                 cabinet = cabinet_of(os.path.join(root, "cim"), 6000)
                 reference = os.path.join(root, "reference")
@@ -130,6 +135,84 @@ class Interruption(unittest.TestCase):
                     with open(os.path.join(out, name), "rb") as got, open(os.path.join(reference, name), "rb") as want:
                         self.assertEqual(got.read(), want.read(), name)
 
+
+
+def wait_until_blocked(process):
+    """Waits until the program's error stream, a pipe nobody reads, has stopped filling."""
+    waiting, before = 0, -1
+    while waiting < 20 and process.poll() is None:
+        count = struct.unpack("i", fcntl.ioctl(process.stderr.fileno(), termios.FIONREAD, b"\0\0\0\0"))[0]
+        waiting = waiting + 1 if count == before else 0
+        before = count
+        time.sleep(0.01)
+
+
+def files_below(directory):
+    """Every file below directory by its relative path, hidden ones included."""
+    return sorted(os.path.relpath(os.path.join(parent, name), directory)
+                  for parent, _, names in os.walk(directory) for name in names)
+
+
+class SecondSignal(unittest.TestCase):
+    """A second signal during a run, or during the cleanup after the first, once left hidden
+    temporary files of many megabytes: now only whole files stay."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.root = tempfile.mkdtemp(prefix="dravlin-second-signal-")
+        cls.cabinet = cabinet_of(os.path.join(cls.root, "cim"), 6000)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.root)
+
+    def test_no_signal_leaves_a_temporary_file(self):
+        runs = {
+            "-o": lambda out: ["convert", "--cabinet", self.cabinet, "-o", os.path.join(out, "all.txt")],
+            "-d -j 8": lambda out: ["convert", "--cabinet", self.cabinet, "-d", out, "-j", "8"],
+            "--mbox": lambda out: ["export", "--cabinet", self.cabinet, "--mbox", out, "-j", "4"],
+            "--eml": lambda out: ["export", "--cabinet", self.cabinet, "--eml", out, "-j", "4"],
+            "--maildir": lambda out: ["export", "--cabinet", self.cabinet, "--maildir", out, "-j", "4"],
+        }
+        signals = ((signal.SIGINT, signal.SIGINT), (signal.SIGTERM, signal.SIGHUP), (signal.SIGHUP, signal.SIGINT))
+        out = os.path.join(self.root, "out")
+        reference = os.path.join(self.root, "reference")
+        for name, args in runs.items():
+            shutil.rmtree(reference, ignore_errors=True)
+            if name != "-o":
+                subprocess.run([DRAVLIN] + args(reference), stderr=subprocess.DEVNULL, check=False)
+            for first, second in signals:
+                with self.subTest(run=name, signals=(first, second)):
+                    shutil.rmtree(out, ignore_errors=True)
+                    os.makedirs(out)
+                    if name == "-o":
+                        with open(os.path.join(out, "all.txt"), "w") as earlier:
+                            earlier.write("the earlier output")
+                    process = subprocess.Popen([DRAVLIN] + args(out), stderr=subprocess.PIPE)
+                    # Its status lines unread, the run soon waits on its error stream, in the middle
+                    # of its work: the first signal cannot end it, the second comes during it.
+                    wait_until_blocked(process)
+                    process.send_signal(first)
+                    time.sleep(0.1)
+                    process.send_signal(second)
+                    process.stderr.read()
+                    process.stderr.close()
+                    self.assertEqual(process.wait(), -second, "ended by the second signal")
+                    written = files_below(out)
+                    # A Maildir++ folder's name begins with a dot; a temporary file's does too.
+                    hidden = [f for f in written if os.path.basename(f).startswith(".")]
+                    self.assertEqual(hidden, [], "temporary files stayed")
+                    self.assertEqual([f for f in written if f.split(os.sep)[-2:-1] == ["tmp"]], [],
+                                     "messages stayed in a Maildir's tmp")
+                    if name == "-o":
+                        # Ended before the run could put its output in place: the earlier one stays.
+                        self.assertEqual(written, ["all.txt"])
+                        with open(os.path.join(out, "all.txt")) as kept:
+                            self.assertEqual(kept.read(), "the earlier output")
+                        continue
+                    for f in written:
+                        with open(os.path.join(out, f), "rb") as got, open(os.path.join(reference, f), "rb") as want:
+                            self.assertEqual(got.read(), want.read(), f)
 
 if __name__ == "__main__":
     DRAVLIN, GENERATOR = sys.argv[1], sys.argv[2]

@@ -1,17 +1,21 @@
 // What people expect of a Unix tool: numbers as typed, errors in words and with the system's
 // reason, the standard output as destination, names that cannot drive the terminal.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 
 #include "cli/convert_plan.h"
+#include "cli/interruption.h"
 #include "cli/number_options.h"
 #include "tests/cli/cabinet_cli_fixtures.h"
 #include "tests/cli/cli_fixtures.h"
 #include "tests/cli/program_run.h"
 #include "tests/support/cabinet_fixture.h"
+#include "platform/temporary_files.h"
 #include "tests/support/engine_run.h"
 
 namespace dravlin::test {
@@ -242,6 +246,53 @@ TEST(Terminal, ControlCharactersOfNamesAreShownEscaped) {
     const std::string output = ReadFile(folder.File("out.txt"));
     EXPECT_NE(output.find("Bell\x07"), std::string::npos);
     EXPECT_NE(output.find("No character \xC2\x9D"), std::string::npos);
+}
+
+// A file that is not yet in place under a name of its own (a hidden temporary file where the
+// host has no unnamed files, a Maildir's tmp/ file): the signal that ends the program removes it
+// first; an interruption that only stops the run keeps it for the run to finish.
+TEST(Signals, ThePendingFilesGoWithTheSignalThatEndsTheProgram) {
+    const struct {
+        const char* name;
+        std::vector<int> signals;
+        bool ignoreInterrupt;  // SIGINT ignored when the program started, as for a background job
+        bool cleared;          // the file was put in place before the signals
+        int endedBy;           // 0: the program went on
+    } cases[] = {
+        {"one interruption", {SIGINT}, false, false, 0},
+        {"a second interruption", {SIGINT, SIGINT}, false, false, SIGINT},
+        {"SIGTERM, then SIGHUP", {SIGTERM, SIGHUP}, false, false, SIGHUP},
+        {"SIGHUP, then SIGINT", {SIGHUP, SIGINT}, false, false, SIGINT},
+        {"a signal that ends any program", {SIGUSR1}, false, false, SIGUSR1},
+        {"a file already in place", {SIGINT, SIGINT}, false, true, SIGINT},
+        {"interruptions ignored since the start", {SIGINT, SIGINT}, true, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.File(".out.txt.Ab12Cd");
+        WriteTextFile(path, "half a run");
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (c.ignoreInterrupt) ::signal(SIGINT, SIG_IGN);
+            const cli::InterruptionGuard guard;
+            platform::PendingName pending;
+            pending.Set(path);
+            if (c.cleared) pending.Clear();
+            for (const int signal : c.signals) ::raise(signal);
+            _exit(cli::InterruptingSignal() == (c.ignoreInterrupt ? 0 : c.signals.front()) ? 0 : 3);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        if (c.endedBy != 0) {
+            ASSERT_TRUE(WIFSIGNALED(status)) << status;
+            EXPECT_EQ(WTERMSIG(status), c.endedBy);
+        } else {
+            ASSERT_TRUE(WIFEXITED(status)) << status;
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+        }
+        EXPECT_EQ(fs::exists(path), c.endedBy == 0 || c.cleared);
+    }
 }
 
 }  // namespace

@@ -79,14 +79,32 @@ TEST(Mbox, ReplacesTheFileOnlyWhenFinished) {
     EXPECT_EQ(ReadFile(path), "From 76543.210@compuserve.com Sun Mar 10 09:00:00 1996\nA\n\n");
 }
 
+// A message file or a cabinet's key file is never written over, by an mbox or by an .eml file.
 TEST(Mbox, ACimFileIsNeverMadeAMailbox) {
-    TempDir dir;
-    const std::string path = dir.File("MAIL.PLX");
-    std::ofstream(path) << "VIS000 and the rest";
-    std::string error;
-    EXPECT_FALSE(OpenMailbox(MailboxFormat::kMbox, path, false, error));
-    EXPECT_NE(error.find("CIM file"), std::string::npos);
-    EXPECT_EQ(ReadFile(path), "VIS000 and the rest");
+    const struct {
+        const char* bytes;
+        const char* reason;
+    } files[] = {
+        {"VIS000 and the rest", "it is a CIM file"},
+        {"CIM KEYFILE\x01 and the folders", "it is the key file of a CIM filing cabinet"},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.reason);
+        TempDir dir;
+        const std::string path = dir.File("CABINET.DAT");
+        std::ofstream(path) << file.bytes;
+        std::string error;
+        EXPECT_FALSE(OpenMailbox(MailboxFormat::kMbox, path, false, error));
+        EXPECT_EQ(error, "cannot write " + path + ": " + file.reason);
+        EXPECT_EQ(ReadFile(path), file.bytes);
+
+        const std::string eml = dir.File("KEY.eml");
+        std::ofstream(eml) << file.bytes;
+        std::unique_ptr<Mailbox> directory = OpenMailbox(MailboxFormat::kEml, dir.Path(), false, error);
+        ASSERT_TRUE(directory) << error;
+        EXPECT_EQ(directory->Store({Message("One\n")}, "KEY"), "cannot write " + eml + ": " + file.reason);
+        EXPECT_EQ(ReadFile(eml), file.bytes);
+    }
 }
 
 std::set<std::string> Entries(const std::string& directory) {
