@@ -51,11 +51,19 @@ StepResult RunStep(engine::Engine& engine, const ConversionPlan& plan, const Pla
             engine.output.IsRegularFile()};
 }
 
-// Whether the step's output could not be written for want of room, which no later file would
-// find either: it ends the whole command.
+// Whether the host's error says that the disk, or the user's quota, is full: no later file would
+// find room either.
+bool IsFull(int error) {
+#ifdef EDQUOT
+    if (error == EDQUOT) return true;
+#endif
+    return error == ENOSPC;
+}
+
+// Whether the step's output could not be written, or its file not even be made on a full disk:
+// it ends the whole command.
 bool EndsCommand(const StepResult& outcome) {
-    return outcome.result == ENGINE_WRITE_ERROR ||
-           (outcome.result == ENGINE_DEST_ERROR && (outcome.error == ENOSPC || outcome.error == EDQUOT));
+    return outcome.result == ENGINE_WRITE_ERROR || (outcome.result == ENGINE_DEST_ERROR && IsFull(outcome.error));
 }
 
 // The result of a step that has run; true when its destination could not be written.

@@ -11,9 +11,8 @@
 //   a file that this open created and that stays empty is removed;
 // - anything else (a FIFO, a terminal, a device) is written directly and never removed.
 // A symbolic link is followed: the file it names is replaced, the link stays; a loop of links is
-// refused. "/dev/stdout",
-// "/dev/stderr" and "/dev/fd/N" are the descriptors the program holds, written where they stand
-// and cut back to that place when the run fails.
+// refused. "/dev/stdout", "/dev/stderr" and "/dev/fd/N" are the descriptors the program holds,
+// written where they stand and cut back to that place when the run fails.
 #pragma once
 
 #include <cstddef>

@@ -316,7 +316,9 @@ TEST(OutputSafety, APrivateDestinationStaysPrivate) {
         WriteTextFile(path, "mine\n");
         ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
         // Owned by another user, which only root can arrange; root may give the file back.
-        if (root) ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0);
+        if (root) {
+            ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0);
+        }
         const ProgramRun run = RunProgram(folder.dir.Path(), args);
         EXPECT_EQ(run.status, 0) << run.err;
         struct stat info {};

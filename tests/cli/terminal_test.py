@@ -58,15 +58,21 @@ def run_on_terminal(args):
     return process.wait(), received.decode("utf-8", "replace")
 
 
-class Terminal(unittest.TestCase):
+class WithCabinet(unittest.TestCase):
+    """Tests over one generated cabinet of MESSAGES messages, made once for the class."""
+    MESSAGES = 400
+
     @classmethod
     def setUpClass(cls):
-        cls.root = tempfile.mkdtemp(prefix="dravlin-terminal-")
-        cls.cabinet = cabinet_of(os.path.join(cls.root, "cim"), 400)
+        cls.root = tempfile.mkdtemp(prefix="dravlin-%s-" % cls.__name__.lower())
+        cls.cabinet = cabinet_of(os.path.join(cls.root, "cim"), cls.MESSAGES)
 
     @classmethod
     def tearDownClass(cls):
         shutil.rmtree(cls.root)
+
+
+class Terminal(WithCabinet):
 
     def convert(self, *options, out="out"):
         target = os.path.join(self.root, out)
@@ -153,18 +159,10 @@ def files_below(directory):
                   for parent, _, names in os.walk(directory) for name in names)
 
 
-class SecondSignal(unittest.TestCase):
-    """A second signal during a run, or during the cleanup after the first, once left hidden
-    temporary files of many megabytes: now only whole files stay."""
-
-    @classmethod
-    def setUpClass(cls):
-        cls.root = tempfile.mkdtemp(prefix="dravlin-second-signal-")
-        cls.cabinet = cabinet_of(os.path.join(cls.root, "cim"), 6000)
-
-    @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.root)
+class SecondSignal(WithCabinet):
+    """A second signal during a run once left hidden temporary files of many megabytes: now only
+    whole files stay."""
+    MESSAGES = 6000
 
     def test_no_signal_leaves_a_temporary_file(self):
         runs = {

@@ -151,7 +151,9 @@ TEST(OutputFile, TheReplacementTakesThePermissionsOfTheFileItReplaces) {
         if (c.mode >= 0) {
             CimWriter().Bytes("old").WriteTo(path);
             ::chmod(path.c_str(), static_cast<mode_t>(c.mode));
-            if (c.otherOwner) ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+            if (c.otherOwner) {
+                ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+            }
         }
         const mode_t mask = ::umask(c.umask);
         OutputFile out;
