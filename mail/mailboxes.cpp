@@ -210,11 +210,9 @@ public:
             const std::string path = platform::JoinPath(path_, stem + number + ".eml");
             std::string error;
             const Placed placed = PlaceWhole(path, messages[i].bytes, error);
-            if (placed == Placed::kNameTaken) {
-                if (std::string refusal = CimFileRefusal(path); !refusal.empty()) return refusal;
-            }
-            // A file of an earlier export is replaced, whole or not at all.
+            // A file of an earlier export is replaced, whole or not at all; a CIM file never.
             if (placed == Placed::kNameTaken || placed == Placed::kNoUnnamedFiles) {
+                if (std::string refusal = CimFileRefusal(path); !refusal.empty()) return refusal;
                 error = WriteWhole(path, messages[i].bytes);
             }
             if (!error.empty()) return error;
