@@ -1,0 +1,35 @@
+// The directory search with an attribute mask that the file selector's tree and file list ask
+// for: directories as well as files, hidden entries only when asked for.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dravlin::platform {
+
+// What a search returns besides normal and read-only files.
+enum SearchAttributes : unsigned {
+    kSearchFiles = 1u << 0,        // regular files (and links to them)
+    kSearchDirectories = 1u << 1,  // directories (and links to them)
+    kSearchHidden = 1u << 2,       // entries whose name begins with '.' ("." and ".." never come)
+};
+
+struct FoundEntry {
+    std::string name;
+    bool directory = false;
+    bool readOnly = false;  // a file that the process may not write
+    bool hidden = false;
+};
+
+// The entries of the pattern's directory (its directory part, empty for the current
+// directory) whose names match its last component (WildcardMatch), of the kinds the mask asks
+// for, sorted by name in byte order. Anything that is neither a regular file nor a directory
+// (a FIFO, a socket, a device) never comes. A directory that cannot be read gives none.
+std::vector<FoundEntry> FindEntries(std::string_view pattern, unsigned attributes);
+
+// True as soon as the directory is found to hold a subdirectory that is not hidden; the rest
+// of it is not read.
+bool HasSubdirectory(const std::string& directory);
+
+}  // namespace dravlin::platform

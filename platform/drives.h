@@ -1,0 +1,88 @@
+// The drives of the host for the classic file selector: the mounted file systems that a user
+// keeps files on, and the current directory of each, as DOS kept one per drive.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace dravlin::platform {
+
+// The selector's drive list holds at most this many drives (A: to P:).
+inline constexpr size_t kMaxDrives = 16;
+
+// The kinds of drive that the selector tells apart, numbered as the system's drive types.
+enum class DriveKind : unsigned { kRemovable = 2, kFixed = 3, kRemote = 4, kCd = 5 };
+
+struct HostDrive {
+    explicit HostDrive(std::string mountPath, DriveKind kind = DriveKind::kFixed, std::string label = {})
+        : mountPath(std::move(mountPath)), kind(kind), label(std::move(label)) {}
+    std::string mountPath;  // "/", "/media/usb"
+    DriveKind kind;
+    std::string label;  // empty where the host knows none
+};
+
+// One line of /proc/self/mountinfo, the fields that the drive list needs.
+struct MountEntry {
+    std::string device;      // "major:minor"
+    std::string mountPoint;  // unescaped
+    std::string fsType;
+    std::string source;
+};
+
+// The lines of a mountinfo text; malformed lines are passed over. Octal escapes ("\040") in
+// the mount point are decoded.
+std::vector<MountEntry> ParseMountInfo(std::string_view text);
+
+// What the drive list asks of the host about one mount.
+struct DriveFacts {
+    std::function<std::string(const MountEntry&)> label;   // "" when none
+    std::function<bool(const MountEntry&)> removable;      // the block device's sysfs flag
+};
+
+// The drives among the mounts: pseudo file systems, squashfs images and mounts under /proc,
+// /sys, /dev and /run (except /run/media) left out; a device mounted more than once counts
+// once, at its shortest mount path; "/" first, then the others by mount path in byte order;
+// at most kMaxDrives.
+std::vector<HostDrive> DrivesFromMounts(const std::vector<MountEntry>& mounts, const DriveFacts& facts);
+
+// The drives of this host (from /proc/self/mountinfo, labels from /dev/disk/by-label,
+// removable from sysfs). "/" alone when the mount table cannot be read.
+std::vector<HostDrive> HostDrives();
+
+// The drive that holds path: the one whose mount path is the longest whole-component prefix
+// of it; -1 when none does.
+int DriveOfPath(const std::vector<HostDrive>& drives, std::string_view path);
+
+// The current directories of the drives. The process's working directory is the current
+// directory of the drive that holds it, and that drive is the current drive; every other
+// drive keeps the directory that was current on it when the process last left it, its root
+// at first.
+class DriveDirectories {
+public:
+    // The process's working directory as the system reports it.
+    static std::string ProcessDirectory();
+
+    explicit DriveDirectories(std::vector<HostDrive> drives);
+    const std::vector<HostDrive>& Drives() const { return drives_; }
+
+    // The drive that holds the working directory (0 when none does).
+    int CurrentDrive() const;
+    // The drive's current directory.
+    std::string CurrentDirectory(int drive) const;
+    // Makes the drive current: the working directory moves to the drive's current directory
+    // (its root when that directory is gone). False when the drive cannot be entered.
+    bool ChangeDrive(int drive);
+    // Makes the directory the working directory, and so the current directory of its drive.
+    bool ChangeDirectory(const std::string& directory);
+
+private:
+    void RememberWorkingDirectory();
+
+    std::vector<HostDrive> drives_;
+};
+
+}  // namespace dravlin::platform
