@@ -7,6 +7,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QStyle>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QCheckBox>
@@ -27,8 +29,16 @@ constexpr const char* kIdProperty = "dravlinControlId";
 
 // A group box whose mnemonic moves the focus to the control that follows it, as in Windows,
 // where the controls stand beside the group box rather than inside it.
+//
+// It is drawn as the templates were laid out for: an etched frame on the group's rectangle,
+// its top line through the middle of the title, and the title on that line. A style's own
+// group box puts the title above the frame and starts the frame below it, so the controls of
+// the group would cover its top edge.
 class GroupBox : public QGroupBox {
 public:
+    // The title starts this many pixels right of the frame's left edge.
+    static constexpr int kTitleIndent = 7;
+
     GroupBox(const QString& title, QWidget* parent) : QGroupBox(title, parent) {}
     void SetBuddy(QWidget* buddy) { buddy_ = buddy; }
 
@@ -39,6 +49,24 @@ protected:
             return true;
         }
         return QGroupBox::event(event);
+    }
+
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QFontMetrics metrics = fontMetrics();
+        const QRect frame = rect().adjusted(0, metrics.height() / 2 - 1, -1, -1);
+        // The etched line: shadow, and the light line one pixel below and right of it.
+        painter.setPen(palette().color(QPalette::Light));
+        painter.drawRect(frame.adjusted(1, 1, 0, 0));
+        painter.setPen(palette().color(QPalette::Mid));
+        painter.drawRect(frame.adjusted(0, 0, -1, -1));
+        if (title().isEmpty()) return;
+        const QString shown = QString(title()).remove('&');
+        const QRect text(kTitleIndent, 0, metrics.horizontalAdvance(shown), metrics.height());
+        painter.fillRect(text, palette().brush(backgroundRole()));
+        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+        style()->drawItemText(&painter, text, Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic, palette(),
+                              isEnabled(), title());
     }
 
 private:
