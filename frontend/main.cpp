@@ -1,6 +1,7 @@
 // wdravlin: the desktop front end of Dravlin.
 #include <QApplication>
 
+#include "frontend/selectors/dialog_selectors.h"
 #include "frontend/shell/wdv_appli.h"
 #include "frontend/ui/pictures.h"
 
@@ -9,6 +10,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("wdravlin");
     QApplication::setDesktopFileName("wdravlin");
     QApplication::setWindowIcon(dravlin::frontend::ui::LoadIcon("APPLI_ICON"));
+    dravlin::frontend::DialogSelectors selectors;
     dravlin::frontend::WDVAppli appli;
+    appli.SetSelectors(&selectors);
     return appli.Run();
 }

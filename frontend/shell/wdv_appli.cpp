@@ -47,6 +47,7 @@ void WDVAppli::InitMainWindow() {
         startDirectory_ = std::filesystem::current_path(error).string();
     }
     mainDialog_ = new WDVDlgMain(*this, engine_);
+    mainDialog_->selectors = selectors_;
     frameWindow_ = std::make_unique<WDVFrameWindow>(*mainDialog_);
     frameWindow_->setWindowTitle(ui::LoadString(kMsgCaption));
     frameWindow_->setWindowIcon(ui::LoadIcon("APPLI_ICON"));

@@ -12,6 +12,7 @@
 
 namespace dravlin::frontend {
 
+class SourceSelectors;
 class WDVDlgMain;
 
 // The main window: no title of its own (the application sets it), the main dialog as its client,
@@ -47,6 +48,9 @@ public:
     const std::string& StartDirectory() const { return startDirectory_; }
     void SetStartDirectory(std::string directory) { startDirectory_ = std::move(directory); }
 
+    // The selectors that the main dialog's add and destination buttons open; given before Run.
+    void SetSelectors(SourceSelectors* selectors) { selectors_ = selectors; }
+
     WDVDlgMain* MainDialog() const { return mainDialog_; }
     WDVFrameWindow* FrameWindow() const { return frameWindow_.get(); }
 
@@ -59,6 +63,7 @@ private:
     EngineEntryPoints engine_;
     ShellState state_;
     std::string startDirectory_;
+    SourceSelectors* selectors_ = nullptr;
     WDVDlgMain* mainDialog_ = nullptr;  // owned by the frame
     std::unique_ptr<WDVFrameWindow> frameWindow_;
 };

@@ -7,6 +7,7 @@
 #include "frontend/shell/wdv_appli.h"
 #include "frontend/ui/help_window.h"
 #include "frontend/ui/strings.h"
+#include "frontend/ui/window_placement.h"
 #include "frontend/viewer/wdv_dlg_about.h"
 
 namespace dravlin::frontend {
@@ -106,7 +107,7 @@ void WDVDlgMain::ShowSettings(const AppSettings& settings) {
     sources->SetHorizontalExtent(kSourceListExtent);
 }
 
-void WDVDlgMain::MoveFrame(int x, int y) { window()->move(x, y); }
+void WDVDlgMain::MoveFrame(int x, int y) { ui::RestoreWindowPosition(*window(), QPoint(x, y)); }
 
 AppSettings WDVDlgMain::CollectSettings() const {
     AppSettings settings = fields_;

@@ -39,7 +39,7 @@ public:
     ui::Dialog* fileSelector = nullptr;
     ui::Dialog* cabinetInspector = nullptr;
     // The selectors that the add and destination buttons open; those buttons do nothing while
-    // it is null (the selectors set it).
+    // it is null (the application hands it on).
     SourceSelectors* selectors = nullptr;
 
     // Every persisted value as it stands: the controls' states and texts and the fields.

@@ -9,6 +9,7 @@
 
 #include "frontend/shell/settings_file.h"
 #include "frontend/ui/wait_cursor.h"
+#include "frontend/ui/window_placement.h"
 #include "frontend/viewer/viewer_source.h"
 #include "frontend/viewer/wdv_dlg_param_viewer.h"
 
@@ -17,20 +18,6 @@ namespace {
 
 QRect ToQRect(const PixelRect& rect) { return QRect(rect.x, rect.y, rect.width, rect.height); }
 PixelRect ToPixelRect(const QRect& rect) { return {rect.x(), rect.y(), rect.width(), rect.height()}; }
-
-// The frame that the window manager puts around the viewer: the saved rectangle and the
-// smallest size are the outer ones. Some window systems tell it only once the window is on
-// the screen; until then the frame of another shown window stands in.
-QMargins WindowFrame(const QWidget& viewer) {
-    const QMargins own = viewer.windowHandle() ? viewer.windowHandle()->frameMargins() : QMargins();
-    if (!own.isNull()) return own;
-    for (const QWidget* window : QApplication::topLevelWidgets()) {
-        if (window != &viewer && window->isVisible() && window->windowHandle()) {
-            return window->windowHandle()->frameMargins();
-        }
-    }
-    return {};
-}
 
 QSize WithoutFrame(QSize outer, const QMargins& frame) {
     return outer.shrunkBy(frame).expandedTo(QSize(1, 1));
@@ -70,14 +57,14 @@ std::span<const ui::Message<WDVDlgViewer>> WDVDlgViewer::Messages() {
 
 void WDVDlgViewer::SetupWindow() {
     const AppSettings& settings = context_.settings;
-    const QMargins frame = WindowFrame(*this);
+    const QMargins frame = ui::WindowFrameMargins(*this);
     setMinimumSize(WithoutFrame(QSize(int(kMinViewerWidth), int(kMinViewerHeight)), frame));
     UseFont(settings.viewerFixedFont);
     SetChecked(kViewerOnTop, settings.viewerOnTop);
     ApplyOnTop(settings.viewerOnTop);
     if (const std::optional<PixelRect> saved = SavedViewerRect(settings)) {
-        move(saved->x, saved->y);
         resize(WithoutFrame(QSize(saved->width, saved->height), frame));
+        ui::RestoreWindowPosition(*this, QPoint(saved->x, saved->y));
     }
 }
 
