@@ -143,6 +143,7 @@ void ConversionRun::AddLine(std::string_view name, std::string_view text, bool e
 void ConversionRun::FinishRun(RunHost& host) {
     host.ShowFinished();
     stopRequested_ = true;
+    finished_ = true;
 }
 
 }  // namespace dravlin::frontend

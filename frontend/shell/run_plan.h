@@ -105,6 +105,8 @@ public:
     bool StopRequested() const { return stopRequested_; }
     // While running, the dialog may not close.
     bool CanClose() const { return stopRequested_; }
+    // The run has ended (OK shows): there is nothing left to abort.
+    bool Finished() const { return finished_; }
 
 private:
     void RunIntoSingleFile(const RunInput& input, uint16_t flags, int16_t margin, int16_t lineLength, RunHost& host);
@@ -118,6 +120,7 @@ private:
     std::string destinationRefused_;
     RunCounters& counters_;
     bool stopRequested_ = false;
+    bool finished_ = false;
 };
 
 }  // namespace dravlin::frontend

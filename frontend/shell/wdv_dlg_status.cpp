@@ -107,6 +107,11 @@ void WDVDlgStatus::StartRun() {
 }
 
 void WDVDlgStatus::AskAbort() {
+    // Escape once the run has ended: nothing is left to abort, so it closes as OK does.
+    if (run_.Finished()) {
+        Command(ui::kIdOk);
+        return;
+    }
     if (ui::ShowMessage(this, kMsgAbortQuestion, ui::MessageIcon::Stop, ui::MessageButtons::YesNo) == ui::kIdYes) {
         run_.RequestStop();
     }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <fstream>
 #include <functional>
@@ -117,6 +118,19 @@ TEST_F(StatusDialogTest, ErrorCounterStaysEmptyWithoutErrors) {
     Run(dialog, {}, {});
     EXPECT_EQ(Text(dialog, 1002), "1");
     EXPECT_EQ(Text(dialog, 1004), "");
+}
+
+// Once the run has ended there is nothing to abort: Escape closes the dialog as OK does,
+// without the abort question.
+TEST_F(StatusDialogTest, EscapeAfterTheRunClosesAsOk) {
+    test::WriteMail(mail_ + "/LUNCH.PLX", "Lunch on Friday");
+    AddSource(mail_ + "/LUNCH.PLX");
+    counters_.totalFiles = 1;
+    ui_test::ForgetMessageBoxes();
+    WDVDlgStatus dialog(main_, counters_, &brushes_, RunRequest{out_, true, "all.txt", false, ""});
+    EXPECT_EQ(Run(dialog, {}, [&] { QTest::keyClick(&dialog, Qt::Key_Escape); }), ui::kIdOk);
+    EXPECT_TRUE(dialog.HasEnded());
+    EXPECT_EQ(ui_test::MessageBoxCount(), 0);
 }
 
 class LongRunTest : public StatusDialogTest {
