@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +36,42 @@ Dialog::Dialog(const char* templateName, QWidget* parent) : QDialog(parent), tem
         const int id = ControlId(button);
         if (id != resources::kNoId) connect(button, &QAbstractButton::clicked, this, [this, id] { Command(id); });
     }
+    // The default frame is the dialog's to move (a dialog that stands inside a frame window is
+    // no window of its own, and the toolkit's automatic default only works in windows).
+    for (QPushButton* button : findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
+        button->setAutoDefault(false);
+        if (button->isDefault()) templateDefault_ = button;
+    }
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FollowFocus(now); });
+}
+
+void Dialog::FollowFocus(QWidget* now) {
+    if (now == nullptr || now->parentWidget() != this) return;
+    // As in the platform's dialogs: a push button with the focus is the default button; once
+    // the focus leaves the push buttons, the template's default button is again.
+    auto* focused = qobject_cast<QPushButton*>(now);
+    QPushButton* wanted = focused != nullptr ? focused : templateDefault_;
+    for (QPushButton* button : findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
+        if (button->isDefault() != (button == wanted)) button->setDefault(button == wanted);
+    }
+}
+
+bool Dialog::focusNextPrevChild(bool next) {
+    // A group of radio buttons with a checked one is a single tab stop, at its checked button:
+    // Tab into the group lands there, Tab out of it passes over the group's other buttons.
+    const QWidget* from = QApplication::focusWidget();
+    const auto* fromRadio = qobject_cast<const QRadioButton*>(from);
+    const QButtonGroup* fromGroup = fromRadio != nullptr ? fromRadio->group() : nullptr;
+    for (int step = 0; step < 64; ++step) {
+        if (!QDialog::focusNextPrevChild(next)) return false;
+        auto* radio = qobject_cast<QRadioButton*>(QApplication::focusWidget());
+        QButtonGroup* group = radio != nullptr && radio->parentWidget() == this ? radio->group() : nullptr;
+        if (group == nullptr || radio->isChecked() || group->checkedButton() == nullptr) return true;
+        if (group == fromGroup) continue;  // leaving the group
+        group->checkedButton()->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return true;
 }
 
 Dialog::~Dialog() = default;

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPushButton>
 #include <functional>
 #include <map>
 #include <span>
@@ -88,14 +89,17 @@ protected:
     void reject() override { Command(kIdCancel); }
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     using Handler = std::function<void(int id)>;
     void Bind(Notify notify, int id, Handler handler);
     void WatchForMouse(QWidget* widget);
+    void FollowFocus(QWidget* now);
 
     const resources::DialogTemplate* template_;
+    QPushButton* templateDefault_ = nullptr;
     BaseUnits units_;
     std::map<int, Handler> clicked_;
     std::map<QObject*, Handler> focusIn_;

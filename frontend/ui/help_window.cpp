@@ -26,7 +26,12 @@ class HelpViewer : public QWidget {
 public:
     HelpViewer() : browser_(new QTextBrowser(this)) {
         setObjectName("helpWindow");
-        setWindowTitle(LoadString(1001));
+        // The title names the help and its page, so that it is never taken for the program's
+        // main window.
+        connect(browser_, &QTextBrowser::sourceChanged, this, [this] {
+            const QString page = browser_->documentTitle();
+            setWindowTitle(page.isEmpty() ? LoadString(1001) + QStringLiteral(" - Help") : page + QStringLiteral(" - Help"));
+        });
         auto* contents = new QPushButton(QStringLiteral("&Contents"), this);
         auto* back = new QPushButton(QStringLiteral("&Back"), this);
         connect(contents, &QPushButton::clicked, this, [this] { browser_->setSource(QUrl(PageOf(kHelpContents))); });

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
@@ -329,6 +330,39 @@ TEST_F(MainDialogTest, AStartThatEndsAtTheVersionCheckOrTheInitialisationLeavesT
         EXPECT_EQ(FakeEngine::exits, 1);
         EXPECT_EQ(ReadFile(file("wdravlin.ini")), written);
     }
+}
+
+}  // namespace
+}  // namespace dravlin::frontend
+
+namespace dravlin::frontend {
+namespace {
+
+// As the platform's dialogs do: the default frame follows the push button that has the focus
+// and comes back to Run when the focus leaves the push buttons; tabbing into a radio pair
+// focuses its checked button.
+TEST_F(MainDialogTest, TheDefaultFrameFollowsTheFocusedButtonAndTabFindsTheCheckedRadio) {
+    ASSERT_TRUE(Start());
+    auto* run = dialog_->Control<QPushButton>(kIdRun);
+    auto* exit = dialog_->Control<QPushButton>(kIdExit);
+    EXPECT_TRUE(run->isDefault());
+    exit->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(exit->isDefault());
+    EXPECT_FALSE(run->isDefault());
+    ui_test::SaveScreenshot(*frame_, "main-dialog-exit-focused");
+    dialog_->Control(kIdLeftMargin)->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(run->isDefault());
+    EXPECT_FALSE(exit->isDefault());
+
+    // Into the ANSI/OEM pair from the line length, with OEM checked.
+    dialog_->SetChecked(kIdOem, true);
+    dialog_->Control(kIdLineLength)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), dialog_->Control(kIdOem));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), dialog_->Control(kIdGenerateMessage));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), dialog_->Control(kIdOem));
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ TEST(HelpTest, OpensAtTheContentsOrAtAContextAndQuits) {
         ASSERT_NE(browser, nullptr);
         EXPECT_EQ(browser->source().fileName(), c.page);
         EXPECT_TRUE(browser->toPlainText().contains(c.heading)) << c.page;
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Dravlin for Windows 1.0 - %1 - Help").arg(c.heading));
         // Each page as it shows: screenshots/help-index.png, help-file-selector.png, ...
         ui_test::SaveScreenshot(*window, "help-" + QString(c.page).section('.', 0, 0));
     }
