@@ -58,10 +58,10 @@ void OpenIn(benchmark::State& state, const std::string& directory, Act act) {
     for (auto _ : state) {
         frontend::WDVBuffer path(frontend::kPathBufferSize);
         frontend::WDVFile* files = nullptr;
-        frontend::WDVBrowser browser(shared.parent,
-                                     {{shared.settings, shared.fixed, shared.bold, Tree().Path()}, &shared.brushes,
-                                      nullptr, &shared.helpOpened},
-                                     "Source files", path, &files);
+        frontend::WDVBrowser browser(
+            shared.parent,
+            {{shared.settings, shared.fixed, shared.bold, Tree().Path()}, &shared.brushes, nullptr, &shared.helpOpened},
+            "Source files", path, &files);
         browser.EnsureSetUp();
         browser.show();
         QApplication::processEvents();

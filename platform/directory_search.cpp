@@ -26,7 +26,9 @@ Kind KindOf(const dirent& entry, const std::string& path) {
     return S_ISDIR(info.st_mode) ? Kind::kDirectory : Kind::kOther;
 }
 
-bool IsDotOrDotDot(std::string_view name) { return name == "." || name == ".."; }
+bool IsDotOrDotDot(std::string_view name) {
+    return name == "." || name == "..";
+}
 
 }  // namespace
 

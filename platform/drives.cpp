@@ -16,9 +16,8 @@ namespace dravlin::platform {
 namespace {
 
 constexpr std::array<std::string_view, 19> kPseudoFileSystems = {
-    "proc",   "sysfs",     "devtmpfs",  "devpts", "cgroup",  "cgroup2",   "securityfs",
-    "debugfs", "tracefs",  "pstore",    "bpf",    "mqueue",  "hugetlbfs", "configfs",
-    "fusectl", "autofs",   "binfmt_misc", "nsfs", "efivarfs"};
+    "proc", "sysfs",  "devtmpfs",  "devpts",   "cgroup",  "cgroup2", "securityfs",  "debugfs", "tracefs", "pstore",
+    "bpf",  "mqueue", "hugetlbfs", "configfs", "fusectl", "autofs",  "binfmt_misc", "nsfs",    "efivarfs"};
 constexpr std::array<std::string_view, 5> kRemoteFileSystems = {"nfs", "nfs4", "cifs", "smb3", "fuse.sshfs"};
 constexpr std::array<std::string_view, 2> kCdFileSystems = {"iso9660", "udf"};
 
@@ -220,7 +219,9 @@ std::string DriveDirectories::ProcessDirectory() {
 
 DriveDirectories::DriveDirectories(std::vector<HostDrive> drives) : drives_(std::move(drives)) {}
 
-int DriveDirectories::CurrentDrive() const { return std::max(0, DriveOfPath(drives_, ProcessDirectory())); }
+int DriveDirectories::CurrentDrive() const {
+    return std::max(0, DriveOfPath(drives_, ProcessDirectory()));
+}
 
 std::string DriveDirectories::CurrentDirectory(int drive) const {
     if (drive < 0 || size_t(drive) >= drives_.size()) return "/";

@@ -39,8 +39,8 @@ std::vector<MountEntry> ParseMountInfo(std::string_view text);
 
 // What the drive list asks of the host about one mount.
 struct DriveFacts {
-    std::function<std::string(const MountEntry&)> label;   // "" when none
-    std::function<bool(const MountEntry&)> removable;      // the block device's sysfs flag
+    std::function<std::string(const MountEntry&)> label;  // "" when none
+    std::function<bool(const MountEntry&)> removable;     // the block device's sysfs flag
 };
 
 // The drives among the mounts: pseudo file systems, squashfs images and mounts under /proc,

@@ -90,7 +90,8 @@ std::string ChosenDirectory(const WDVDirectory& node) {
 
 WDVDirectory* ReadSubdirectories(WDVDirectory& node, std::optional<std::string_view> mustHold) {
     std::vector<std::string> names;
-    for (platform::FoundEntry& entry : platform::FindEntries(DirectoryPattern(node, true), platform::kSearchDirectories)) {
+    for (platform::FoundEntry& entry :
+         platform::FindEntries(DirectoryPattern(node, true), platform::kSearchDirectories)) {
         names.push_back(SelectorName(entry.name));
     }
     if (mustHold) {

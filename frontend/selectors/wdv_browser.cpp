@@ -24,7 +24,9 @@ constexpr int kPictureGap = 5;
 constexpr int kDrivePictureHeight = 13;
 constexpr int kFolderPictureHeight = 12;
 
-QString FromStd(const std::string& text) { return QString::fromStdString(text); }
+QString FromStd(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 // The directory mode's width: from the dialog's left edge to 4 pixels right of the left edge of
 // the files group.
@@ -180,7 +182,7 @@ void WDVBrowser::ToggleDirectory() {
         directoryList_->InsertItem(index + 1 + int(i), QString(), change.inserted[i]);
     }
     directoryList_->setUpdatesEnabled(true);
-    directoryList_->viewport()->update(); // the node's own picture changes with it
+    directoryList_->viewport()->update();  // the node's own picture changes with it
 }
 
 bool WDVBrowser::eventFilter(QObject* watched, QEvent* event) {
@@ -281,9 +283,8 @@ void WDVBrowser::DrawDrive(QPainter& painter, const ui::OwnerDrawnItem& item) co
 void WDVBrowser::DrawDirectory(QPainter& painter, const ui::OwnerDrawnItem& item) const {
     const WDVDirectory* node = item.Data<WDVDirectory>();
     if (node == nullptr) return;
-    const DirectoryItemDrawing drawing =
-        DrawDirectoryItem(*node, item.rect.left(), item.rect.top(), item.rect.bottom() + 1,
-                          ui::PictureSize(kFolderPicture).width());
+    const DirectoryItemDrawing drawing = DrawDirectoryItem(
+        *node, item.rect.left(), item.rect.top(), item.rect.bottom() + 1, ui::PictureSize(kFolderPicture).width());
     const QPen textPen = painter.pen();
     painter.setPen(QPen(Qt::black, 0));
     for (const Line& line : drawing.lines) painter.drawLine(line.x1, line.y1, line.x2, line.y2);

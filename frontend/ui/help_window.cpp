@@ -30,7 +30,7 @@ public:
         // main window.
         connect(browser_, &QTextBrowser::sourceChanged, this, [this] {
             const QString page = browser_->documentTitle();
-            setWindowTitle(page.isEmpty() ? LoadString(1001) + QStringLiteral(" - Help") : page + QStringLiteral(" - Help"));
+            setWindowTitle((page.isEmpty() ? LoadString(1001) : page) + QStringLiteral(" - Help"));
         });
         auto* contents = new QPushButton(QStringLiteral("&Contents"), this);
         auto* back = new QPushButton(QStringLiteral("&Back"), this);

@@ -10,7 +10,9 @@
 namespace dravlin::frontend::ui {
 namespace {
 
-long long Area(const QRect& rect) { return rect.isEmpty() ? 0 : (long long)rect.width() * rect.height(); }
+long long Area(const QRect& rect) {
+    return rect.isEmpty() ? 0 : (long long)rect.width() * rect.height();
+}
 
 // How far the rectangle lies from the screen: 0 when they meet.
 long long Distance(const QRect& frame, const QRect& screen) {

@@ -37,16 +37,15 @@ TEST(ParseMountInfo, TakesTheFieldsAfterTheSeparatorAndDecodesEscapes) {
 }
 
 TEST(DrivesFromMounts, LeavesOutPseudoSystemsAndDuplicatesAndPutsTheRootFirst) {
-    const std::string text = Line("0:20", "/proc", "proc") + Line("0:21", "/sys/fs/cgroup", "cgroup2") +
-                             Line("0:22", "/dev/shm", "tmpfs") + Line("0:23", "/run/user/1000", "tmpfs") +
-                             Line("8:16", "/run/media/ann/USB", "vfat", "/dev/sdb1") +
-                             Line("7:0", "/snap/core/1", "squashfs") + Line("8:2", "/home", "ext4", "/dev/sda2") +
-                             Line("8:1", "/", "ext4", "/dev/sda1") +
-                             Line("8:2", "/srv/bound/home", "ext4", "/dev/sda2") +  // a bind mount of /home
-                             Line("0:40", "/net/share", "nfs4", "srv:/share") +
-                             Line("0:41", "/mnt/remote", "fuse.sshfs", "ann@srv:") +
-                             Line("11:0", "/media/cdrom", "iso9660", "/dev/sr0") +
-                             Line("0:50", "/sys/kernel/debug", "debugfs") + Line("0:51", "/tmp", "tmpfs");
+    const std::string text =
+        Line("0:20", "/proc", "proc") + Line("0:21", "/sys/fs/cgroup", "cgroup2") + Line("0:22", "/dev/shm", "tmpfs") +
+        Line("0:23", "/run/user/1000", "tmpfs") + Line("8:16", "/run/media/ann/USB", "vfat", "/dev/sdb1") +
+        Line("7:0", "/snap/core/1", "squashfs") + Line("8:2", "/home", "ext4", "/dev/sda2") +
+        Line("8:1", "/", "ext4", "/dev/sda1") +
+        Line("8:2", "/srv/bound/home", "ext4", "/dev/sda2") +  // a bind mount of /home
+        Line("0:40", "/net/share", "nfs4", "srv:/share") + Line("0:41", "/mnt/remote", "fuse.sshfs", "ann@srv:") +
+        Line("11:0", "/media/cdrom", "iso9660", "/dev/sr0") + Line("0:50", "/sys/kernel/debug", "debugfs") +
+        Line("0:51", "/tmp", "tmpfs");
     DriveFacts facts;
     facts.label = [](const MountEntry& mount) { return mount.device == "8:16" ? std::string("USB STICK") : ""; };
     facts.removable = [](const MountEntry& mount) { return mount.device == "8:16"; };
@@ -87,7 +86,8 @@ TEST(HostDrives, TheRootComesFirstAndEveryDriveIsADirectory) {
     ASSERT_FALSE(drives.empty());
     EXPECT_LE(drives.size(), kMaxDrives);
     EXPECT_EQ(drives.front().mountPath, "/");
-    for (const HostDrive& drive : drives) EXPECT_TRUE(std::filesystem::is_directory(drive.mountPath)) << drive.mountPath;
+    for (const HostDrive& drive : drives)
+        EXPECT_TRUE(std::filesystem::is_directory(drive.mountPath)) << drive.mountPath;
 }
 
 TEST(DriveOfPath, TheLongestWholeComponentPrefix) {

@@ -34,7 +34,10 @@ void WriteMail(const std::string& path, const std::string& subject) {
     test::EMailFixture mail;
     mail.subject = subject;
     mail.authorName = "Ann Example";
-    mail.items.push_back({.subject = subject, .text = "Body of " + subject + ".\r\n"});
+    test::EMailItem item;
+    item.subject = subject;
+    item.text = "Body of " + subject + ".\r\n";
+    mail.items.push_back(item);
     mail.WriteTo(path);
 }
 
@@ -297,7 +300,10 @@ TEST_F(BrowserDialogTest, ThePositionIsSavedAndComesBackOnTheScreen) {
     main_->Settings().windowPositions[kFileSelectorPosition] = {5000, 4000, 0, 0};
     WithSelector(kIdAddSources, [&](WDVBrowser& browser) {
         const QRect screen = browser.screen()->availableGeometry();
-        EXPECT_TRUE(screen.contains(browser.frameGeometry())) << browser.x() << "," << browser.y() << " " << browser.width() << "x" << browser.height() << " screen " << screen.width() << "x" << screen.height() << " frame " << browser.frameGeometry().width() << "x" << browser.frameGeometry().height();
+        EXPECT_TRUE(screen.contains(browser.frameGeometry()))
+            << browser.x() << "," << browser.y() << " " << browser.width() << "x" << browser.height() << " screen "
+            << screen.width() << "x" << screen.height() << " frame " << browser.frameGeometry().width() << "x"
+            << browser.frameGeometry().height();
     });
 }
 

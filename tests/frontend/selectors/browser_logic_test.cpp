@@ -15,7 +15,9 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-void MakeFile(const std::string& path) { std::ofstream(path) << "x"; }
+void MakeFile(const std::string& path) {
+    std::ofstream(path) << "x";
+}
 
 // The directory list as the user sees it: each node's name indented by its depth.
 Names Shown(WDVDirectory* root) {
@@ -26,9 +28,13 @@ Names Shown(WDVDirectory* root) {
     return shown;
 }
 
-WDVDirectory* Child(WDVDirectory* node, const char* name) { return FindSibling(node->firstChild, name); }
+WDVDirectory* Child(WDVDirectory* node, const char* name) {
+    return FindSibling(node->firstChild, name);
+}
 
-int Picture(const WDVDirectory& node) { return DrawDirectoryItem(node, 0, 0, 16, 16).picture; }
+int Picture(const WDVDirectory& node) {
+    return DrawDirectoryItem(node, 0, 0, 16, 16).picture;
+}
 
 // A drive whose root is a temporary directory:
 //   cim/ (forum/, mail/ (a.plx b.plx c.plx old/)), empty/, files/ (n.txt), .hidden/ (inner/)
@@ -149,7 +155,7 @@ TEST(BrowserResult, SomeAllOrNoneOfThreeFiles) {
         {mail, true, {"a.plx", "b.plx", "c.plx"}, 3, "/cim/mail/*.plx", {}},
         {mail, true, {}, 3, "/cim/mail/*.plx", {}},
         {mail, true, {"a.plx"}, 1, "/cim/mail/*.plx", {}},  // the only file picked: S = N
-        {mail, true, {}, 0, "/cim/mail/*.plx", {}},          // an empty directory
+        {mail, true, {}, 0, "/cim/mail/*.plx", {}},         // an empty directory
         {&root, true, {"a.plx"}, 2, "/", {"a.plx"}},
         {&root, true, {}, 2, "/*.plx", {}},
         {mail, false, {}, 0, "/cim/mail", {}},

@@ -14,14 +14,14 @@ TEST(MovedOntoScreen, AsLittleAsItTakesOnTheScreenThatHoldsMostOfIt) {
         QPoint placed;
     };
     const Case cases[] = {
-        {{100, 50, 600, 400}, two, {100, 50}},              // on screen: unchanged
+        {{100, 50, 600, 400}, two, {100, 50}},                  // on screen: unchanged
         {{700, 50, 600, 400}, {{0, 0, 1024, 768}}, {424, 50}},  // past the right edge (a scale of 2)
-        {{-300, -20, 600, 400}, two, {0, 0}},               // past the left and top edges
-        {{900, 700, 600, 400}, two, {1024, 624}},           // most of it on the second screen
+        {{-300, -20, 600, 400}, two, {0, 0}},                   // past the left and top edges
+        {{900, 700, 600, 400}, two, {1024, 624}},               // most of it on the second screen
         {{800, 100, 600, 400}, two, {1024, 100}},
-        {{5000, 4000, 600, 400}, two, {1704, 624}},         // on no screen: the nearest
+        {{5000, 4000, 600, 400}, two, {1704, 624}},           // on no screen: the nearest
         {{10, 10, 2000, 1000}, {{0, 0, 1024, 768}}, {0, 0}},  // larger than the screen: its top left
-        {{5000, 4000, 600, 400}, {}, {5000, 4000}},         // no screens known
+        {{5000, 4000, 600, 400}, {}, {5000, 4000}},           // no screens known
     };
     for (const Case& c : cases) {
         const QRect placed = MovedOntoScreen(c.frame, c.screens);
