@@ -5,7 +5,9 @@
 
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include "frontend/shell/wdv_dlg_main.h"
 #include "frontend/shell/wdv_dlg_status.h"
 #include "frontend/ui/help_window.h"
+#include "frontend/ui/pictures.h"
 #include "frontend/viewer/viewer_layout.h"
 #include "frontend/viewer/wdv_dlg_param_viewer.h"
 #include "tests/frontend/ui/gui_test_support.h"
@@ -312,6 +315,29 @@ TEST_F(BrowserDialogTest, HelpOpensAtTheSelectorsPage) {
     ASSERT_NE(ui::HelpWindow::Window(), nullptr);
     EXPECT_TRUE(main_->State().helpOpened);
     ui::HelpWindow::Quit();
+}
+
+// The pictures of the three lists at the sizes they were drawn for, shown side by side.
+TEST(BrowserPictures, DrivesFoldersAndTheDocumentAtTheirSizes) {
+    const std::vector<std::pair<int, QSize>> pictures = {
+        {10, {23, 13}}, {20, {23, 13}}, {30, {23, 13}}, {35, {23, 13}},
+        {40, {16, 12}}, {50, {16, 12}}, {60, {16, 12}}, {70, {10, 12}},
+    };
+    QLabel row;
+    QPixmap strip(QSize(8 * 30, 20) * 2);
+    strip.setDevicePixelRatio(2);
+    strip.fill(Qt::white);
+    QPainter painter(&strip);
+    int x = 4;
+    for (const auto& [picture, size] : pictures) {
+        EXPECT_EQ(ui::PictureSize(picture), size) << picture;
+        ui::DrawPicture(painter, picture, QPoint(x, 4));
+        x += 30;
+    }
+    painter.end();
+    row.setPixmap(strip);
+    row.resize(strip.deviceIndependentSize().toSize());
+    ui_test::SaveScreenshot(row, "file-selector-pictures");
 }
 
 }  // namespace
