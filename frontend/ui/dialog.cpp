@@ -42,7 +42,8 @@ Dialog::Dialog(const char* templateName, QWidget* parent) : QDialog(parent), tem
         button->setAutoDefault(false);
         if (button->isDefault()) templateDefault_ = button;
     }
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FollowFocus(now); });
+    followFocus_ =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FollowFocus(now); });
 }
 
 void Dialog::FollowFocus(QWidget* now) {
@@ -74,7 +75,11 @@ bool Dialog::focusNextPrevChild(bool next) {
     return true;
 }
 
-Dialog::~Dialog() = default;
+Dialog::~Dialog() {
+    // The controls, deleted after this destructor, move the focus as they go: this is no
+    // Dialog any more by then.
+    disconnect(followFocus_);
+}
 
 bool Dialog::IsChecked(int id) const {
     const auto* button = Control<QAbstractButton>(id);

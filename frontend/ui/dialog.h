@@ -100,6 +100,7 @@ private:
 
     const resources::DialogTemplate* template_;
     QPushButton* templateDefault_ = nullptr;
+    QMetaObject::Connection followFocus_;
     BaseUnits units_;
     std::map<int, Handler> clicked_;
     std::map<QObject*, Handler> focusIn_;

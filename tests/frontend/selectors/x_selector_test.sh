@@ -140,7 +140,7 @@ wait_for_exit
 sources=$(sed -n '/^\[Source Files\]=/,$p' "$start/wdravlin.ini" | tail -n +2 | tr -d '\r')
 [ "$sources" = "$start/a.plx
 $start/c.plx" ] || fail "the source list holds: $sources"
-"$dravlin" convert --ansi -j 1 -d "$work/expected" "$start/a.plx" "$start/c.plx"
+"$dravlin" convert --ansi -j 1 -d "$work/expected" "$start/a.plx" "$start/c.plx" >/dev/null
 [ "$(ls "$work/expected")" = "$(printf 'a.plx\nc.plx')" ] || fail "the command line wrote: $(ls "$work/expected")"
 diff -r "$work/expected" "$work/out" || fail "the program's output differs from dravlin convert --ansi"
 grep -q "^\[Destination Path\]=$start," "$start/wdravlin.ini" ||
