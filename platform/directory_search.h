@@ -8,7 +8,7 @@
 
 namespace dravlin::platform {
 
-// What a search returns besides normal and read-only files.
+// The kinds of entry that a search returns (read-only files come with kSearchFiles).
 enum SearchAttributes : unsigned {
     kSearchFiles = 1u << 0,        // regular files (and links to them)
     kSearchDirectories = 1u << 1,  // directories (and links to them)
