@@ -90,9 +90,22 @@ void Expanding5000Directories(benchmark::State& state) {
     });
 }
 
+// Expanded as above, then collapsed again: 5,000 items leave the list.
+void Collapsing5000Directories(benchmark::State& state) {
+    OpenIn(state, Tree().File("many-directories"), [](frontend::WDVBrowser& browser) {
+        auto* tree = browser.Control<frontend::ui::ListBox>(frontend::kBrowserDirectories);
+        const int before = tree->Count();
+        emit tree->doubleClicked(tree->currentIndex());
+        emit tree->doubleClicked(tree->currentIndex());
+        QApplication::processEvents();
+        if (tree->Count() != before) std::abort();
+    });
+}
+
 BENCHMARK(FileListOf5000Files)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(TreeBeside5000Directories)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(Expanding5000Directories)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(Collapsing5000Directories)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 }  // namespace dravlin::bench
