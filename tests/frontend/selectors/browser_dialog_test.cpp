@@ -35,6 +35,7 @@ using Names = std::vector<std::string>;
 // An e-mail whose subject names the file, so that the viewer shows which file it converted.
 void WriteMail(const std::string& path, const std::string& subject) {
     test::EMailFixture mail;
+    mail.common.subject = subject;
     mail.subject = subject;
     mail.authorName = "Ann Example";
     test::EMailItem item;
