@@ -59,11 +59,23 @@ click_at() {  # window units_width units_height x y
   xdotool mousemove $((X + WIDTH * $4 / $2)) $((Y + HEIGHT * $5 / $3)) click "${6:-1}"
 }
 
+# Clicks a button of the main dialog until the window of that title opens (a click that comes
+# while the window is still being mapped can be lost); prints the window's id.
+open_with_click() {  # x y title
+  local id
+  for _ in 1 2 3 4 5; do
+    xdotool windowfocus --sync "$main"
+    click_at "$main" 309 250 "$1" "$2"
+    id=$(wait_for_window "$3") && { echo "$id"; return 0; }
+  done
+  return 1
+}
+
 # The add button (257) at 169,35 23x15.
-click_at "$main" 309 250 180 42
-selector=$(wait_for_window "WinDravlin 1.0 - Source files selector") || fail "the add button opened no file selector"
+selector=$(open_with_click 180 42 "WinDravlin 1.0 - Source files selector") ||
+  fail "the add button opened no file selector"
 xdotool windowfocus --sync "$selector"
-sleep 0.3
+sleep 0.5
 
 # The file list (1003) begins at 173,49; its rows are as high as a line of the dialog's font
 # (8 units), at least 16 pixels, below the list's frame.
@@ -122,9 +134,8 @@ done
 wait_until_gone "$status_title" || fail "OK did not close the status dialog"
 
 # The destination button (258) at 169,121 23x15; OK is the default button.
-xdotool windowfocus --sync "$main"
-click_at "$main" 309 250 180 128
-chooser=$(wait_for_window "WinDravlin 1.0 - Destination path selector") || fail "the destination button opened no chooser"
+chooser=$(open_with_click 180 128 "WinDravlin 1.0 - Destination path selector") ||
+  fail "the destination button opened no chooser"
 xdotool windowfocus --sync "$chooser"
 sleep 0.3
 shot x-destination-selector
