@@ -13,6 +13,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The commands that a missing command names: export only where the mail export is built in.
+#ifdef DRAVLIN_MAIL_EXPORT
+const std::string kGiveACommand = "give a command: convert, export, folders or messages";
+#else
+const std::string kGiveACommand = "give a command: convert, folders or messages";
+#endif
+
 constexpr uint16_t kDefaultFlags = OPT_HEADER | OPT_MESSAGE | OPT_ANSI | OPT_WRAP;
 
 std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
@@ -201,7 +208,7 @@ TEST(ConvertCommand, ExitStatuses) {
         {{"convert", "-o", out.File("x.txt"), in.File("A.ART"), in.File("B.NWS")}, 0, "2 files, 2 converted, 0 errors"},
         {{"convert", "-o", out.File("x.txt"), in.File("A.ART"), in.File("notes.txt")}, 1, "1 error"},
         {{"convert", "-d", out.Path(), in.File("*.plx")}, 1, "Error: File not found..."},
-        {{}, 2, "dravlin: give a command: convert, export, folders or messages"},
+        {{}, 2, "dravlin: " + kGiveACommand},
         {{"frobnicate", "-o", "x"}, 2, "dravlin: unknown command 'frobnicate'"},
         {{"--bogus"}, 2, "dravlin: unknown option '--bogus'"},
         {{"convert", "--bogus", "-o", out.File("x.txt"), in.File("A.ART")}, 2, "--bogus"},
@@ -281,7 +288,7 @@ TEST(ConvertCommand, UsageErrorsAreSentencesOfTheProgram) {
         std::string command;   // whose help the error names; empty: the program's
         std::string sentence;  // after "dravlin <command>: "
     } cases[] = {
-        {{}, "", "give a command: convert, export, folders or messages"},
+        {{}, "", kGiveACommand},
         {{"convert", "-o", out, "-o", dir.File("b.txt"), source}, "convert", "give --output only once"},
         {{"convert", "-d", dir.Path(), "--ext", "txt", "--ext", "text", source}, "convert", "give --ext only once"},
         {{"convert", source, "-o"}, "convert", "--output needs a file name"},
