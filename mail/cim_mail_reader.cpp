@@ -36,7 +36,7 @@ std::string Utf8(const CimString& text) {
 }
 
 MailAddress AddressOf(const CimString& name, const CimString& address) {
-    return MailAddress{Utf8(name), MailAddressOf(Utf8(address))};
+    return MailAddressOf(Utf8(name), Utf8(address));
 }
 
 void AppendAddresses(std::vector<MailAddress>& target, const engine::RecipientList& list) {
@@ -243,7 +243,7 @@ uint16_t ReadSingleText(Engine& engine, InputFile& in, bool isStory, std::vector
     MailMessage mail;
     mail.subject = Utf8(isStory ? story.title : common.subject);
     // The sender has a name but no address: the service that held the article, the story's creator.
-    mail.from = MailAddress{Utf8(isStory ? common.creatorName : common.serviceName), ""};
+    mail.from = MailAddressOf(Utf8(isStory ? common.creatorName : common.serviceName), "");
     mail.date = isStory ? story.creationDate : common.creationDate;
     mail.fallbackDate = common.receiptDate;
     mail.seen = common.NotReadBit() == 0;

@@ -1,8 +1,12 @@
 #include "mail/mail_addresses.h"
 
+#include <glib.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
+#include "mail/header_text.h"
 #include "platform/ascii_case.h"
 
 namespace dravlin::mail {
@@ -26,11 +30,90 @@ bool IsDotAtom(std::string_view text) {
                        [](char c) { return c == '.' || IsAtext(static_cast<unsigned char>(c)); });
 }
 
-// local@domain, both dot-atoms: an address (or Message-ID) that needs no change.
+// local@domain, both dot-atoms: a Message-ID that needs no change.
 bool IsPlainAddress(std::string_view text) {
     const size_t at = text.find('@');
     if (at == std::string_view::npos || text.find('@', at + 1) != std::string_view::npos) return false;
     return IsDotAtom(text.substr(0, at)) && IsDotAtom(text.substr(at + 1));
+}
+
+bool IsPrintableAscii(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
+}
+
+bool IsAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// "[192.0.2.1]": dtext between brackets.
+bool IsDomainLiteral(std::string_view text) {
+    if (text.size() < 2 || text.front() != '[' || text.back() != ']') return false;
+    return std::all_of(text.begin() + 1, text.end() - 1, [](char c) {
+        return (c >= 33 && c <= 90) || (c >= 94 && c <= 126);
+    });
+}
+
+// An address split at its '@': a local part in quotes (unescaped here) may hold an '@' of its
+// own, any other ends at the first one.
+struct AddressParts {
+    std::string local;
+    bool quoted = false;
+    std::string_view domain;
+};
+
+std::optional<AddressParts> SplitAddress(std::string_view text) {
+    AddressParts parts;
+    size_t at = 0;
+    if (!text.empty() && text.front() == '"') {
+        size_t i = 1;
+        for (; i < text.size() && text[i] != '"'; ++i) {
+            if (text[i] == '\\' && ++i == text.size()) return std::nullopt;
+            parts.local.push_back(text[i]);
+        }
+        at = i + 1;
+        if (at >= text.size() || text[at] != '@') return std::nullopt;
+        parts.quoted = true;
+    } else {
+        at = text.find('@');
+        if (at == std::string_view::npos) return std::nullopt;
+        parts.local = text.substr(0, at);
+    }
+    parts.domain = text.substr(at + 1);
+    return parts;
+}
+
+// The domain in ASCII: as it is, or a host name in another script as its IDNA A-label; none
+// when it is neither.
+std::optional<std::string> AsciiDomain(std::string_view domain) {
+    if (IsDotAtom(domain) || IsDomainLiteral(domain)) return std::string(domain);
+    if (domain.empty() || IsAscii(domain)) return std::nullopt;
+    gchar* ascii = g_hostname_to_ascii(std::string(domain).c_str());
+    if (ascii == nullptr) return std::nullopt;
+    std::string label(ascii);
+    g_free(ascii);
+    if (!IsDotAtom(label)) return std::nullopt;
+    return label;
+}
+
+std::string Quoted(std::string_view text) {
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') quoted.push_back('\\');
+        quoted.push_back(c);
+    }
+    return quoted + "\"";
+}
+
+// The text as an ASCII address, or none. A local part that is no dot-atom is taken when it was
+// quoted already, or with addQuotes when it can be quoted (printable ASCII).
+std::optional<std::string> InternetAddress(std::string_view text, bool addQuotes) {
+    const std::optional<AddressParts> parts = SplitAddress(text);
+    if (!parts) return std::nullopt;
+    const std::optional<std::string> domain = AsciiDomain(parts->domain);
+    if (!domain) return std::nullopt;
+    if (IsDotAtom(parts->local)) return parts->local + "@" + *domain;
+    if ((parts->quoted || addQuotes) && IsPrintableAscii(parts->local)) return Quoted(parts->local) + "@" + *domain;
+    return std::nullopt;
 }
 
 std::string_view Trimmed(std::string_view text) {
@@ -60,34 +143,57 @@ std::string Escaped(std::string_view text) {
     return escaped;
 }
 
-std::string Quoted(std::string_view text) {
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') quoted.push_back('\\');
-        quoted.push_back(c);
-    }
-    return quoted + "\"";
-}
 
 }  // namespace
 
-std::string MailAddressOf(std::string_view cimAddress) {
-    const std::string_view text = Trimmed(cimAddress);
-    if (text.empty()) return {};
+MailAddress MailAddressOf(std::string_view cimName, std::string_view cimAddress) {
+    std::string name = HeaderText(cimName);
+    const std::string cleaned = HeaderText(cimAddress);
+    const std::string_view text = cleaned;
+    if (text.empty()) return {std::move(name), ""};
     const size_t comma = text.find(',');
     if (comma != std::string_view::npos) {
         const std::string_view user = Trimmed(text.substr(0, comma)), number = Trimmed(text.substr(comma + 1));
         if (IsDigits(user) && IsDigits(number))
-            return std::string(user) + "." + std::string(number) + "@compuserve.com";
+            return {std::move(name), std::string(user) + "." + std::string(number) + "@compuserve.com"};
     }
     constexpr std::string_view kInternet = "INTERNET:";
     if (text.size() > kInternet.size() &&
         platform::EqualIgnoringAsciiCase(text.substr(0, kInternet.size()), kInternet)) {
-        const std::string_view address = Trimmed(text.substr(kInternet.size()));
-        if (IsPlainAddress(address)) return std::string(address);
+        if (std::optional<std::string> address = InternetAddress(Trimmed(text.substr(kInternet.size())), true)) {
+            return {std::move(name), std::move(*address)};
+        }
+        return StandIn(name, text);
     }
-    if (IsPlainAddress(text)) return std::string(text);
-    return Quoted(text) + "@compuserve.com";
+    if (std::optional<std::string> address = InternetAddress(text, false)) return {std::move(name), std::move(*address)};
+    if (IsPrintableAscii(text)) return {std::move(name), Quoted(text) + "@compuserve.com"};
+    return StandIn(name, text);
+}
+
+MailAddress StandIn(std::string_view name, std::string_view text) {
+    std::string shown = HeaderText(name);
+    const std::string cleaned = HeaderText(text);
+    if (shown.empty()) {
+        shown = cleaned;
+    } else if (!cleaned.empty() && cleaned != shown) {
+        shown += " (" + cleaned + ")";
+    }
+    return {std::move(shown), StandInAddress(cleaned)};
+}
+
+std::string StandInAddress(std::string_view text) {
+    if (text.empty()) return "unknown@address.cim.invalid";
+    gchar* digest = g_compute_checksum_for_data(G_CHECKSUM_SHA1, reinterpret_cast<const guchar*>(text.data()),
+                                                text.size());
+    const std::string address = "cim-" + std::string(digest, 16) + "@address.cim.invalid";
+    g_free(digest);
+    return address;
+}
+
+bool IsMailAddress(std::string_view text) {
+    const std::optional<AddressParts> parts = SplitAddress(text);
+    if (!parts || !(IsDotAtom(parts->domain) || IsDomainLiteral(parts->domain))) return false;
+    return parts->quoted ? IsPrintableAscii(parts->local) : IsDotAtom(parts->local);
 }
 
 std::string MessageIdOfMailId(std::string_view cimMessageId) {

@@ -6,13 +6,33 @@
 #include <string>
 #include <string_view>
 
+#include "mail/mail_message.h"
+
 namespace dravlin::mail {
 
-// "76543,210" -> "76543.210@compuserve.com"; "INTERNET:name@host" -> "name@host"; an address
-// that already is one stays; any other gateway form ("MHS:...", "FAX:...") keeps its whole
-// text as a quoted local part at compuserve.com, whose gateways carried it. Blanks around
-// the text are dropped; an empty text gives an empty address.
-std::string MailAddressOf(std::string_view cimAddress);
+// A sender or recipient from the name and address that a CIM file stores. Control characters
+// of the address become blanks first, blanks around it are dropped. Then:
+// "76543,210" -> 76543.210@compuserve.com; "INTERNET:name@host" -> name@host, the local part
+// quoted where it needs it ("j."@example.com), a non-ASCII host as its IDNA A-label; a text
+// that already is such an address stays; any other gateway form in printable ASCII
+// ("MHS:...", "FAX:...") keeps its whole text as a quoted local part at compuserve.com, whose
+// gateways carried it. What mail cannot carry as an ASCII address (a non-ASCII local part, an
+// INTERNET: text that is no address) goes as StandIn: the text stays readable in the name.
+// An empty address gives an empty address and the name alone.
+MailAddress MailAddressOf(std::string_view cimName, std::string_view cimAddress);
+
+// The name with the address text the mail address cannot hold ("Name (text)", or the text
+// alone for an empty name), at StandInAddress(text).
+MailAddress StandIn(std::string_view name, std::string_view text);
+
+// An address under the reserved .invalid domain for a text that mail cannot carry: the same
+// text always gives the same address, different texts different ones; an empty text gives
+// unknown@address.cim.invalid.
+std::string StandInAddress(std::string_view text);
+
+// Whether the text is an addr-spec of RFC 5322 in ASCII: a dot-atom or a quoted string, '@',
+// and a dot-atom or a domain literal.
+bool IsMailAddress(std::string_view text);
 
 // A Message-ID (without angle brackets) for the ID that an e-mail stores: kept when it is
 // one already, else its text with every character outside a dot-atom escaped as %XX, at

@@ -12,11 +12,13 @@
 
 namespace dravlin::mail {
 
-// A sender or recipient. An empty address leaves only the name (written as a group of that
-// name without members), so that no address is made up.
+// A sender or recipient. An empty address leaves only the name: a recipient is written as a
+// group of that name without members, so that no address is made up; the sender, whom From
+// must name as a mailbox, gets an address under the reserved .invalid domain.
 struct MailAddress {
     std::string name;
     std::string address;
+    bool operator==(const MailAddress&) const = default;
 };
 
 struct MailPart {

@@ -2,9 +2,13 @@
 
 #include <gmime/gmime.h>
 
+#include <algorithm>
 #include <mutex>
 #include <optional>
 #include <string_view>
+
+#include "mail/header_text.h"
+#include "mail/mail_addresses.h"
 
 namespace dravlin::mail {
 namespace {
@@ -27,10 +31,32 @@ using OwnedDateTime = std::unique_ptr<GDateTime, DateTimeUnref>;
 
 constexpr const char* kCharset = "utf-8";
 
+// The UTC offset of a local time (seconds since 1970 as if it were UTC) in the zone. A time
+// that exists twice, when the clocks go back, is the earlier one: the larger offset. A time
+// that does not exist, in the gap when they go forward, is read on the clock as it ran before
+// the gap, so it moves forward by the gap and distinct times stay distinct.
+gint32 OffsetOfLocalTime(GTimeZone* zone, gint64 local) {
+    std::optional<gint32> offset;
+    for (const GTimeType type : {G_TIME_TYPE_STANDARD, G_TIME_TYPE_DAYLIGHT}) {
+        const gint interval = g_time_zone_find_interval(zone, type, local);
+        if (interval >= 0) offset = std::max(offset.value_or(G_MININT32), g_time_zone_get_offset(zone, interval));
+    }
+    if (offset) return *offset;
+    gint64 gapEnd = local;
+    const gint after = g_time_zone_adjust_time(zone, G_TIME_TYPE_STANDARD, &gapEnd);
+    const gint64 transition = gapEnd - g_time_zone_get_offset(zone, after);
+    return g_time_zone_get_offset(zone, g_time_zone_find_interval(zone, G_TIME_TYPE_UNIVERSAL, transition - 1));
+}
+
 OwnedDateTime DateTimeOf(const engine::CimDateTime& date, const TimeZone& zone) {
     // GLib refuses what no calendar holds (month 0 or 13, 31 February, hour 24) with null.
-    return OwnedDateTime(
-        g_date_time_new(zone.Get(), 1970 + date.years, date.month, date.day, date.hours, date.minutes, date.seconds));
+    OwnedDateTime local(
+        g_date_time_new_utc(1970 + date.years, date.month, date.day, date.hours, date.minutes, date.seconds));
+    if (!local) return nullptr;
+    const gint64 seconds = g_date_time_to_unix(local.get());
+    OwnedDateTime utc(g_date_time_new_from_unix_utc(seconds - OffsetOfLocalTime(zone.Get(), seconds)));
+    if (!utc) return nullptr;
+    return OwnedDateTime(g_date_time_to_timezone(utc.get(), zone.Get()));
 }
 
 // The first 32 hexadecimal digits of a SHA-1 over everything that makes a message what it
@@ -75,21 +101,56 @@ std::string Fingerprint(const MailMessage& message) {
     return hex;
 }
 
-InternetAddress* NewAddress(const MailAddress& address) {
-    const char* name = address.name.empty() ? nullptr : address.name.c_str();
-    // Without an address only the name is known: a group of that name without members
-    // keeps it, and makes up no address.
-    InternetAddress* made = address.address.empty() ? internet_address_group_new(address.name.c_str())
-                                                    : internet_address_mailbox_new(name, address.address.c_str());
+// An address as the headers carry it: the name one line of text, the address an ASCII
+// addr-spec (one that is none goes as a stand-in, its text kept in the name).
+MailAddress Writable(const MailAddress& address) {
+    if (address.address.empty() || IsMailAddress(address.address)) return {HeaderText(address.name), address.address};
+    return StandIn(address.name, address.address);
+}
+
+// GMime writes a name that holds an encoded word as it stands, and a reader would decode it:
+// such a name goes as encoded words of its own, which decode to the name itself.
+std::string PhraseOf(const std::string& name) {
+    return LooksEncoded(name) ? EncodedWords(name) : name;
+}
+
+InternetAddress* NewMailbox(const MailAddress& address) {
+    const std::string name = PhraseOf(address.name);
+    InternetAddress* made = internet_address_mailbox_new(name.empty() ? nullptr : name.c_str(), address.address.c_str());
     internet_address_set_charset(made, kCharset);
     return made;
 }
 
-void AddAddresses(InternetAddressList* list, const std::vector<MailAddress>& addresses) {
-    for (const MailAddress& address : addresses) {
-        Owned<InternetAddress> made(NewAddress(address));
+void AddRecipients(InternetAddressList* list, const std::vector<MailAddress>& recipients) {
+    for (const MailAddress& recipient : recipients) {
+        const MailAddress address = Writable(recipient);
+        // Without an address only the name is known: a group of that name without members keeps
+        // it and makes up no address. Without either there is nothing to write (and an empty
+        // group name is no phrase).
+        if (address.address.empty() && address.name.empty()) continue;
+        Owned<InternetAddress> made(address.address.empty() ? internet_address_group_new(PhraseOf(address.name).c_str())
+                                                            : NewMailbox(address));
+        internet_address_set_charset(made.get(), kCharset);
         internet_address_list_add(list, made.get());
     }
+}
+
+// An unstructured header (Subject, X-CIM-...) of one line of text: GMime encodes and folds it,
+// except a text that holds what a reader would take for an encoded word, which goes as encoded
+// words of its own, one a line.
+void SetTextHeader(GMimeObject* object, const char* name, const std::string& value) {
+    const std::string text = HeaderText(value);
+    g_mime_object_set_header(object, name, text.c_str(), kCharset);
+    if (!LooksEncoded(text)) return;
+    std::string raw;
+    const std::string words = EncodedWords(text);
+    for (size_t start = 0, end; start < words.size(); start = end + 1) {
+        end = std::min(words.find(' ', start), words.size());
+        raw += (start == 0 ? " " : "\n ") + words.substr(start, end - start);
+    }
+    raw += "\n";
+    g_mime_header_set_raw_value(g_mime_header_list_get_header(g_mime_object_get_header_list(object), name),
+                                raw.c_str());
 }
 
 void SetContent(GMimePart* part, const std::string& content) {
@@ -182,14 +243,17 @@ SerializedMessage SerializeMessage(const MailMessage& mail, const TimeZone& zone
     SerializedMessage result;
     result.fingerprint = fingerprint;
     result.seen = mail.seen;
-    if (mail.from) {
-        AddAddresses(g_mime_message_get_from(message.get()), {*mail.from});
-        result.envelopeSender = mail.from->address;
-    }
-    AddAddresses(g_mime_message_get_addresses(message.get(), GMIME_ADDRESS_TYPE_TO), mail.to);
-    AddAddresses(g_mime_message_get_addresses(message.get(), GMIME_ADDRESS_TYPE_CC), mail.cc);
-    AddAddresses(g_mime_message_get_addresses(message.get(), GMIME_ADDRESS_TYPE_BCC), mail.bcc);
-    g_mime_message_set_subject(message.get(), mail.subject.c_str(), kCharset);
+    // From names one mailbox, always: where the file knows no address one stands in for it,
+    // and the mbox "From " line names the mail system instead.
+    MailAddress sender = mail.from ? Writable(*mail.from) : MailAddress{};
+    if (mail.from && sender.address == mail.from->address) result.envelopeSender = sender.address;
+    if (sender.address.empty()) sender.address = StandInAddress("");
+    Owned<InternetAddress> from(NewMailbox(sender));
+    internet_address_list_add(g_mime_message_get_from(message.get()), from.get());
+    AddRecipients(g_mime_message_get_addresses(message.get(), GMIME_ADDRESS_TYPE_TO), mail.to);
+    AddRecipients(g_mime_message_get_addresses(message.get(), GMIME_ADDRESS_TYPE_CC), mail.cc);
+    AddRecipients(g_mime_message_get_addresses(message.get(), GMIME_ADDRESS_TYPE_BCC), mail.bcc);
+    SetTextHeader(object, "Subject", mail.subject);
     // A date that cannot be shown gives way to the other one; with neither there is no Date.
     OwnedDateTime date = DateTimeOf(mail.date, zone);
     if (!date) date = DateTimeOf(mail.fallbackDate, zone);
@@ -203,9 +267,7 @@ SerializedMessage SerializeMessage(const MailMessage& mail, const TimeZone& zone
         g_mime_object_set_header(object, "In-Reply-To", Bracketed(mail.inReplyTo).c_str(), nullptr);
         g_mime_object_set_header(object, "References", Bracketed(mail.inReplyTo).c_str(), nullptr);
     }
-    for (const auto& [name, value] : mail.extraHeaders) {
-        g_mime_object_set_header(object, name.c_str(), value.c_str(), kCharset);
-    }
+    for (const auto& [name, value] : mail.extraHeaders) SetTextHeader(object, name.c_str(), value);
     g_mime_message_set_mime_part(message.get(), NewBody(mail, fingerprint).get());
 
     Owned<GMimeStream> stream(g_mime_stream_mem_new());

@@ -90,16 +90,14 @@ TEST(DatabaseAgreement, EveryMessageOfTheSamplesCarriesItsRowsValues) {
             const MailMessage& mail = messages[i];
             EXPECT_EQ(mail.subject, Utf8(row[kSubject])) << path;
             ASSERT_TRUE(mail.from.has_value());
-            EXPECT_EQ(mail.from->name, Utf8(row[kFrom])) << path;
-            EXPECT_EQ(mail.from->address, MailAddressOf(Utf8(row[kFromId]))) << path;
+            EXPECT_EQ(*mail.from, MailAddressOf(Utf8(row[kFrom]), Utf8(row[kFromId]))) << path;
             EXPECT_EQ(DateColumn(mail.date), row[kDate]) << path;
             EXPECT_EQ(TimeColumn(mail.date), row[kTime]) << path;
             if (row[kTo].empty() && row[kToId].empty()) {
                 EXPECT_TRUE(mail.to.empty()) << path;
             } else {
                 ASSERT_FALSE(mail.to.empty()) << path;
-                EXPECT_EQ(mail.to[0].name, Utf8(row[kTo])) << path;
-                EXPECT_EQ(mail.to[0].address, MailAddressOf(Utf8(row[kToId]))) << path;
+                EXPECT_EQ(mail.to[0], MailAddressOf(Utf8(row[kTo]), Utf8(row[kToId]))) << path;
             }
             if (!row[kForum].empty()) {
                 ASSERT_EQ(mail.extraHeaders.size(), 2u) << path;

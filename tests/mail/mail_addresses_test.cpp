@@ -10,24 +10,100 @@ struct AddressCase {
     const char* mail;
 };
 
-TEST(MailAddresses, CimAddressesBecomeMailAddresses) {
-    const AddressCase cases[] = {
-        {"76543,210", "76543.210@compuserve.com"},
-        {" 76543, 210 ", "76543.210@compuserve.com"},
-        {"INTERNET:per.holm@example.se", "per.holm@example.se"},
-        {"internet: tom@bakery.example", "tom@bakery.example"},
-        {"tom@bakery.example", "tom@bakery.example"},
+struct MailboxCase {
+    std::string name;
+    std::string address;
+    const char* mailName;
+    const char* mailAddress;  // null: the stand-in for the text shown in the name
+    const char* standInText = nullptr;
+};
+
+TEST(MailAddresses, CimAddressesBecomeAsciiAddressesOrStandInsThatShowTheirText) {
+    const MailboxCase cases[] = {
+        {"Ann", "76543,210", "Ann", "76543.210@compuserve.com"},
+        {"Ann", " 76543, 210 ", "Ann", "76543.210@compuserve.com"},
+        {"Ann", "76543,\t210\r\n", "Ann", "76543.210@compuserve.com"},
+        {"Per", "INTERNET:per.holm@example.se", "Per", "per.holm@example.se"},
+        {"Tom", "internet: tom@bakery.example", "Tom", "tom@bakery.example"},
+        {"Tom", "tom@bakery.example", "Tom", "tom@bakery.example"},
         // Gateway forms keep their whole text, quoted, at the gateways' host.
-        {"MHS:John@Acme", "\"MHS:John@Acme\"@compuserve.com"},
-        {"FAX:1-555-0100", "\"FAX:1-555-0100\"@compuserve.com"},
-        {"INTERNET:not an address", "\"INTERNET:not an address\"@compuserve.com"},
-        {"76543,21a", "\"76543,21a\"@compuserve.com"},
-        {",210", "\",210\"@compuserve.com"},
-        {"say \"hi\"", "\"say \\\"hi\\\"\"@compuserve.com"},
-        {"", ""},
-        {"   ", ""},
+        {"J", "MHS:John@Acme", "J", "\"MHS:John@Acme\"@compuserve.com"},
+        {"F", "FAX:1-555-0100", "F", "\"FAX:1-555-0100\"@compuserve.com"},
+        {"N", "76543,21a", "N", "\"76543,21a\"@compuserve.com"},
+        {"N", ",210", "N", "\",210\"@compuserve.com"},
+        {"N", "say \"hi\"", "N", "\"say \\\"hi\\\"\"@compuserve.com"},
+        {"N", "j.@example.com", "N", "\"j.@example.com\"@compuserve.com"},
+        // Internet addresses: the local part quoted where it needs it, IDNA for the host.
+        {"J", "INTERNET:j.@example.com", "J", "\"j.\"@example.com"},
+        {"J", "INTERNET:j. doe@example.com", "J", "\"j. doe\"@example.com"},
+        {"J", "INTERNET:\"j. doe\"@example.com", "J", "\"j. doe\"@example.com"},
+        {"J", "\"j.\"@example.com", "J", "\"j.\"@example.com"},
+        {"A", "INTERNET:\"a@b\"@example.com", "A", "\"a@b\"@example.com"},
+        {"B", "INTERNET:bob@[192.0.2.1]", "B", "bob@[192.0.2.1]"},
+        {"B", "INTERNET:bob@b\xC3\xBC" "cher.example", "B", "bob@xn--bcher-kva.example"},
+        {"B", "tom@B\xC3\xA4" "ckerei.Example", "B", "tom@xn--bckerei-5wa.example"},
+        // A C1 control is a blank like any other control.
+        {"B", "INTERNET:bob\xC2\x81@example.com", "B", "\"bob \"@example.com"},
+        // Non-ASCII local parts, hosts that are none, and line breaks that would forge headers:
+        // the text is shown in the name, the address stands in.
+        {"Ren\xC3\xA9" "e", "INTERNET:ren\xC3\xA9" "e@example.com", "Ren\xC3\xA9" "e (INTERNET:ren\xC3\xA9" "e@example.com)",
+         nullptr, "INTERNET:ren\xC3\xA9" "e@example.com"},
+        {"", "INTERNET:ren\xC3\xA9" "e@example.com", "INTERNET:ren\xC3\xA9" "e@example.com", nullptr,
+         "INTERNET:ren\xC3\xA9" "e@example.com"},
+        {"Ren\xC3\xA9" "e", "ren\xC3\xA9" "e@example.com", "Ren\xC3\xA9" "e (ren\xC3\xA9" "e@example.com)", nullptr,
+         "ren\xC3\xA9" "e@example.com"},
+        {"M", "MHS:M\xC3\xBCller@Acme", "M (MHS:M\xC3\xBCller@Acme)", nullptr, "MHS:M\xC3\xBCller@Acme"},
+        {"B", "INTERNET:bob@exa mple.\xC3\xBC", "B (INTERNET:bob@exa mple.\xC3\xBC)", nullptr,
+         "INTERNET:bob@exa mple.\xC3\xBC"},
+        {"", "INTERNET:not an address", "INTERNET:not an address", nullptr, "INTERNET:not an address"},
+        {"Bob", "INTERNET:bob@example.net\r\nBcc: victim@example.org",
+         "Bob (INTERNET:bob@example.net Bcc: victim@example.org)", nullptr,
+         "INTERNET:bob@example.net Bcc: victim@example.org"},
+        {"Boss", "\r\n\r\nFrom: boss@example.com\r\nSubject: URGENT", "Boss",
+         "\"From: boss@example.com Subject: URGENT\"@compuserve.com"},
+        {"B", std::string("INTERNET:bob@exa\0mple.com", 26), "B (INTERNET:bob@exa mple.com)", nullptr,
+         "INTERNET:bob@exa mple.com"},
+        {"M\xC3\xBCller", "M\xC3\xBCller", "M\xC3\xBCller", nullptr, "M\xC3\xBCller"},  // the same text once
+        // Names are one line of text; an empty address stays empty.
+        {"Ann\r\nBcc: evil@example.org", "76543,210", "Ann Bcc: evil@example.org", "76543.210@compuserve.com"},
+        {"\tAll\x7F", "", "All", ""},
+        {"All", " \r\n ", "All", ""},
+        {"", "76543,210", "", "76543.210@compuserve.com"},
+        {"", "", "", ""},
     };
-    for (const AddressCase& c : cases) EXPECT_EQ(MailAddressOf(c.cim), c.mail) << c.cim;
+    for (const MailboxCase& c : cases) {
+        const MailAddress mail = MailAddressOf(c.name, c.address);
+        EXPECT_EQ(mail.name, c.mailName) << c.address;
+        if (c.mailAddress != nullptr) {
+            EXPECT_EQ(mail.address, c.mailAddress) << c.address;
+        } else {
+            EXPECT_EQ(mail.address, StandInAddress(c.standInText)) << c.address;
+        }
+        EXPECT_TRUE(mail.address.empty() || IsMailAddress(mail.address)) << mail.address;
+    }
+}
+
+TEST(MailAddresses, StandInsAreAddressesUnderInvalidThatKeepTextsApart) {
+    EXPECT_EQ(StandInAddress(""), "unknown@address.cim.invalid");
+    const std::string renee = StandInAddress("ren\xC3\xA9" "e@example.com");
+    EXPECT_EQ(renee, StandInAddress("ren\xC3\xA9" "e@example.com"));
+    EXPECT_NE(renee, StandInAddress("rene\xC3\xA9@example.com"));
+    EXPECT_TRUE(renee.ends_with("@address.cim.invalid")) << renee;
+    EXPECT_TRUE(IsMailAddress(renee));
+    const MailAddress standIn = StandIn("Ren\xC3\xA9" "e\r\n", "ren\xC3\xA9" "e@example.com");
+    EXPECT_EQ(standIn, (MailAddress{"Ren\xC3\xA9" "e (ren\xC3\xA9" "e@example.com)", renee}));
+}
+
+TEST(MailAddresses, MailAddressesAreAsciiAddrSpecs) {
+    for (const char* valid : {"a@b", "per.holm@example.se", "\"j.\"@example.com", "\"a\\\"b\"@x.example",
+                              "\"a@b\"@example.com", "a@[192.0.2.1]", "xn--bcher-kva@xn--bcher-kva.example"}) {
+        EXPECT_TRUE(IsMailAddress(valid)) << valid;
+    }
+    for (const char* invalid : {"", "a", "@b", "a@", "j.@example.com", "a b@c", "\"a\r\"@b", "\"\"@b", "\"a\"b@c",
+                                "a@b@c", "ren\xC3\xA9" "e@example.com", "a@b\xC3\xBC" "cher.example",
+                                "a@b\r\nBcc: c@d", "a@b.", "a@[1.2\r.3]", "\"unclosed@b"}) {
+        EXPECT_FALSE(IsMailAddress(invalid)) << invalid;
+    }
 }
 
 TEST(MailAddresses, MessageIdsOfEMails) {

@@ -3,6 +3,11 @@
 #include <gmime/gmime.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "mail/header_text.h"
+#include "mail/mail_addresses.h"
+
 namespace dravlin::mail {
 namespace {
 
@@ -48,12 +53,6 @@ struct Parsed {
         const char* value = g_mime_object_get_header(GMIME_OBJECT(message), name);
         return value ? value : "";
     }
-    std::string Decoded(const char* name) const {
-        char* decoded = g_mime_utils_header_decode_text(nullptr, Header(name).c_str());
-        std::string text = decoded;
-        g_free(decoded);
-        return text;
-    }
     std::string Addresses(GMimeAddressType type) const {
         char* text = internet_address_list_to_string(g_mime_message_get_addresses(message, type), nullptr, FALSE);
         std::string list = text ? text : "";
@@ -77,7 +76,7 @@ TEST(MimeWriter, HeadersDecodeToTheTextsGiven) {
     EXPECT_STREQ(g_mime_message_get_message_id(parsed.message), "1001.4.cooking@forum.cim.invalid");
     EXPECT_EQ(parsed.Header("In-Reply-To"), "<1000.4.cooking@forum.cim.invalid>");
     EXPECT_EQ(parsed.Header("References"), "<1000.4.cooking@forum.cim.invalid>");
-    EXPECT_EQ(parsed.Decoded("X-CIM-Section"), "Pains r\xC3\xA9gionaux");
+    EXPECT_EQ(parsed.Header("X-CIM-Section"), "Pains r\xC3\xA9gionaux");
     EXPECT_EQ(parsed.Header("Date"), "Sat, 09 Mar 1996 08:12:00 +0100");
     GMimeObject* body = g_mime_message_get_mime_part(parsed.message);
     ASSERT_TRUE(GMIME_IS_TEXT_PART(body));
@@ -87,18 +86,208 @@ TEST(MimeWriter, HeadersDecodeToTheTextsGiven) {
     g_free(text);
 }
 
-TEST(MimeWriter, LineBreaksInCabinetTextsNeverMakeHeadersOfTheirOwn) {
+// The header block of a message, and the names of its headers in order.
+std::string HeaderBlock(const std::string& bytes) {
+    return bytes.substr(0, bytes.find("\n\n") + 1);
+}
+
+std::vector<std::string> HeaderNames(const std::string& bytes) {
+    std::vector<std::string> names;
+    const std::string block = HeaderBlock(bytes);
+    for (size_t start = 0; start < block.size(); start = block.find('\n', start) + 1) {
+        if (block[start] != ' ' && block[start] != '\t') names.push_back(block.substr(start, block.find(':', start) - start));
+    }
+    return names;
+}
+
+// Printable ASCII only, a tab or blank only where a folded line goes on.
+void ExpectPlainHeaderLines(const std::string& bytes, const std::string& context) {
+    const std::string block = HeaderBlock(bytes);
+    for (size_t i = 0; i < block.size(); ++i) {
+        const auto c = static_cast<unsigned char>(block[i]);
+        const bool folding = c == '\t' && i > 0 && block[i - 1] == '\n';
+        EXPECT_TRUE(c == '\n' || folding || (c >= 0x20 && c < 0x7F))
+            << context << ": byte " << int(c) << " at " << i << " in\n" << block;
+    }
+}
+
+std::vector<std::string> Mailboxes(InternetAddressList* list, bool& onlyMailboxes) {
+    std::vector<std::string> addresses;
+    onlyMailboxes = true;
+    for (int i = 0; i < internet_address_list_length(list); ++i) {
+        InternetAddress* address = internet_address_list_get_address(list, i);
+        if (!INTERNET_ADDRESS_IS_MAILBOX(address)) {
+            onlyMailboxes = false;
+            continue;
+        }
+        addresses.push_back(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(address)));
+    }
+    return addresses;
+}
+
+// Every run of white space one blank.
+std::string Squeezed(const char* text) {
+    std::string squeezed;
+    for (const char* c = text ? text : ""; *c != 0; ++c) {
+        const bool blank = *c == ' ' || *c == '\t' || *c == '\n';
+        if (!blank) {
+            squeezed.push_back(*c);
+        } else if (squeezed.empty() || squeezed.back() != ' ') {
+            squeezed.push_back(' ');
+        }
+    }
+    return squeezed;
+}
+std::string Squeezed(const std::string& text) {
+    return Squeezed(text.c_str());
+}
+
+TEST(MimeWriter, NoCabinetTextAddsRemovesOrBreaksAHeader) {
+    const std::string texts[] = {
+        "\r\n\r\nFrom: boss@example.com\r\nSubject: URGENT wire money",
+        "INTERNET:bob@example.net\r\nBcc: victim@example.org",
+        "line\nfeed",
+        "carriage\rreturn",
+        std::string("nul\0byte", 8),
+        "tab\there\t",
+        "C1 \xC2\x81\xC2\x8D\xC2\x9D controls and \xC2\x85 NEL",
+        "DEL\x7F",
+        "=?utf-8?q?a=0D=0ABcc:_victim@example.org?=",
+        "word=?utf-8?b?QUJD?=word and =?iso-8859-1?q?caf=E9?=",
+        "Ren\xC3\xA9" "e Dupont",
+        "\"quoted\" <angle> (paren), ; : @ \\ [x]",
+        "",
+        "   ",
+        std::string(255, 'x'),
+        [] {
+            std::string text;
+            for (int i = 0; i < 255; ++i) text += "\xC3\xA9";
+            return text;
+        }(),
+    };
+    const TimeZone utc = Zone("UTC");
+    const std::vector<std::string> names = HeaderNames(SerializeMessage(Sample(), utc).bytes);
+    for (const std::string& text : texts) {
+        const std::string shown = HeaderText(text);
+        MailMessage mail = Sample();
+        mail.subject = text;
+        mail.from = MailAddress{text, "76543.210@compuserve.com"};
+        mail.to = {MailAddress{"All", text}, MailAddress{text, ""}};
+        mail.cc = {MailAddress{text, "a@b.example"}};
+        mail.extraHeaders = {{"X-CIM-Forum", text}, {"X-CIM-Section", text}};
+        const std::string bytes = SerializeMessage(mail, utc).bytes;
+        const std::string context = shown.substr(0, 40);
+        ExpectPlainHeaderLines(bytes, context);
+        std::vector<std::string> written = HeaderNames(bytes);
+        if (mail.cc.size() == 1) written.erase(std::find(written.begin(), written.end(), "Cc"));
+        EXPECT_EQ(written, names) << context;
+
+        Parsed parsed(bytes);
+        ASSERT_NE(parsed.message, nullptr) << context;
+        EXPECT_STREQ(g_mime_message_get_subject(parsed.message), shown.c_str()) << context;
+        EXPECT_EQ(parsed.Header("X-CIM-Forum"), shown) << context;
+        EXPECT_EQ(parsed.Header("X-CIM-Section"), shown) << context;
+        bool onlyMailboxes = false;
+        InternetAddressList* from = g_mime_message_get_from(parsed.message);
+        EXPECT_EQ(Mailboxes(from, onlyMailboxes), std::vector<std::string>{"76543.210@compuserve.com"}) << context;
+        EXPECT_TRUE(onlyMailboxes) << context;
+        if (shown.size() < 60) {
+            EXPECT_EQ(Squeezed(internet_address_get_name(internet_address_list_get_address(from, 0))), Squeezed(shown))
+                << context;
+        }
+        // The text that is no address stands in, shown in the name; every address is ASCII.
+        InternetAddressList* to = g_mime_message_get_addresses(parsed.message, GMIME_ADDRESS_TYPE_TO);
+        const std::vector<std::string> toAddresses = Mailboxes(to, onlyMailboxes);
+        if (text.empty()) continue;  // an empty address: a group of the name
+        ASSERT_EQ(toAddresses.size(), 1u) << context;
+        EXPECT_EQ(toAddresses[0], StandInAddress(shown)) << context;
+        // (GMime's reader keeps only the first of the long encoded words its writer makes of a
+        // long name; Python's reads them all, see the read-back test.)
+        if (shown.size() < 60) {
+            EXPECT_EQ(Squeezed(internet_address_get_name(internet_address_list_get_address(to, 0))),
+                      Squeezed(shown.empty() ? "All" : "All (" + shown + ")"))
+                << context;
+        }
+        EXPECT_EQ(internet_address_list_length(to), shown.empty() ? 1 : 2) << context;
+        EXPECT_EQ(parsed.Addresses(GMIME_ADDRESS_TYPE_BCC), "") << context;
+    }
+}
+
+TEST(MimeWriter, FromIsAlwaysOneMailbox) {
+    struct Case {
+        std::optional<MailAddress> from;
+        const char* header;
+        const char* envelopeSender;
+    };
+    const Case cases[] = {
+        {MailAddress{"Ann", "76543.210@compuserve.com"}, "Ann <76543.210@compuserve.com>", "76543.210@compuserve.com"},
+        {MailAddress{"", "76543.210@compuserve.com"}, "76543.210@compuserve.com", "76543.210@compuserve.com"},
+        {MailAddress{"WEATHER", ""}, "WEATHER <unknown@address.cim.invalid>", ""},
+        {MailAddress{"", ""}, "unknown@address.cim.invalid", ""},
+        {std::nullopt, "unknown@address.cim.invalid", ""},
+        {MailAddress{"\r\n", " "}, "unknown@address.cim.invalid", ""},
+    };
+    for (const Case& c : cases) {
+        MailMessage mail = Sample();
+        mail.from = c.from;
+        const SerializedMessage written = SerializeMessage(mail, Zone("UTC"));
+        Parsed parsed(written.bytes);
+        EXPECT_EQ(parsed.Addresses(GMIME_ADDRESS_TYPE_FROM), c.header);
+        EXPECT_EQ(written.envelopeSender, c.envelopeSender);
+    }
+    // An address that is none stands in, its text in the name, and the mbox names the mail system.
     MailMessage mail = Sample();
-    mail.subject = "Hello\r\nX-Injected: subject";
-    mail.from = MailAddress{"Ann\nBcc: evil@example.org", "76543.210@compuserve.com"};
-    mail.to = {MailAddress{"All\r\nX-Injected: recipient", ""}};
-    mail.extraHeaders = {{"X-CIM-Forum", "Forum\nX-Injected: forum"}};
-    Parsed parsed(SerializeMessage(mail, Zone("UTC")).bytes);
-    ASSERT_NE(parsed.message, nullptr);
-    EXPECT_EQ(parsed.Header("X-Injected"), "");
-    EXPECT_EQ(parsed.Addresses(GMIME_ADDRESS_TYPE_BCC), "");
-    EXPECT_STREQ(g_mime_message_get_subject(parsed.message), "Hello\r\nX-Injected: subject");
-    EXPECT_EQ(parsed.Decoded("X-CIM-Forum"), "Forum\nX-Injected: forum");
+    mail.from = MailAddress{"Ann", "ann@exa mple.com"};
+    const SerializedMessage written = SerializeMessage(mail, Zone("UTC"));
+    EXPECT_EQ(Parsed(written.bytes).Addresses(GMIME_ADDRESS_TYPE_FROM),
+              "\"Ann (ann@exa mple.com)\" <" + StandInAddress("ann@exa mple.com") + ">");
+    EXPECT_EQ(written.envelopeSender, "");
+}
+
+TEST(MimeWriter, RecipientsWithoutAddressAreGroupsOfTheirNameAndWithoutNameNothing) {
+    MailMessage mail = Sample();
+    mail.to = {MailAddress{"All", ""}, MailAddress{"", ""}, MailAddress{"\t", ""},
+               MailAddress{"Tom", "tom@bakery.example"}};
+    mail.cc = {MailAddress{"", ""}};
+    const std::string bytes = SerializeMessage(mail, Zone("UTC")).bytes;
+    Parsed parsed(bytes);
+    EXPECT_EQ(parsed.Addresses(GMIME_ADDRESS_TYPE_TO), "All: ;, Tom <tom@bakery.example>");
+    EXPECT_EQ(HeaderBlock(bytes).find("Cc:"), std::string::npos);
+}
+
+TEST(MimeWriter, TextsThatLookEncodedDecodeToThemselvesAndLongTextsAreFolded) {
+    const std::string texts[] = {
+        "=?utf-8?q?abc?=",
+        "Re: =?UTF-8?B?w6k=?= caf\xC3\xA9",
+        std::string(100, 'a') + " =?x?q?y?= " + std::string(100, 'b'),
+        [] {
+            std::string text;
+            for (int i = 0; i < 100; ++i) text += "\xE2\x82\xAC=?";  // the euro sign: three bytes
+            return text;
+        }(),
+        "plain words " + std::string(120, 'w') + " and more plain words to fold at some blank among them",
+    };
+    for (const std::string& text : texts) {
+        MailMessage mail = Sample();
+        mail.subject = text;
+        mail.from = MailAddress{text, "76543.210@compuserve.com"};
+        mail.extraHeaders = {{"X-CIM-Forum", text}};
+        const std::string bytes = SerializeMessage(mail, Zone("UTC")).bytes;
+        Parsed parsed(bytes);
+        EXPECT_STREQ(g_mime_message_get_subject(parsed.message), text.c_str());
+        EXPECT_EQ(parsed.Header("X-CIM-Forum"), text);
+        // GMime's reader keeps the folds of a long name: compared blank for blank.
+        EXPECT_EQ(Squeezed(internet_address_get_name(
+                      internet_address_list_get_address(g_mime_message_get_from(parsed.message), 0))),
+                  Squeezed(text));
+        // Lines stay short where blanks or encoded words allow it; a long word is never cut.
+        const std::string block = HeaderBlock(bytes);
+        for (size_t start = 0, end; start < block.size(); start = end + 1) {
+            end = block.find('\n', start);
+            const std::string line = block.substr(start, end - start);
+            EXPECT_LE(line.size(), 78u) << line;
+        }
+    }
 }
 
 TEST(MimeWriter, DatesInTheZoneGivenWithItsOffsetOnThatDate) {
