@@ -21,9 +21,10 @@ bool IsPlainInEncodedWord(unsigned char c) {
            c == '+' || c == '-' || c == '/';
 }
 
+constexpr char kHex[] = "0123456789ABCDEF";
+
 // The Q-encoded form of one byte.
 std::string QEncoded(unsigned char c) {
-    static const char kHex[] = "0123456789ABCDEF";
     if (IsPlainInEncodedWord(c)) return std::string(1, static_cast<char>(c));
     if (c == ' ') return "_";
     return {'=', kHex[c >> 4], kHex[c & 0xF]};
@@ -83,6 +84,21 @@ std::string EncodedWords(std::string_view utf8) {
         utf8.remove_prefix(taken);
     }
     return words;
+}
+
+std::string ExtendedParameterValue(std::string_view utf8) {
+    std::string value = "UTF-8''";
+    for (const char byte : utf8) {
+        const auto c = static_cast<unsigned char>(byte);
+        const bool attributeChar = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                                   std::string_view("!#$&+-.^_`|~").find(byte) != std::string_view::npos;
+        if (attributeChar) {
+            value.push_back(byte);
+        } else {
+            value += {'%', kHex[c >> 4], kHex[c & 0xF]};
+        }
+    }
+    return value;
 }
 
 }  // namespace dravlin::mail

@@ -19,4 +19,8 @@ bool LooksEncoded(std::string_view text);
 // between characters and separated by single blanks, so that it decodes to exactly the text.
 std::string EncodedWords(std::string_view utf8);
 
+// The text as the value of an RFC 2231 extended parameter ("name*=" what this gives):
+// UTF-8''text with every byte outside the attribute characters as %XX.
+std::string ExtendedParameterValue(std::string_view utf8);
+
 }  // namespace dravlin::mail

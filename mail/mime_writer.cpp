@@ -180,6 +180,21 @@ std::optional<GMimeContentEncoding> TextEncoding(std::string_view text) {
     return plain ? GMIME_CONTENT_ENCODING_DEFAULT : GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE;
 }
 
+// The name and filename parameters of an attachment: one line of text. GMime quotes an ASCII
+// name as it stands, and readers decode an encoded word even there: such a name goes in the
+// RFC 2231 form, which no reader takes for anything else.
+void SetFileName(GMimePart* attachment, const std::string& contentType, const std::string& fileName) {
+    const std::string name = HeaderText(fileName);
+    g_mime_part_set_filename(attachment, name.c_str());
+    if (!LooksEncoded(name)) return;
+    GMimeHeaderList* headers = g_mime_object_get_header_list(GMIME_OBJECT(attachment));
+    const std::string value = ExtendedParameterValue(name);
+    g_mime_header_set_raw_value(g_mime_header_list_get_header(headers, "Content-Type"),
+                                (" " + contentType + "; name*=" + value + "\n").c_str());
+    g_mime_header_set_raw_value(g_mime_header_list_get_header(headers, "Content-Disposition"),
+                                (" attachment; filename*=" + value + "\n").c_str());
+}
+
 Owned<GMimeObject> NewPart(const MailPart& part) {
     if (part.kind == MailPart::Kind::kText) {
         GMimeTextPart* text = g_mime_text_part_new_with_subtype("plain");
@@ -197,8 +212,8 @@ Owned<GMimeObject> NewPart(const MailPart& part) {
                                                       part.contentType.substr(slash + 1).c_str());
     SetContent(attachment, part.content);
     g_mime_object_set_disposition(GMIME_OBJECT(attachment), GMIME_DISPOSITION_ATTACHMENT);
-    g_mime_part_set_filename(attachment, part.fileName.c_str());
     g_mime_part_set_content_encoding(attachment, GMIME_CONTENT_ENCODING_BASE64);
+    SetFileName(attachment, part.contentType, part.fileName);
     return Owned<GMimeObject>(GMIME_OBJECT(attachment));
 }
 

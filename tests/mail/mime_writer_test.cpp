@@ -213,6 +213,29 @@ TEST(MimeWriter, NoCabinetTextAddsRemovesOrBreaksAHeader) {
     }
 }
 
+TEST(MimeWriter, AttachmentNamesAreOneParameterThatDecodesToTheName) {
+    const std::string names[] = {"a\r\nX-Injected: y.gif", "=?utf-8?q?a=0D=0AX-Injected:_y?=.gif", "caf\xC3\xA9.gif",
+                                 "q\"uote\\.gif", "tab\t.gif"};
+    for (const std::string& name : names) {
+        MailMessage mail = Sample();
+        mail.parts.push_back(MailPart{MailPart::Kind::kAttachment, "image/gif", name, "GIF89a"});
+        const std::string bytes = SerializeMessage(mail, Zone("UTC")).bytes;
+        const size_t part = bytes.find("\n\n--=-dravlin-", bytes.find("\n--=-dravlin-") + 1);
+        ASSERT_NE(part, std::string::npos);
+        const std::string partHeaders = bytes.substr(bytes.find('\n', part + 2) + 1);
+        ExpectPlainHeaderLines(partHeaders, name);
+        EXPECT_EQ(HeaderNames(partHeaders),
+                  (std::vector<std::string>{"Content-Type", "Content-Disposition", "Content-Transfer-Encoding"}))
+            << name;
+        Parsed parsed(bytes);
+        GMimeObject* body = g_mime_message_get_mime_part(parsed.message);
+        ASSERT_TRUE(GMIME_IS_MULTIPART(body));
+        GMimeObject* attachment = g_mime_multipart_get_part(GMIME_MULTIPART(body), 1);
+        EXPECT_EQ(g_mime_part_get_filename(GMIME_PART(attachment)), HeaderText(name)) << name;
+        EXPECT_TRUE(g_mime_content_type_is_type(g_mime_object_get_content_type(attachment), "image", "gif"));
+    }
+}
+
 TEST(MimeWriter, FromIsAlwaysOneMailbox) {
     struct Case {
         std::optional<MailAddress> from;
@@ -301,6 +324,19 @@ TEST(MimeWriter, DatesInTheZoneGivenWithItsOffsetOnThatDate) {
         {"Europe/Berlin", Cim(1996, 7, 15, 10, 0, 0), "Mon, 15 Jul 1996 10:00:00 +0200"},
         {"America/New_York", Cim(1995, 12, 31, 23, 59, 59), "Sun, 31 Dec 1995 23:59:59 -0500"},
         {"UTC", Cim(2001, 2, 3, 4, 5, 6), "Sat, 03 Feb 2001 04:05:06 +0000"},
+        // A time in the gap when the clocks go forward moves on by the gap, so times stay apart.
+        {"Europe/Berlin", Cim(1995, 3, 26, 1, 59, 59), "Sun, 26 Mar 1995 01:59:59 +0100"},
+        {"Europe/Berlin", Cim(1995, 3, 26, 2, 0, 0), "Sun, 26 Mar 1995 03:00:00 +0200"},
+        {"Europe/Berlin", Cim(1995, 3, 26, 2, 15, 0), "Sun, 26 Mar 1995 03:15:00 +0200"},
+        {"Europe/Berlin", Cim(1995, 3, 26, 2, 45, 30), "Sun, 26 Mar 1995 03:45:30 +0200"},
+        {"Europe/Berlin", Cim(1995, 3, 26, 3, 0, 0), "Sun, 26 Mar 1995 03:00:00 +0200"},
+        {"America/New_York", Cim(1995, 4, 2, 2, 30, 0), "Sun, 02 Apr 1995 03:30:00 -0400"},
+        // A time that the clocks pass twice is the first of the two.
+        {"Europe/Berlin", Cim(1995, 9, 24, 2, 30, 0), "Sun, 24 Sep 1995 02:30:00 +0200"},
+        {"Europe/Berlin", Cim(1995, 9, 24, 3, 0, 0), "Sun, 24 Sep 1995 03:00:00 +0100"},
+        {"America/New_York", Cim(1995, 10, 29, 1, 30, 0), "Sun, 29 Oct 1995 01:30:00 -0400"},
+        // Ireland's summer time is its standard time: the first is still the earlier offset.
+        {"Europe/Dublin", Cim(2020, 10, 25, 1, 30, 0), "Sun, 25 Oct 2020 01:30:00 +0100"},
     };
     for (const Case& c : cases) {
         MailMessage mail = Sample();
@@ -320,8 +356,14 @@ TEST(MimeWriter, DateThatCannotBeShownFallsBackToTheReceiptDateThenToNone) {
         EXPECT_EQ(Parsed(written.bytes).Header("Date"), "Sun, 10 Mar 1996 09:00:00 +0000");
         EXPECT_EQ(written.unixTime, 826448400);
     }
-    mail.date = Cim(1996, 2, 30, 9, 0, 0);  // no such day
-    EXPECT_EQ(Parsed(SerializeMessage(mail, utc).bytes).Header("Date"), "Sun, 10 Mar 1996 09:00:00 +0000");
+    for (const engine::CimDateTime& noSuchTime :
+         {Cim(1996, 2, 30, 9, 0, 0), Cim(1995, 2, 31, 2, 30, 0), Cim(1995, 4, 31, 12, 0, 0), Cim(1995, 4, 0, 12, 0, 0),
+          Cim(1995, 4, 1, 24, 0, 0), Cim(1995, 4, 1, 12, 60, 0)}) {
+        mail.date = noSuchTime;
+        EXPECT_EQ(Parsed(SerializeMessage(mail, utc).bytes).Header("Date"), "Sun, 10 Mar 1996 09:00:00 +0000");
+        EXPECT_EQ(Parsed(SerializeMessage(mail, Zone("Europe/Berlin")).bytes).Header("Date"),
+                  "Sun, 10 Mar 1996 09:00:00 +0100");
+    }
     mail.fallbackDate.month = 0;
     const SerializedMessage undated = SerializeMessage(mail, utc);
     EXPECT_EQ(undated.bytes.find("Date:"), std::string::npos);
