@@ -143,31 +143,33 @@ std::string Escaped(std::string_view text) {
     return escaped;
 }
 
+// The text as a mail address, when mail can carry it.
+std::optional<std::string> AddressOfText(std::string_view text) {
+    const size_t comma = text.find(',');
+    if (comma != std::string_view::npos) {
+        const std::string_view user = Trimmed(text.substr(0, comma)), number = Trimmed(text.substr(comma + 1));
+        if (IsDigits(user) && IsDigits(number)) return std::string(user) + "." + std::string(number) + "@compuserve.com";
+    }
+    constexpr std::string_view kInternet = "INTERNET:";
+    if (text.size() > kInternet.size() &&
+        platform::EqualIgnoringAsciiCase(text.substr(0, kInternet.size()), kInternet)) {
+        return InternetAddress(Trimmed(text.substr(kInternet.size())), true);
+    }
+    if (std::optional<std::string> address = InternetAddress(text, false)) return address;
+    if (IsPrintableAscii(text)) return Quoted(text) + "@compuserve.com";
+    return std::nullopt;
+}
 
 }  // namespace
 
 MailAddress MailAddressOf(std::string_view cimName, std::string_view cimAddress) {
     std::string name = HeaderText(cimName);
-    const std::string cleaned = HeaderText(cimAddress);
-    const std::string_view text = cleaned;
+    const std::string text = HeaderText(cimAddress);
     if (text.empty()) return {std::move(name), ""};
-    const size_t comma = text.find(',');
-    if (comma != std::string_view::npos) {
-        const std::string_view user = Trimmed(text.substr(0, comma)), number = Trimmed(text.substr(comma + 1));
-        if (IsDigits(user) && IsDigits(number))
-            return {std::move(name), std::string(user) + "." + std::string(number) + "@compuserve.com"};
-    }
-    constexpr std::string_view kInternet = "INTERNET:";
-    if (text.size() > kInternet.size() &&
-        platform::EqualIgnoringAsciiCase(text.substr(0, kInternet.size()), kInternet)) {
-        if (std::optional<std::string> address = InternetAddress(Trimmed(text.substr(kInternet.size())), true)) {
-            return {std::move(name), std::move(*address)};
-        }
-        return StandIn(name, text);
-    }
-    if (std::optional<std::string> address = InternetAddress(text, false)) return {std::move(name), std::move(*address)};
-    if (IsPrintableAscii(text)) return {std::move(name), Quoted(text) + "@compuserve.com"};
-    return StandIn(name, text);
+    // Readers decode an encoded word even inside a quoted local part: an address never holds one.
+    std::optional<std::string> address = AddressOfText(text);
+    if (!address || LooksEncoded(*address)) return StandIn(name, text);
+    return {std::move(name), std::move(*address)};
 }
 
 MailAddress StandIn(std::string_view name, std::string_view text) {
@@ -192,6 +194,7 @@ std::string StandInAddress(std::string_view text) {
 
 bool IsMailAddress(std::string_view text) {
     const std::optional<AddressParts> parts = SplitAddress(text);
+    if (LooksEncoded(text)) return false;
     if (!parts || !(IsDotAtom(parts->domain) || IsDomainLiteral(parts->domain))) return false;
     return parts->quoted ? IsPrintableAscii(parts->local) : IsDotAtom(parts->local);
 }

@@ -108,10 +108,19 @@ MailAddress Writable(const MailAddress& address) {
     return StandIn(address.name, address.address);
 }
 
-// GMime writes a name that holds an encoded word as it stands, and a reader would decode it:
-// such a name goes as encoded words of its own, which decode to the name itself.
+// Whether a name must go as encoded words: one in another script than ASCII, one that holds
+// what a reader would decode, or one too long for a line (GMime encodes those itself).
+bool NeedsEncoding(const std::string& name) {
+    constexpr size_t kLongestPlainName = 60;
+    return name.size() > kLongestPlainName || LooksEncoded(name) ||
+           !std::all_of(name.begin(), name.end(), [](char c) { return c > 0; });
+}
+
+// A name as GMime takes it. GMime writes a name that holds an encoded word as it stands, and
+// its own encoded words may split a character or run longer than RFC 2047 allows: any name
+// that needs encoding goes as encoded words of its own, which decode to the name itself.
 std::string PhraseOf(const std::string& name) {
-    return LooksEncoded(name) ? EncodedWords(name) : name;
+    return NeedsEncoding(name) ? EncodedWords(name) : name;
 }
 
 InternetAddress* NewMailbox(const MailAddress& address) {
@@ -123,14 +132,15 @@ InternetAddress* NewMailbox(const MailAddress& address) {
 
 void AddRecipients(InternetAddressList* list, const std::vector<MailAddress>& recipients) {
     for (const MailAddress& recipient : recipients) {
-        const MailAddress address = Writable(recipient);
+        MailAddress address = Writable(recipient);
         // Without an address only the name is known: a group of that name without members keeps
-        // it and makes up no address. Without either there is nothing to write (and an empty
-        // group name is no phrase).
+        // it and makes up no address. Without either there is nothing to write (an empty group
+        // name is no phrase). An encoded word must not touch the group's colon, and GMime
+        // writes it so: such a name goes as a mailbox whose address stands in.
         if (address.address.empty() && address.name.empty()) continue;
-        Owned<InternetAddress> made(address.address.empty() ? internet_address_group_new(PhraseOf(address.name).c_str())
+        if (address.address.empty() && NeedsEncoding(address.name)) address.address = StandInAddress("");
+        Owned<InternetAddress> made(address.address.empty() ? internet_address_group_new(address.name.c_str())
                                                             : NewMailbox(address));
-        internet_address_set_charset(made.get(), kCharset);
         internet_address_list_add(list, made.get());
     }
 }

@@ -9,6 +9,12 @@ BASKETS = [("  In  Basket", "BASKET.IN"), ("  Out Basket", "BASKET.OUT")]
 FORUM_THREAD = 3
 
 
+def windows1252(data):
+    """The text of CIM bytes: Windows-1252, whose five undefined bytes (81, 8D, 8F, 90, 9D) are
+    the C1 control characters of the same number."""
+    return "".join(chr(b) if b in (0x81, 0x8D, 0x8F, 0x90, 0x9D) else bytes([b]).decode("cp1252") for b in data)
+
+
 def find(directory, name):
     """The entry of a directory that equals name without regard to case (exact spelling first)."""
     entries = sorted(os.listdir(directory))
@@ -80,7 +86,7 @@ class Reader:
         return struct.unpack("<I", self.take(4))[0]
 
     def string(self):
-        return self.take(self.u8()).decode("cp1252")
+        return windows1252(self.take(self.u8()))
 
 
 def thread(path):
@@ -113,7 +119,7 @@ def thread(path):
             message["recipient"] = r.string()
             message["recipient_address"] = r.string()
             r.u8()
-            message["body"] = r.take(r.u16()).decode("cp1252")
+            message["body"] = windows1252(r.take(r.u16()))
         except EOFError:
             break
         messages.append(message)

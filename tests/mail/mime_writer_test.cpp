@@ -199,8 +199,13 @@ TEST(MimeWriter, NoCabinetTextAddsRemovesOrBreaksAHeader) {
         InternetAddressList* to = g_mime_message_get_addresses(parsed.message, GMIME_ADDRESS_TYPE_TO);
         const std::vector<std::string> toAddresses = Mailboxes(to, onlyMailboxes);
         if (text.empty()) continue;  // an empty address: a group of the name
-        ASSERT_EQ(toAddresses.size(), 1u) << context;
+        // The name alone is a group, or where it needs encoded words, which must not touch the
+        // group's colon, a mailbox at the address that stands in for none.
+        ASSERT_GE(toAddresses.size(), 1u) << context;
         EXPECT_EQ(toAddresses[0], StandInAddress(shown)) << context;
+        if (toAddresses.size() > 1) {
+            EXPECT_EQ(toAddresses[1], StandInAddress("")) << context;
+        }
         // (GMime's reader keeps only the first of the long encoded words its writer makes of a
         // long name; Python's reads them all, see the read-back test.)
         if (shown.size() < 60) {

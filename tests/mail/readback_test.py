@@ -5,7 +5,14 @@ as its e-mails, forum messages, articles and stories plus the distinct messages 
 files; the thread's names and subject decode to the characters of the cabinet; and the three
 formats hold the same messages byte for byte, so mboxrd gives every body back unchanged.
 
-Usage: readback_test.py DRAVLIN SAMPLES_DIR
+Then the benchmark cabinet and a cabinet of a few thousand files whose every text field is
+hostile to headers (line breaks, NUL, tabs, C1 controls, encoded-word lookalikes, addresses that
+are none), each as a Maildir: every header of every message parses without a defect, the header
+block is printable ASCII with only the headers the export writes, each once, and From is
+exactly one mailbox; the hostile threads' subjects and authors decode to the cabinet's text
+with each run of control characters one blank.
+
+Usage: readback_test.py DRAVLIN SAMPLES_DIR MAKE_BENCH_CABINET MAKE_HEADER_CABINET
 """
 
 import email
@@ -22,10 +29,15 @@ import cim_cabinet  # noqa: E402
 from test_report import check, finish  # noqa: E402
 
 
-def export(dravlin, option, destination, cabinet):
+# Every header the export writes, each at most once in a message (a part's own headers aside).
+HEADERS = {"from", "to", "cc", "bcc", "subject", "date", "message-id", "in-reply-to", "references",
+           "x-cim-forum", "x-cim-section", "mime-version", "content-type", "content-transfer-encoding"}
+
+
+def export(dravlin, option, destination, cabinet, zone="Europe/Paris"):
     run = subprocess.run([dravlin, "export", option, destination, "--cabinet", cabinet,
-                          "--timezone", "Europe/Paris"], capture_output=True, text=True)
-    check(run.returncode == 0, f"export {option} exit status {run.returncode}: {run.stderr}")
+                          "--timezone", zone], capture_output=True, text=True)
+    check(run.returncode == 0, f"export {option} exit status {run.returncode}: {run.stderr[-2000:]}")
 
 
 def mboxrd_entries(path):
@@ -85,8 +97,108 @@ def defects_of(message):
     return found
 
 
+def header_block_faults(raw):
+    """What is wrong with the header block as bytes: anything but printable ASCII and folding, a
+    header the export does not write, or one written twice."""
+    faults = []
+    block = raw.split(b"\n\n", 1)[0]
+    names = []
+    for line in block.split(b"\n"):
+        if re.search(rb"[^\x20-\x7e\t]", line) or b"\t" in line.lstrip(b"\t"):
+            faults.append(f"raw byte in {line[:60]!r}")
+        if line[:1] in (b" ", b"\t"):
+            continue
+        names.append(line.split(b":", 1)[0].decode("ascii", "replace").lower())
+    unknown = sorted(set(names) - HEADERS)
+    twice = sorted({name for name in names if names.count(name) > 1})
+    if unknown:
+        faults.append(f"headers {unknown}")
+    if twice:
+        faults.append(f"headers twice {twice}")
+    return faults
+
+
+def check_maildir_messages(maildir, label):
+    """Every message of every folder: no defect, a clean header block, one From that is a mailbox,
+    every address ASCII. The messages parsed, by folder."""
+    top = mailbox.Maildir(maildir, factory=None, create=False)
+    parsed = {}
+    count = 0
+    for name in top.list_folders():
+        folder = top.get_folder(name)
+        parsed[name] = []
+        for key in folder.keys():
+            raw = folder.get_bytes(key)
+            message = email.message_from_bytes(raw, policy=email.policy.default)
+            where = f"{label} {name} {message['Message-ID']}"
+            try:
+                defects = defects_of(message)
+            except Exception as error:  # noqa: BLE001 - a header that does not parse at all
+                check(False, f"{where}: {error!r}")
+                continue
+            check(not defects, f"{where}: {defects}")
+            faults = header_block_faults(raw)
+            check(not faults, f"{where}: {faults}")
+            senders = message.get_all("From", [])
+            check(len(senders) == 1, f"{where}: {len(senders)} From headers")
+            if senders:
+                groups = senders[0].groups
+                check(len(groups) == 1 and groups[0].display_name is None and len(groups[0].addresses) == 1,
+                      f"{where}: From {senders[0]!r} is no mailbox")
+            for field in ("From", "To", "Cc", "Bcc"):
+                for header in message.get_all(field, []):
+                    for address in header.addresses:
+                        check(address.addr_spec.isascii() and "\r" not in address.addr_spec,
+                              f"{where}: {field} address {address.addr_spec!r}")
+            parsed[name].append(message)
+            count += 1
+    check(count > 0, f"{label}: no message")
+    print(f"{label}: {count} messages read back")
+    return parsed
+
+
+def header_text(text):
+    """A CIM text as a header carries it: cut at a NUL as the cabinet's strings are read, each run
+    of control characters one blank, blanks at the ends dropped."""
+    return re.sub(r"[\x00-\x1f\x7f-\x9f]+", " ", text.split("\0")[0]).strip(" ")
+
+
+def squeezed(text):
+    return "".join(text.split())
+
+
+def check_hostile_threads(cabinet_root, messages):
+    """The thread messages of the hostile cabinet, found by their CIM message ID: subject and
+    author as the cabinet holds them, one line each."""
+    by_id = {}
+    for message in messages:
+        match = re.match(r"<(\d+)\.", str(message["Message-ID"]))
+        if match and "@forum.cim.invalid" in str(message["Message-ID"]):
+            by_id[int(match.group(1))] = message
+    checked = 0
+    for _, folder in cim_cabinet.folders(os.path.join(cabinet_root, "CABINET")):
+        for path, kind in cim_cabinet.message_files(folder):
+            if kind != cim_cabinet.FORUM_THREAD:
+                continue
+            thread = cim_cabinet.thread(path)
+            for cim in cim_cabinet.distinct_messages(thread["messages"]):
+                message = by_id.get(cim["id"])
+                check(message is not None, f"{path}: message {cim['id']} not exported")
+                if message is None:
+                    continue
+                check(str(message["Subject"]) == header_text(thread["subject"]),
+                      f"{path} {cim['id']}: subject {str(message['Subject'])!r}, cabinet {thread['subject']!r}")
+                # The author's name leads; an address that mail cannot carry follows it in parentheses.
+                # (Python reads a blank between the encoded words of a long name: blanks do not count.)
+                shown = squeezed(message["From"].addresses[0].display_name)
+                author = squeezed(header_text(cim["author"]))
+                check(shown.startswith(author), f"{path} {cim['id']}: from {shown!r}, author {author!r}")
+                checked += 1
+    check(checked > 0, "hostile cabinet: no thread message checked")
+
+
 def main():
-    dravlin, samples = sys.argv[1], sys.argv[2]
+    dravlin, samples, make_bench, make_hostile = sys.argv[1:5]
     cabinet = os.path.join(samples, "cabinet", "CABINET")
     folders = cim_cabinet.folders(cabinet)
     expected = {name.strip(" \t"): cim_cabinet.expected_count(path) for name, path in folders}
@@ -137,6 +249,17 @@ def main():
                         parent = parsed[str(cim["map_parent"])]
                         check(message["In-Reply-To"] == parent["Message-ID"],
                               f"{cim['id']}: In-Reply-To {message['In-Reply-To']}")
+
+        # The benchmark cabinet and the hostile one, every message.
+        bench = os.path.join(work, "bench-cabinet")
+        subprocess.run([make_bench, "--seed", "1", "--messages", "20000", bench], check=True, capture_output=True)
+        export(dravlin, "--maildir", os.path.join(work, "bench"), bench)
+        check_maildir_messages(os.path.join(work, "bench"), "bench")
+        hostile = os.path.join(work, "hostile-cabinet")
+        subprocess.run([make_hostile, "--seed", "1", "--files", "3000", hostile], check=True, capture_output=True)
+        export(dravlin, "--maildir", os.path.join(work, "hostile"), hostile, "Europe/Berlin")
+        parsed = check_maildir_messages(os.path.join(work, "hostile"), "hostile")
+        check_hostile_threads(hostile, [m for folder in parsed.values() for m in folder])
 
     return finish()
 
