@@ -2,10 +2,12 @@
 """The Maildir export indexed by notmuch: `notmuch new` on the export of the sample cabinet and
 of a benchmark cabinet, then `notmuch show --format=json` must give every message whose parent
 is in its thread file that parent, as the message map draws it, and `notmuch search` must find
-a word of a body. notmuch runs with a configuration and database of its own in a temporary
+a word of a body. No notmuch command warns (GMime says "gmime-CRITICAL" of a From that is
+no mailbox), and `notmuch new` indexes a cabinet whose every text field is hostile to headers
+without a warning. notmuch runs with a configuration and database of its own in a temporary
 directory.
 
-Usage: notmuch_test.py DRAVLIN SAMPLES_DIR MAKE_BENCH_CABINET
+Usage: notmuch_test.py DRAVLIN SAMPLES_DIR MAKE_BENCH_CABINET MAKE_HEADER_CABINET
 """
 
 import json
@@ -35,7 +37,22 @@ class Notmuch:
         result = subprocess.run(["notmuch", *arguments], env=self.env, capture_output=True, text=True)
         if result.returncode != 0:
             raise RuntimeError(f"notmuch {' '.join(arguments)}: {result.stderr}")
+        # GMime's warnings (a "gmime-CRITICAL" for a From that is no mailbox) go to stderr.
+        warnings = [line for line in result.stderr.splitlines() if "CRITICAL" in line or "WARNING" in line]
+        check(not warnings, f"notmuch {arguments[0]} warns {len(warnings)} times: {warnings[:3]}")
         return result.stdout
+
+
+def index(dravlin, cabinet_root, work, label):
+    """The cabinet exported as a Maildir and indexed by `notmuch new`: notmuch."""
+    os.makedirs(work)
+    maildir = os.path.join(work, label)
+    run = subprocess.run([dravlin, "export", "--maildir", maildir, "--cabinet", cabinet_root],
+                         capture_output=True, text=True)
+    check(run.returncode == 0, f"{label}: export exit status {run.returncode}: {run.stderr[-2000:]}")
+    notmuch = Notmuch(work, maildir)
+    notmuch.run("new", "--quiet")
+    return notmuch
 
 
 def parents_of(nodes, parent, result):
@@ -46,13 +63,7 @@ def parents_of(nodes, parent, result):
 
 
 def check_cabinet(dravlin, cabinet_root, work, label):
-    os.makedirs(work)
-    maildir = os.path.join(work, label)
-    run = subprocess.run([dravlin, "export", "--maildir", maildir, "--cabinet", cabinet_root],
-                         capture_output=True, text=True)
-    check(run.returncode == 0, f"{label}: export exit status {run.returncode}: {run.stderr[-2000:]}")
-    notmuch = Notmuch(work, maildir)
-    notmuch.run("new", "--quiet")
+    notmuch = index(dravlin, cabinet_root, work, label)
 
     parents = {}
     for thread in json.loads(notmuch.run("show", "--format=json", "--body=false", "--entire-thread=true", "*")):
@@ -99,12 +110,21 @@ def check_cabinet(dravlin, cabinet_root, work, label):
 
 
 def main():
-    dravlin, samples, generator = sys.argv[1:4]
+    dravlin, samples, generator, hostile_generator = sys.argv[1:5]
     with tempfile.TemporaryDirectory() as work:
         check_cabinet(dravlin, os.path.join(samples, "cabinet"), os.path.join(work, "samples"), "samples")
         bench = os.path.join(work, "bench-cabinet")
         subprocess.run([generator, "--seed", "1", "--messages", "20000", bench], check=True, capture_output=True)
         check_cabinet(dravlin, bench, os.path.join(work, "bench"), "bench")
+        hostile = os.path.join(work, "hostile-cabinet")
+        subprocess.run([hostile_generator, "--seed", "1", "--files", "3000", hostile], check=True, capture_output=True)
+        notmuch = index(dravlin, hostile, os.path.join(work, "hostile"), "hostile")
+        count = int(notmuch.run("count", "--output=files", "*"))
+        check(count > 2900, f"hostile: notmuch finds {count} files")
+        # (Not `notmuch show`: it shows a sender by parsing GMime's decoded, unquoted text of it
+        # once more, and a non-ASCII name with a colon reads as a group there; the file holds a
+        # mailbox, which the read-back test checks.)
+        print(f"hostile: {count} files indexed")
     return finish()
 
 
