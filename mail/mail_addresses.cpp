@@ -193,8 +193,8 @@ std::string StandInAddress(std::string_view text) {
 }
 
 bool IsMailAddress(std::string_view text) {
-    const std::optional<AddressParts> parts = SplitAddress(text);
     if (LooksEncoded(text)) return false;
+    const std::optional<AddressParts> parts = SplitAddress(text);
     if (!parts || !(IsDotAtom(parts->domain) || IsDomainLiteral(parts->domain))) return false;
     return parts->quoted ? IsPrintableAscii(parts->local) : IsDotAtom(parts->local);
 }

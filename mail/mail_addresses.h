@@ -17,7 +17,9 @@ namespace dravlin::mail {
 // that already is such an address stays; any other gateway form in printable ASCII
 // ("MHS:...", "FAX:...") keeps its whole text as a quoted local part at compuserve.com, whose
 // gateways carried it. What mail cannot carry as an ASCII address (a non-ASCII local part, an
-// INTERNET: text that is no address) goes as StandIn: the text stays readable in the name.
+// INTERNET: text that is no address, one that holds what a reader would decode as an encoded
+// word, which readers do even inside quotes) goes as StandIn: the text stays readable in the
+// name.
 // An empty address gives an empty address and the name alone.
 MailAddress MailAddressOf(std::string_view cimName, std::string_view cimAddress);
 
@@ -31,7 +33,7 @@ MailAddress StandIn(std::string_view name, std::string_view text);
 std::string StandInAddress(std::string_view text);
 
 // Whether the text is an addr-spec of RFC 5322 in ASCII: a dot-atom or a quoted string, '@',
-// and a dot-atom or a domain literal.
+// and a dot-atom or a domain literal; and holds nothing that looks like an encoded word.
 bool IsMailAddress(std::string_view text);
 
 // A Message-ID (without angle brackets) for the ID that an e-mail stores: kept when it is
