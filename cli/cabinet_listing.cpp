@@ -2,13 +2,12 @@
 
 #include <sys/stat.h>
 
-#include <memory>
-
 #include "cli/read_problems.h"
 #include "cli/shown_text.h"
 #include "dravlinw.h"
 #include "engine/cabinet_lists.h"
 #include "engine/cim_records.h"
+#include "listing/growing_list.h"
 #include "platform/file_search.h"
 #include "platform/input_file.h"
 #include "platform/name_lookup.h"
@@ -47,18 +46,9 @@ std::string UnreadableMessage(const std::string& folderDirectory, const MessageL
     return {};
 }
 
-// Calls a list of the engine with a block that grows until the list fits; copy takes the
-// records of the last block.
-template <typename List, typename Copy>
-uint16_t ListGrowing(List list, const std::string& directory, Copy copy) {
-    const std::string path = WithoutTrailingSeparators(directory);
-    uint16_t result = LIST_BUFFER_FULL;
-    for (size_t size = kListBufferSize; result == LIST_BUFFER_FULL && size <= kLargestListBuffer; size *= 2) {
-        const auto block = std::make_unique<char[]>(size);  // zero-filled
-        result = list(path.c_str(), block.get(), static_cast<uint32_t>(size));
-        if (result != LIST_BUFFER_FULL || size * 2 > kLargestListBuffer) copy(block.get());
-    }
-    return result;
+// The engine's list for the directory as given, or without its trailing separators.
+uint16_t ListGrowing(listing::ListFunction list, const std::string& directory, const listing::BlockReader& read) {
+    return listing::ListGrowing(list, WithoutTrailingSeparators(directory), read);
 }
 
 }  // namespace
@@ -72,10 +62,9 @@ FolderListing ListCabinetFolders(const std::string& cabinetDirectory) {
         listing.damaged =
             (static_cast<size_t>(info.st_size) - engine::kKeyFileHeaderSize) % engine::kKeyFileRecordSize != 0;
     }
-    listing.result = ListGrowing(engine::GetFolderList, cabinetDirectory, [&](const char* block) {
-        const auto* records = reinterpret_cast<const FolderListRecord*>(block);
-        for (size_t i = 0; records[i].path != nullptr || records[i].name != nullptr; ++i) {
-            listing.folders.push_back({TextOf(records[i].path), TextOf(records[i].name)});
+    listing.result = ListGrowing(engine::GetFolderList, cabinetDirectory, [&](const void* block) {
+        for (const FolderListRecord& record : listing::FolderRecords(block)) {
+            listing.folders.push_back({TextOf(record.path), TextOf(record.name)});
         }
     });
     return listing;
@@ -83,10 +72,8 @@ FolderListing ListCabinetFolders(const std::string& cabinetDirectory) {
 
 MessageListing ListFolderMessages(const std::string& folderDirectory) {
     MessageListing listing;
-    listing.result = ListGrowing(engine::GetMessageList, folderDirectory, [&](const char* block) {
-        const auto* records = reinterpret_cast<const MessageListRecord*>(block);
-        for (size_t i = 0; records[i].path != nullptr; ++i) {
-            const MessageListRecord& record = records[i];
+    listing.result = ListGrowing(engine::GetMessageList, folderDirectory, [&](const void* block) {
+        for (const MessageListRecord& record : listing::MessageRecords(block)) {
             std::string date = TextOf(record.date);
             if (!date.empty() && date.back() == '\n') date.pop_back();
             listing.messages.push_back({TextOf(record.path), record.fileType, TextOf(record.typeText),
@@ -109,7 +96,7 @@ std::string FolderListFailure(const std::string& cabinetDirectory, uint16_t resu
                    " is no CIM key file: its 20-byte header is missing or does not begin with \"CIM KEYFILE\"";
         case LIST_BUFFER_FULL:
             return "the folder list of " + cabinet + " does not fit in the list's block of " +
-                   std::to_string(kLargestListBuffer) + " bytes";
+                   std::to_string(listing::kLargestListBlock) + " bytes";
         default: return "the folder list of " + cabinet + " failed with result " + std::to_string(result);
     }
 }
@@ -124,7 +111,7 @@ std::string MessageListFailure(const std::string& folderDirectory, const Message
     switch (listing.result) {
         case LIST_BUFFER_FULL:
             return "the message list of " + folder + " does not fit in the list's block of " +
-                   std::to_string(kLargestListBuffer) + " bytes (" + std::to_string(listing.messages.size()) +
+                   std::to_string(listing::kLargestListBlock) + " bytes (" + std::to_string(listing.messages.size()) +
                    " messages fitted)";
         case LIST_BAD_MESSAGE: {
             const std::string file = UnreadableMessage(folderDirectory, listing);

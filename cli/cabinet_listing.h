@@ -1,8 +1,7 @@
 // The two lists of a filing cabinet as the command line uses them: taken from the engine
-// through a zero-filled block, as the cabinet inspector calls it, and copied into plain values;
-// with the text of every failure the lists can end with. The block starts at 65535 bytes, the
-// size the 16-bit lists take, and grows until the list fits, so a folder of many hundred
-// messages or a cabinet of thousands of folders lists whole.
+// through a block that grows until the list fits, as the cabinet inspector takes them
+// (listing/growing_list.h), and copied into plain values; with the text of every failure the
+// lists can end with.
 #pragma once
 
 #include <cstdint>
@@ -10,10 +9,6 @@
 #include <vector>
 
 namespace dravlin::cli {
-
-// The first block that the lists fill, and the largest they may grow to.
-inline constexpr uint32_t kListBufferSize = 65535;
-inline constexpr uint32_t kLargestListBuffer = 1u << 30;
 
 struct CabinetFolder {
     std::string path;  // the folder's directory, spelt as found on disk
