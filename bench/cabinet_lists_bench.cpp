@@ -1,17 +1,14 @@
-// The cabinet lists over a folder of 5,000 messages, as the cabinet inspector asks for them
-// (one block of 65535 bytes, which fills long before the folder ends), and the file search
-// that the message list and the conversion of a folder begin with.
+// The cabinet lists over a folder of 5,000 messages with the 16-bit block of 65535 bytes, which
+// fills long before the folder ends, and the file search that the message list and the
+// conversion of a folder begin with (the inspector's growing lists: the front end's benchmark).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "dravlinw.h"
 #include "engine/cabinet_lists.h"
 #include "platform/file_search.h"
-#include "tests/support/cabinet_fixture.h"
-#include "tests/support/cim_writer.h"
 #include "tests/support/engine_run.h"
 #include "tools/bench_cabinet/bench_cabinet.h"
 
@@ -30,22 +27,8 @@ struct Cabinet {
 const Cabinet& FiveThousand() {
     static const std::unique_ptr<Cabinet> made = [] {
         auto cabinet = std::make_unique<Cabinet>();
-        test::CabinetFixture fixture;
-        fixture.keyFile = {{"FORUMS", "001", "Forums"}, {"MAIL", "001", "Mail"}, {"NEWS", "001", "News"}};
-        fixture.WriteTo(cabinet->dir.Path());
+        cabinet->folder = tools::WriteLargeFolderCabinet(cabinet->dir.Path(), kFolderMessages);
         cabinet->cabinet = cabinet->dir.File("CABINET");
-        cabinet->folder = cabinet->cabinet + "/FORUMS.001";
-        std::filesystem::create_directories(cabinet->folder);
-        tools::BenchRandom random(5000);
-        // Forum messages with a few e-mails among them, in an order that the search must sort.
-        for (uint32_t i = 0; i < kFolderMessages; ++i) {
-            const uint32_t number = (i * 7919) % kFolderMessages + 1;
-            const bool mail = number % 10 == 0;
-            const std::string bytes = mail ? tools::BenchEMailFile(random, number, 3, random.LogBetween(300, 4000))
-                                           : tools::BenchForumMessageFile(random, number, random.LogBetween(300, 4000));
-            test::CimWriter().Bytes(bytes).WriteTo(cabinet->folder + "/" + std::to_string(number) +
-                                                   (mail ? ".plx" : ".msg"));
-        }
         return cabinet;
     }();
     return *made;

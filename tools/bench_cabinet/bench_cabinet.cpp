@@ -676,4 +676,23 @@ BenchCabinetSummary WriteBenchCabinet(const std::string& root, uint64_t seed, si
     return summary;
 }
 
+std::string WriteLargeFolderCabinet(const std::string& root, size_t messages) {
+    test::CabinetFixture fixture;
+    fixture.keyFile = {{"FORUMS", "001", "Forums"}, {"MAIL", "001", "Mail"}, {"NEWS", "001", "News"}};
+    fixture.WriteTo(root);
+    const std::string folder = root + "/CABINET/FORUMS.001";
+    std::filesystem::create_directories(folder);
+    BenchRandom random(5000);
+    const auto count = static_cast<uint32_t>(messages);
+    for (uint32_t i = 0; i < count; ++i) {
+        // 7919 is prime: for every count it does not divide, each number comes once, scattered.
+        const uint32_t number = static_cast<uint32_t>((uint64_t(i) * 7919) % count) + 1;
+        const bool mail = number % 10 == 0;
+        const std::string bytes = mail ? BenchEMailFile(random, number, 3, random.LogBetween(300, 4000))
+                                       : BenchForumMessageFile(random, number, random.LogBetween(300, 4000));
+        test::CimWriter().Bytes(bytes).WriteTo(folder + "/" + std::to_string(number) + (mail ? ".plx" : ".msg"));
+    }
+    return folder;
+}
+
 }  // namespace dravlin::tools

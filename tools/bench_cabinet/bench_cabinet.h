@@ -75,4 +75,11 @@ struct BenchCabinetSummary {
 // std::runtime_error when a file cannot be written.
 BenchCabinetSummary WriteBenchCabinet(const std::string& root, uint64_t seed, size_t messages);
 
+// A cabinet of three folders whose first, root/CABINET/FORUMS.001 ("Forums"), holds the given
+// number of messages: forum messages with an e-mail for every tenth, bodies of 300 to 4,000
+// bytes, named by their numbers and written in an order that the file search must sort; MAIL.001
+// and NEWS.001 stay empty. For the lists of a folder far larger than the 16-bit block holds.
+// Returns the folder's directory; throws std::runtime_error when a file cannot be written.
+std::string WriteLargeFolderCabinet(const std::string& root, size_t messages);
+
 }  // namespace dravlin::tools

@@ -1,0 +1,210 @@
+#include "frontend/inspector/wdv_cabinet_inspector.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <memory>
+
+#include "frontend/shell/wdv_dlg_main.h"
+#include "frontend/ui/help_window.h"
+#include "frontend/ui/pictures.h"
+#include "frontend/ui/strings.h"
+#include "frontend/ui/wait_cursor.h"
+#include "platform/windows1252.h"
+
+namespace dravlin::frontend {
+namespace {
+
+constexpr int kFolderPicture = 40;
+constexpr int kMissingKeyFileMessage = 1021;
+constexpr int kDamagedKeyFileMessage = 1022;
+constexpr int kCabinetChooserCaption = 1023;
+
+// Texts of the cabinet are Windows-1252, as stored.
+QString Shown(const std::string& text) {
+    return QString::fromStdString(platform::Windows1252ToUtf8(text));
+}
+
+void DrawFolder(QPainter& painter, const ui::OwnerDrawnItem& item) {
+    const auto* folder = item.Data<WDVFolder>();
+    if (folder == nullptr) return;
+    // The picture's transparent surround does what the mask did: the item's brush shows there.
+    ui::DrawPicture(painter, kFolderPicture, item.rect.topLeft() + QPoint(2, 2));
+    painter.drawText(item.rect.left() + ui::PictureSize(kFolderPicture).width() + 5, item.textBaseline,
+                     Shown(folder->name));
+}
+
+void DrawMessage(QPainter& painter, const ui::OwnerDrawnItem& item) {
+    if (const auto* message = item.Data<WDVMessage>()) {
+        painter.drawText(item.rect.left() + 5, item.textBaseline, Shown(message->subject));
+    }
+}
+
+}  // namespace
+
+InspectorContext MainDialogInspectorContext(WDVDlgMain& mainDialog, DirectoryChooser chooseDirectory) {
+    return {mainDialog.Settings(),
+            mainDialog.ListBrushes(),
+            {mainDialog.Settings(), mainDialog.FixedFont(), mainDialog.BoldFont(), mainDialog.StartDirectory()},
+            mainDialog.State(),
+            mainDialog.window(),
+            std::move(chooseDirectory)};
+}
+
+WDVCabinetInspector::WDVCabinetInspector(QWidget* parent, InspectorContext context, WDVFile** files)
+    : ui::Dialog("DLG_CABINET", parent), context_(std::move(context)), files_(files) {
+    // A caption bar without a system menu.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    for (const int id : {kInspectorFolders, kInspectorMessages}) List(id).SetBrushes(&context_.brushes);
+    List(kInspectorFolders).SetItemPainter(DrawFolder);
+    List(kInspectorMessages).SetItemPainter(DrawMessage);
+    BindMessages(MessageTable());
+}
+
+WDVCabinetInspector::~WDVCabinetInspector() {
+    if (viewer_) viewer_->CloseViewer();
+}
+
+std::span<const ui::Message<WDVCabinetInspector>> WDVCabinetInspector::MessageTable() {
+    static const ui::Message<WDVCabinetInspector> table[] = {
+        ui::OnClicked(ui::kIdOk, &WDVCabinetInspector::HandOverSelection),
+        ui::OnSelectionChanged(kInspectorFolders, &WDVCabinetInspector::FillMessageList),
+        ui::OnClicked(kInspectorView, &WDVCabinetInspector::OpenViewer),
+        ui::OnClicked(kInspectorHelp, &WDVCabinetInspector::ShowHelp),
+        ui::OnSelectionChanged(kInspectorMessages, &WDVCabinetInspector::ShowMessageDetails),
+    };
+    return table;
+}
+
+ui::OwnerDrawnList& WDVCabinetInspector::List(int id) const {
+    return *Control<ui::OwnerDrawnList>(id);
+}
+
+void WDVCabinetInspector::SetupWindow() {
+    FillFolderList();
+}
+
+void WDVCabinetInspector::done(int result) {
+    WindowPosition& place = context_.settings.windowPositions[kCabinetInspectorPosition];
+    place.x = pos().x();
+    place.y = pos().y();
+    ui::Dialog::done(result);
+}
+
+void WDVCabinetInspector::FillFolderList() {
+    const WindowPosition& place = context_.settings.windowPositions[kCabinetInspectorPosition];
+    if (place.HasPosition()) move(place.x, place.y);
+    const bool forgetPath = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+    if (!OpenCabinet(context_.settings.cabinetPath, forgetPath, *this)) {
+        EndDialog(ui::kIdCancel);
+        return;
+    }
+    ui::OwnerDrawnList& list = List(kInspectorFolders);
+    for (const WDVFolder* folder = folders_.First(); folder != nullptr; folder = folder->next) {
+        list.AddItem(QString(), folder);
+    }
+}
+
+uint16_t WDVCabinetInspector::ListCabinet(const std::string& cabinetPath) {
+    ui::WaitCursor wait;
+    return ListFolders(context_.lists.folders, cabinetPath, folders_);
+}
+
+void WDVCabinetInspector::ShowMissingKeyFile() {
+    ui::ShowMessage(this, kMissingKeyFileMessage);
+}
+
+bool WDVCabinetInspector::ChooseCabinetDirectory(std::string& directory) {
+    WDVBuffer chosen(kPathBufferSize);
+    if (!context_.chooseDirectory || !context_.chooseDirectory(*this, ui::LoadString(kCabinetChooserCaption), chosen)) {
+        return false;
+    }
+    directory = chosen.View();
+    return true;
+}
+
+void WDVCabinetInspector::ShowDamagedKeyFile() {
+    ui::ShowMessage(this, kDamagedKeyFileMessage);
+}
+
+void WDVCabinetInspector::FillMessageList() {
+    const ui::OwnerDrawnList& folders = List(kInspectorFolders);
+    const std::vector<int> selected = folders.SelectedIndices();
+    if (selected.empty()) return;
+    const auto* folder = folders.Data<const WDVFolder>(selected.front());
+    MessageChain listed;
+    uint16_t result;
+    {
+        ui::WaitCursor wait;
+        result = ListMessages(context_.lists.messages, folder->path, listed);
+    }
+    if (result == LIST_OK) {
+        ui::OwnerDrawnList& list = List(kInspectorMessages);
+        list.setUpdatesEnabled(false);
+        list.ResetContent();  // before the nodes it points to go
+        messages_.ReplaceWith(listed);
+        for (const WDVMessage* message = messages_.First(); message != nullptr; message = message->next) {
+            list.AddItem(QString(), message);
+        }
+        list.setUpdatesEnabled(true);
+    } else {
+        ui::ShowMessage(this, QString::asprintf("Pb DLL_GetMessageList %d", result), ui::MessageIcon::None,
+                        ui::MessageButtons::Ok, ui::MessageTitle::None);
+    }
+    ShowMessageDetails();
+}
+
+std::vector<const WDVMessage*> WDVCabinetInspector::PickedMessages() const {
+    const ui::OwnerDrawnList& list = List(kInspectorMessages);
+    std::vector<const WDVMessage*> picked;
+    for (const int index : list.SelectedIndices()) picked.push_back(list.Data<const WDVMessage>(index));
+    return picked;
+}
+
+void WDVCabinetInspector::ShowMessageDetails() {
+    const std::vector<const WDVMessage*> picked = PickedMessages();
+    const MessageDetails details = DetailsOf(picked, typeNames_);
+    SetText(kInspectorOwner, Shown(details.owner));
+    SetText(kInspectorDate, Shown(details.date));
+    SetText(kInspectorType, Shown(details.type));
+    if (!viewer_) return;
+    const ViewerContent content = ViewerContentFor(picked);
+    if (content.textId != 0) {
+        viewer_->ShowViewerText(ui::LoadString(content.textId));
+    } else {
+        viewer_->ViewSource(content.sourcePath, &statusWindow_);
+    }
+}
+
+void WDVCabinetInspector::OpenViewer() {
+    if (viewer_) {
+        viewer_->FocusViewer();
+        return;
+    }
+    viewer_ = WDVDlgViewer::Create(*this, context_.viewer);
+    ShowMessageDetails();
+}
+
+void WDVCabinetInspector::HandOverSelection() {
+    frontend::HandOverSelection(PickedMessages(), files_);
+    EndDialog(ui::kIdOk);
+}
+
+void WDVCabinetInspector::ShowHelp() {
+    ui::HelpWindow::Open(context_.helpOwner, ui::kHelpCabinetInspector);
+    context_.state.helpOpened = true;
+}
+
+bool PickCabinetFiles(WDVDlgMain& mainDialog, WDVFile** files, DirectoryChooser chooseDirectory) {
+    std::unique_ptr<WDVCabinetInspector> inspector;
+    {
+        ui::WaitCursor wait;
+        inspector = std::make_unique<WDVCabinetInspector>(
+            &mainDialog, MainDialogInspectorContext(mainDialog, std::move(chooseDirectory)), files);
+    }
+    mainDialog.cabinetInspector = inspector.get();
+    const int result = inspector->Execute();
+    mainDialog.cabinetInspector = nullptr;
+    return result == ui::kIdOk;
+}
+
+}  // namespace dravlin::frontend

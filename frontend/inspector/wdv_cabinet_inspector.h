@@ -1,0 +1,111 @@
+// The cabinet inspector ("DLG_CABINET"), the source selector of cabinet mode: the folders of
+// the filing cabinet, the messages of the folder chosen by their subjects, owner, date and type
+// of the one message picked, the viewer, and the messages picked handed over as files.
+//
+//   WDVFile* files = nullptr;
+//   if (PickCabinetFiles(mainDialog, &files, chooseDirectory)) ...   // the picked paths, in list order
+//
+// The directory chooser (the classic file selector in directory mode) comes as a function, so
+// the inspector knows nothing of the selector that provides it.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "frontend/inspector/inspector_logic.h"
+#include "frontend/shell/app_settings.h"
+#include "frontend/shell/shell_lifecycle.h"
+#include "frontend/shell/wdv_buffer.h"
+#include "frontend/ui/dialog.h"
+#include "frontend/ui/list_box.h"
+#include "frontend/viewer/wdv_dlg_viewer.h"
+
+namespace dravlin::frontend {
+
+class WDVDlgMain;
+
+// Controls of "DLG_CABINET".
+inline constexpr int kInspectorFolders = 1001;
+inline constexpr int kInspectorMessages = 1002;
+inline constexpr int kInspectorOwner = 1003;
+inline constexpr int kInspectorDate = 1004;
+inline constexpr int kInspectorType = 1005;
+inline constexpr int kInspectorView = 265;
+inline constexpr int kInspectorHelp = 998;
+
+// Chooses a directory, modal above parent, under that caption; directory is an empty buffer of
+// kPathBufferSize bytes. True with the chosen directory in it.
+using DirectoryChooser = std::function<bool(ui::Dialog& parent, const QString& caption, WDVBuffer& directory)>;
+
+// What the inspector shares with the rest of the program, all of it the main dialog's.
+struct InspectorContext {
+    AppSettings& settings;           // cabinetPath and the inspector's window position
+    const ui::ListBrushes& brushes;  // of both lists
+    ViewerContext viewer;            // for the viewer it opens
+    ShellState& state;               // helpOpened
+    QWidget* helpOwner;              // the frame window, which owns the help window
+    DirectoryChooser chooseDirectory;
+    CabinetLists lists{};
+};
+
+// The context of the main dialog's own values.
+InspectorContext MainDialogInspectorContext(WDVDlgMain& mainDialog, DirectoryChooser chooseDirectory);
+
+class WDVCabinetInspector : public ui::Dialog, private WDVViewerOpener, private CabinetOpeningHost {
+public:
+    // files: the caller's chain head, written only by OK.
+    WDVCabinetInspector(QWidget* parent, InspectorContext context, WDVFile** files);
+    // Destroys both chains and closes the viewer it opened.
+    ~WDVCabinetInspector() override;
+
+    // The fields and an open viewer brought up to date with the messages picked; also what the
+    // viewer asks for after its parameters dialog.
+    void ShowMessageDetails();
+
+    const FolderChain& Folders() const { return folders_; }
+    const MessageChain& Messages() const { return messages_; }
+    WDVDlgViewer* Viewer() const { return viewer_; }
+
+protected:
+    void SetupWindow() override;
+    // Every end of the dialog records its place first (Destroy).
+    void done(int result) override;
+
+private:
+    static std::span<const ui::Message<WDVCabinetInspector>> MessageTable();
+
+    void FillFolderList();
+    void FillMessageList();
+    void OpenViewer();
+    void HandOverSelection();
+    void ShowHelp();
+    std::vector<const WDVMessage*> PickedMessages() const;
+    ui::OwnerDrawnList& List(int id) const;
+
+    // WDVViewerOpener
+    void RefillViewer() override { ShowMessageDetails(); }
+    // CabinetOpeningHost
+    uint16_t ListCabinet(const std::string& cabinetPath) override;
+    void ShowMissingKeyFile() override;
+    bool ChooseCabinetDirectory(std::string& directory) override;
+    void ShowDamagedKeyFile() override;
+
+    InspectorContext context_;
+    WDVFile** files_;
+    FolderChain folders_;
+    MessageChain messages_;
+    TypeNames typeNames_;
+    QPointer<WDVDlgViewer> viewer_;
+    // The engine's status message of a view goes nowhere: the inspector does not handle it.
+    DravlinWindow statusWindow_{nullptr, nullptr};
+};
+
+// The main dialog's add button in cabinet mode: the inspector modal above the main dialog, its
+// cabinetInspector while it is open. True (OK) with the picked files chained at files.
+bool PickCabinetFiles(WDVDlgMain& mainDialog, WDVFile** files, DirectoryChooser chooseDirectory);
+
+}  // namespace dravlin::frontend
