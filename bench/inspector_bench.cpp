@@ -1,0 +1,102 @@
+// The cabinet inspector, offscreen, over a cabinet whose first folder holds 5,000 messages (and
+// 20,000, to see how the time grows): the dialog built and set up with the folder list, the
+// folder chosen, its messages listed through the growing block and the list drawn. The list
+// alone, as the inspector takes it from the engine, shows the dialog's share.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFont>
+#include <map>
+#include <memory>
+
+#include "dravlinw.h"
+#include "frontend/inspector/wdv_cabinet_inspector.h"
+#include "tests/support/engine_run.h"
+#include "tools/bench_cabinet/bench_cabinet.h"
+
+namespace dravlin::bench {
+namespace {
+
+constexpr int kFolderItem = 2;  // In Basket, Out Basket, then the large folder
+
+struct Cabinet {
+    test::TempDir dir;
+    std::string cabinet;
+    std::string folder;
+};
+
+const Cabinet& LargeFolder(size_t messages) {
+    static std::map<size_t, std::unique_ptr<Cabinet>> made;
+    std::unique_ptr<Cabinet>& cabinet = made[messages];
+    if (!cabinet) {
+        cabinet = std::make_unique<Cabinet>();
+        cabinet->folder = tools::WriteLargeFolderCabinet(cabinet->dir.Path(), messages);
+        cabinet->cabinet = cabinet->dir.File("CABINET");
+    }
+    return *cabinet;
+}
+
+void InspectorOpensAndListsAFolder(benchmark::State& state) {
+    const size_t messages = static_cast<size_t>(state.range(0));
+    const Cabinet& cabinet = LargeFolder(messages);
+    frontend::AppSettings settings;
+    frontend::ShellState shell;
+    const frontend::ui::ListBrushes brushes{QBrush(QColor(0, 0, 128)), QBrush(Qt::white)};
+    const QFont fixedFont(QStringLiteral("DejaVu Sans Mono"), 9), boldFont(QStringLiteral("DejaVu Sans"), 9);
+    for (auto _ : state) {
+        settings.cabinetPath = cabinet.cabinet;
+        frontend::WDVFile* files = nullptr;
+        frontend::WDVCabinetInspector inspector(
+            nullptr,
+            {settings, brushes, {settings, fixedFont, boldFont, cabinet.dir.Path()}, shell, nullptr, nullptr},
+            &files);
+        if (!inspector.EnsureSetUp()) {
+            state.SkipWithError("the cabinet did not open");
+            return;
+        }
+        inspector.show();
+        auto* list = inspector.Control<frontend::ui::OwnerDrawnList>(frontend::kInspectorMessages);
+        inspector.Control<frontend::ui::OwnerDrawnList>(frontend::kInspectorFolders)->item(kFolderItem)->setSelected(true);
+        list->viewport()->repaint();
+        if (list->Count() != static_cast<int>(messages)) {
+            state.SkipWithError("the folder did not list every message");
+            return;
+        }
+        state.PauseTiming();
+        inspector.hide();
+        state.ResumeTiming();
+    }
+    state.counters["messages"] = static_cast<double>(messages);
+}
+
+void GrowingMessageList(benchmark::State& state) {
+    const size_t messages = static_cast<size_t>(state.range(0));
+    const Cabinet& cabinet = LargeFolder(messages);
+    for (auto _ : state) {
+        frontend::MessageChain chain;
+        if (frontend::ListMessages(DLL_GETMESSAGELISTEX, cabinet.folder, chain) != LIST_OK ||
+            chain.Size() != messages) {
+            state.SkipWithError("the folder did not list every message");
+            return;
+        }
+    }
+    state.counters["messages"] = static_cast<double>(messages);
+}
+
+BENCHMARK(InspectorOpensAndListsAFolder)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(GrowingMessageList)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace dravlin::bench
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    if (DRAVLININIT() != ENGINE_OK) return 1;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    DRAVLINEXIT();
+    return 0;
+}
