@@ -74,7 +74,7 @@ MessageDetails DetailsOf(const std::vector<const WDVMessage*>& picked, const Typ
     return {message.owner, message.date, typeNames.TypeName(message.fileType)};
 }
 
-ViewerContent ViewerContentFor(const std::vector<const WDVMessage*>& picked) {
+PickedView ViewOfPicked(const std::vector<const WDVMessage*>& picked) {
     if (picked.empty()) return {kNoFileToDisplay, {}};
     if (picked.size() > 1) return {kOneFileAtATime, {}};
     return {0, picked.front()->fileName};

@@ -143,13 +143,13 @@ MessageDetails DetailsOf(const std::vector<const WDVMessage*>& picked, const Typ
 
 // What an open viewer shows for the messages picked: the one message converted, or a text of
 // the string table (1019 for none, 1018 for several).
-struct ViewerContent {
+struct PickedView {
     int textId = 0;          // when not 0, this string instead of a file
     std::string sourcePath;  // else the message file to convert
 };
 inline constexpr int kNoFileToDisplay = 1019;
 inline constexpr int kOneFileAtATime = 1018;
-ViewerContent ViewerContentFor(const std::vector<const WDVMessage*>& picked);
+PickedView ViewOfPicked(const std::vector<const WDVMessage*>& picked);
 
 // OK's result: a WDVFile for each message picked, in list order, each its full path (as a
 // selector keeps names), chained from head; head is none when nothing is picked.

@@ -167,7 +167,7 @@ void WDVCabinetInspector::ShowMessageDetails() {
     SetText(kInspectorDate, Shown(details.date));
     SetText(kInspectorType, Shown(details.type));
     if (!viewer_) return;
-    const ViewerContent content = ViewerContentFor(picked);
+    const PickedView content = ViewOfPicked(picked);
     if (content.textId != 0) {
         viewer_->ShowViewerText(ui::LoadString(content.textId));
     } else {

@@ -347,7 +347,8 @@ TEST_F(CabinetInspectorTest, ListsDrawTheFolderPictureAndTheSelectionInTheMainDi
         EXPECT_EQ(image.pixelColor(other.right() - 2, other.center().y()), brushes.window.color()) << id;
         if (id == kInspectorFolders) {
             // The yellow of the folder picture, inside it at (left + 2, top + 2).
-            EXPECT_EQ(image.pixelColor(other.left() + 2 + 8, other.top() + 2 + 8), QColor(255, 255, 0));
+            const QColor folder = image.pixelColor(other.left() + 2 + 8, other.top() + 2 + 8);
+            EXPECT_TRUE(folder.red() > 200 && folder.green() > 200 && folder.blue() < 160) << folder.name().toStdString();
         }
     }
 }

@@ -252,9 +252,9 @@ TEST_F(PickedMessages, OneMessageFillsTheFieldsAndTheViewerNoneOrSeveralEmptyThe
         const MessageDetails none = DetailsOf(picked, typeNames);
         EXPECT_EQ(none.owner + none.date + none.type, "");
     }
-    EXPECT_EQ(ViewerContentFor({}).textId, kNoFileToDisplay);
-    EXPECT_EQ(ViewerContentFor({all[0], all[3]}).textId, kOneFileAtATime);
-    const ViewerContent view = ViewerContentFor({all[2]});
+    EXPECT_EQ(ViewOfPicked({}).textId, kNoFileToDisplay);
+    EXPECT_EQ(ViewOfPicked({all[0], all[3]}).textId, kOneFileAtATime);
+    const PickedView view = ViewOfPicked({all[2]});
     EXPECT_EQ(view.textId, 0);
     EXPECT_EQ(view.sourcePath, paths[2]);
 }
