@@ -4,11 +4,11 @@
 // alone, as the inspector takes it from the engine, shows the dialog's share.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QFont>
 #include <map>
 #include <memory>
 
+#include "bench/offscreen_benchmarks.h"
 #include "dravlinw.h"
 #include "frontend/inspector/wdv_cabinet_inspector.h"
 #include "tests/support/engine_run.h"
@@ -47,8 +47,7 @@ void InspectorOpensAndListsAFolder(benchmark::State& state) {
         settings.cabinetPath = cabinet.cabinet;
         frontend::WDVFile* files = nullptr;
         frontend::WDVCabinetInspector inspector(
-            nullptr,
-            {settings, brushes, {settings, fixedFont, boldFont, cabinet.dir.Path()}, shell, nullptr, nullptr},
+            nullptr, {settings, brushes, {settings, fixedFont, boldFont, cabinet.dir.Path()}, shell, nullptr, nullptr},
             &files);
         if (!inspector.EnsureSetUp()) {
             state.SkipWithError("the cabinet did not open");
@@ -56,7 +55,9 @@ void InspectorOpensAndListsAFolder(benchmark::State& state) {
         }
         inspector.show();
         auto* list = inspector.Control<frontend::ui::OwnerDrawnList>(frontend::kInspectorMessages);
-        inspector.Control<frontend::ui::OwnerDrawnList>(frontend::kInspectorFolders)->item(kFolderItem)->setSelected(true);
+        inspector.Control<frontend::ui::OwnerDrawnList>(frontend::kInspectorFolders)
+            ->item(kFolderItem)
+            ->setSelected(true);
         list->viewport()->repaint();
         if (list->Count() != static_cast<int>(messages)) {
             state.SkipWithError("the folder did not list every message");
@@ -90,13 +91,5 @@ BENCHMARK(GrowingMessageList)->Arg(5000)->Arg(20000)->Unit(benchmark::kMilliseco
 }  // namespace dravlin::bench
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    if (DRAVLININIT() != ENGINE_OK) return 1;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    DRAVLINEXIT();
-    return 0;
+    return dravlin::bench::RunOffscreenBenchmarks(argc, argv);
 }

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/offscreen_benchmarks.h"
 #include "dravlinw.h"
 #include "frontend/shell/wdv_dlg_status.h"
 #include "tests/support/engine_run.h"
@@ -165,14 +166,5 @@ void PrintComparison() {
 }  // namespace dravlin::bench
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    if (DRAVLININIT() != ENGINE_OK) return 1;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    dravlin::bench::PrintComparison();
-    benchmark::Shutdown();
-    DRAVLINEXIT();
-    return 0;
+    return dravlin::bench::RunOffscreenBenchmarks(argc, argv, dravlin::bench::PrintComparison);
 }
