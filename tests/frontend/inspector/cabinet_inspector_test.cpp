@@ -311,6 +311,18 @@ TEST_F(CabinetInspectorTest, AFolderOfThousandsOfMessagesListsEveryMessage) {
     ui_test::SaveScreenshot(dialog, "cabinet-inspector-large-folder");
 }
 
+TEST_F(CabinetInspectorTest, ACabinetOfThousandsOfFoldersOpensWhole) {
+    test::CabinetFixture fixture;  // about 1,500 folders fill the 16-bit block
+    for (int i = 0; i < 3000; ++i)
+        fixture.keyFile.push_back({"F" + std::to_string(i), "001", "Folder " + std::to_string(i)});
+    fixture.WriteTo(start.Path());
+    settings.cabinetPath = start.File("CABINET");
+    Open();
+    EXPECT_EQ(ui_test::MessageBoxCount(), 0);
+    ASSERT_EQ(List(kInspectorFolders).Count(), 3002);
+    EXPECT_EQ(List(kInspectorFolders).Data<WDVFolder>(3001)->name, "Folder 2999");
+}
+
 TEST_F(CabinetInspectorTest, ItOpensWhereItWasAndRecordsWhereItEnds) {
     settings.cabinetPath = kSampleCabinet;
     settings.windowPositions[kCabinetInspectorPosition] = {140, 60, 0, 0};
@@ -348,7 +360,8 @@ TEST_F(CabinetInspectorTest, ListsDrawTheFolderPictureAndTheSelectionInTheMainDi
         if (id == kInspectorFolders) {
             // The yellow of the folder picture, inside it at (left + 2, top + 2).
             const QColor folder = image.pixelColor(other.left() + 2 + 8, other.top() + 2 + 8);
-            EXPECT_TRUE(folder.red() > 200 && folder.green() > 200 && folder.blue() < 160) << folder.name().toStdString();
+            EXPECT_TRUE(folder.red() > 200 && folder.green() > 200 && folder.blue() < 160)
+                << folder.name().toStdString();
         }
     }
 }
