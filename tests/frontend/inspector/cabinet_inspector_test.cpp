@@ -145,6 +145,7 @@ TEST_F(CabinetInspectorTest, TheSampleCabinetShowsItsFoldersAndAFoldersMessagesW
     EXPECT_EQ(Fields(), "||");
     ClickItem(kInspectorMessages, 0);
     EXPECT_EQ(Fields(), "H\u00E9l\u00E8ne Beaulieu|12/19/97|Forum msg");
+    ui_test::SaveScreenshot(dialog, "cabinet_inspector_folder_open");  // the README's picture
     ClickItem(kInspectorMessages, 3, Qt::ControlModifier);
     EXPECT_EQ(Fields(), "||") << "two messages picked";
     ClickItem(kInspectorMessages, 0, Qt::ControlModifier);
