@@ -9,6 +9,7 @@
 #include "frontend/ui/pictures.h"
 #include "frontend/ui/strings.h"
 #include "frontend/ui/wait_cursor.h"
+#include "frontend/ui/window_placement.h"
 #include "platform/windows1252.h"
 
 namespace dravlin::frontend {
@@ -92,7 +93,7 @@ void WDVCabinetInspector::done(int result) {
 
 void WDVCabinetInspector::FillFolderList() {
     const WindowPosition& place = context_.settings.windowPositions[kCabinetInspectorPosition];
-    if (place.HasPosition()) move(place.x, place.y);
+    if (place.HasPosition()) ui::RestoreWindowPosition(*this, QPoint(place.x, place.y));
     const bool forgetPath = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
     if (!OpenCabinet(context_.settings.cabinetPath, forgetPath, *this)) {
         EndDialog(ui::kIdCancel);

@@ -2,14 +2,19 @@
 
 #include <memory>
 
+#include "frontend/inspector/wdv_cabinet_inspector.h"
 #include "frontend/selectors/wdv_browser.h"
 #include "frontend/shell/wdv_dlg_main.h"
 #include "frontend/ui/wait_cursor.h"
 
 namespace dravlin::frontend {
 
-bool DialogSelectors::PickCabinetFiles(ui::Dialog&, WDVFile**) {
-    return false;  // the cabinet inspector is wired in here
+bool DialogSelectors::PickCabinetFiles(ui::Dialog& parent, WDVFile** files) {
+    // The inspector asks for the cabinet directory with the classic selector in directory mode.
+    return frontend::PickCabinetFiles(dynamic_cast<WDVDlgMain&>(parent), files,
+                                      [this](ui::Dialog& inspector, const QString& caption, WDVBuffer& directory) {
+                                          return PickWithFileSelector(inspector, caption, directory, nullptr);
+                                      });
 }
 
 bool DialogSelectors::PickWithFileSelector(ui::Dialog& parent, const QString& caption, WDVBuffer& path,

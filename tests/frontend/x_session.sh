@@ -5,7 +5,8 @@
 # Then: $work, a directory removed at the end; $app, the program's process id, killed at the end
 # while it runs; fail MESSAGE; wait_for_window TITLE (prints its id, fails after 20 seconds);
 # wait_until_gone TITLE; wait_for_exit (sets $exit_status to the program's, fails when it does
-# not end; not in a subshell, which cannot wait for the program).
+# not end; not in a subshell, which cannot wait for the program). With the main window's id in
+# $main: click_at, open_with_click and run_conversion below; shot NAME with $screenshots set.
 
 x_session_start() {
   local tool
@@ -61,4 +62,60 @@ wait_for_exit() {
   exit_status=0
   wait "$app" || exit_status=$?
   app=
+}
+
+# The whole screen into $screenshots/NAME.png, when $screenshots is set and imagemagick is there.
+shot() {  # name
+  if [ -n "${screenshots:-}" ] && command -v import >/dev/null; then
+    mkdir -p "$screenshots"
+    import -window root "$screenshots/$1.png"
+  fi
+}
+
+# A click at a point of a window given in its dialog's units: the window's size in pixels spans
+# the template's size (309 x 250 for the main dialog, 327 x 278 for the selectors).
+click_at() {  # window units_width units_height x y [button]
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  xdotool mousemove $((X + WIDTH * $4 / $2)) $((Y + HEIGHT * $5 / $3)) click "${6:-1}"
+}
+
+# Clicks a button of the main dialog until the window of that title opens (a click that comes
+# while the window is still being mapped can be lost); prints the window's id.
+open_with_click() {  # x y title
+  local id
+  for _ in 1 2 3 4 5; do
+    xdotool windowfocus --sync "$main"
+    click_at "$main" 309 250 "$1" "$2"
+    id=$(wait_for_window "$3") && { echo "$id"; return 0; }
+  done
+  return 1
+}
+
+# Alt+R in the main dialog until the status dialog opens; once the output directory holds files
+# that stop changing (the run has ended and OK shows), the screenshot, then Enter until OK has
+# closed the dialog (while a run goes on Enter does nothing).
+run_conversion() {  # output_directory screenshot_name
+  local title="Dravlin for Windows 1.0 - Process running..." status= previous= now
+  for _ in 1 2 3 4 5; do
+    xdotool windowfocus --sync "$main"
+    xdotool key alt+r
+    status=$(wait_for_window "$title") && break
+  done
+  [ -n "$status" ] || fail "Alt+R did not open the status dialog"
+  for _ in $(seq 100); do
+    sleep 0.3
+    now=$(ls -l "$1")
+    [ -n "$(ls "$1")" ] && [ "$now" = "$previous" ] && break
+    previous=$now
+  done
+  sleep 0.5
+  shot "$2"
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1 || break
+    xdotool windowfocus --sync "$status" 2>/dev/null || true
+    xdotool key Return
+    sleep 0.2
+  done
+  wait_until_gone "$title" || fail "OK did not close the status dialog"
 }

@@ -12,6 +12,7 @@
 
 #include "dravlinw.h"
 #include "frontend/inspector/wdv_cabinet_inspector.h"
+#include "frontend/selectors/dialog_selectors.h"
 #include "frontend/shell/settings_file.h"
 #include "frontend/shell/source_list_commands.h"
 #include "frontend/shell/wdv_appli.h"
@@ -367,16 +368,8 @@ TEST_F(CabinetInspectorTest, ListsDrawTheFolderPictureAndTheSelectionInTheMainDi
     }
 }
 
-// The main dialog's add button in cabinet mode, with the inspector as its cabinet selector.
-class InspectorSelectors : public SourceSelectors {
-public:
-    bool PickCabinetFiles(ui::Dialog& parent, WDVFile** files) override {
-        return frontend::PickCabinetFiles(dynamic_cast<WDVDlgMain&>(parent), files,
-                                          [](ui::Dialog&, const QString&, WDVBuffer&) { return false; });
-    }
-    bool PickWithFileSelector(ui::Dialog&, const QString&, WDVBuffer&, WDVFile**) override { return false; }
-};
-
+// The main dialog's add button in cabinet mode, with the program's own selectors: the inspector,
+// and the classic selector in directory mode as its directory chooser.
 class AddFromCabinetTest : public testing::Test {
 protected:
     bool Start(const std::string& cabinetPath) {
@@ -386,14 +379,14 @@ protected:
         if (!SaveSettings(SettingsFilePath(start.Path()), saved, written)) return false;
         appli = std::make_unique<WDVAppli>();
         appli->SetStartDirectory(start.Path());
+        appli->SetSelectors(&selectors);
         if (!appli->Start()) return false;
-        appli->MainDialog()->selectors = &selectors;
         return QTest::qWaitForWindowExposed(appli->FrameWindow());
     }
     void TearDown() override { ui_test::ForgetMessageBoxes(); }
 
     test::TempDir start;
-    InspectorSelectors selectors;
+    DialogSelectors selectors;
     std::unique_ptr<WDVAppli> appli;
 };
 
@@ -421,14 +414,48 @@ TEST_F(AddFromCabinetTest, ThePickedMessagesJoinTheSourceList) {
     EXPECT_TRUE(main.Settings().windowPositions[kCabinetInspectorPosition].HasPosition());
 }
 
-TEST_F(AddFromCabinetTest, CancellingTheDirectoryChooserAddsNothing) {
-    ASSERT_TRUE(Start(""));
-    WDVDlgMain& main = *appli->MainDialog();
-    ui_test::AnswerMessageBox(QMessageBox::Ok);  // 1021, then the chooser, which cancels
-    ui_test::Click(main.Control(kIdAddSources));
-    EXPECT_EQ(ui_test::LastMessageBox().text, kMissingKeyFile);
-    EXPECT_EQ(main.Control<ui::ListBox>(kIdSources)->Count(), 0);
-    EXPECT_EQ(main.cabinetInspector, nullptr);
+// The directory chooser starts in the current directory, which its OK chooses.
+class CurrentDirectory {
+public:
+    explicit CurrentDirectory(const std::string& path) : saved_(std::filesystem::current_path()) {
+        std::filesystem::current_path(path);
+    }
+    ~CurrentDirectory() { std::filesystem::current_path(saved_); }
+
+private:
+    std::filesystem::path saved_;
+};
+
+TEST_F(AddFromCabinetTest, WithoutACabinetPathTheClassicSelectorChoosesTheDirectory) {
+    for (const bool choose : {false, true}) {
+        SCOPED_TRACE(choose ? "chosen" : "cancelled");
+        ASSERT_TRUE(Start(""));
+        const CurrentDirectory current(kSampleCabinet);
+        WDVDlgMain& main = *appli->MainDialog();
+        ui_test::AnswerMessageBox(QMessageBox::Ok);  // 1021
+        QString chooserTitle;
+        int folders = -1;
+        ui_test::OnNextModal([&](QWidget* chooser) {
+            chooserTitle = chooser->windowTitle();
+            ui_test::Click(dynamic_cast<ui::Dialog&>(*chooser).Control(choose ? ui::kIdOk : ui::kIdCancel));
+        });
+        if (choose) {
+            ui_test::OnNextModal([&](QWidget* modal) {
+                auto& inspector = dynamic_cast<WDVCabinetInspector&>(*modal);
+                folders = inspector.Control<ui::OwnerDrawnList>(kInspectorFolders)->Count();
+                ui_test::Click(inspector.Control(ui::kIdCancel));
+            });
+        }
+        ui_test::Click(main.Control(kIdAddSources));
+        EXPECT_EQ(ui_test::LastMessageBox().text, kMissingKeyFile);
+        EXPECT_EQ(chooserTitle, "WinDravlin 1.0 - CompuServe path?");
+        EXPECT_EQ(folders, choose ? 5 : -1);
+        EXPECT_EQ(main.Settings().cabinetPath, choose ? kSampleCabinet : "");
+        EXPECT_EQ(main.Control<ui::ListBox>(kIdSources)->Count(), 0) << "nothing added";
+        EXPECT_EQ(main.cabinetInspector, nullptr);
+        appli.reset();
+        ui_test::ForgetMessageBoxes();
+    }
 }
 
 }  // namespace

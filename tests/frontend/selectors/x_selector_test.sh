@@ -21,13 +21,6 @@ x_test_name=x_selector_test
 source "$(dirname "$0")/../x_session.sh"
 x_session_start "$@"
 
-shot() {
-  if [ -n "$screenshots" ] && command -v import >/dev/null; then
-    mkdir -p "$screenshots"
-    import -window root "$screenshots/$1.png"
-  fi
-}
-
 start=$work/start
 mkdir -p "$start" "$work/out" "$work/expected"
 cp "$samples/budget.plx" "$start/a.plx"
@@ -50,26 +43,6 @@ app=$!
 main=$(wait_for_window "Dravlin for Windows 1.0") || fail "the main window did not open: $(cat "$work/wdravlin.log")"
 xdotool windowfocus --sync "$main"
 sleep 0.3
-
-# A point of a window given in its dialog's units: the window's size in pixels spans the
-# template's size (309 x 250 for the main dialog, 327 x 278 for the selector).
-click_at() {  # window units_width units_height x y
-  local X Y WIDTH HEIGHT SCREEN WINDOW
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  xdotool mousemove $((X + WIDTH * $4 / $2)) $((Y + HEIGHT * $5 / $3)) click "${6:-1}"
-}
-
-# Clicks a button of the main dialog until the window of that title opens (a click that comes
-# while the window is still being mapped can be lost); prints the window's id.
-open_with_click() {  # x y title
-  local id
-  for _ in 1 2 3 4 5; do
-    xdotool windowfocus --sync "$main"
-    click_at "$main" 309 250 "$1" "$2"
-    id=$(wait_for_window "$3") && { echo "$id"; return 0; }
-  done
-  return 1
-}
 
 # The add button (257) at 169,35 23x15.
 selector=$(open_with_click 180 42 "WinDravlin 1.0 - Source files selector") ||
@@ -107,31 +80,7 @@ click_at "$selector" 327 278 33 258
 wait_until_gone "WinDravlin 1.0 - Source files selector" || fail "OK left the file selector open"
 wait_until_gone "Dravlin for Windows 1.0 - File Viewer" || fail "the viewer outlived its selector"
 
-xdotool windowfocus --sync "$main"
-status_title="Dravlin for Windows 1.0 - Process running..."
-status=
-for _ in 1 2 3 4 5; do
-  xdotool windowfocus --sync "$main"
-  xdotool key alt+r
-  status=$(wait_for_window "$status_title") && break
-done
-[ -n "$status" ] || fail "Alt+R did not open the status dialog"
-previous=
-for _ in $(seq 100); do
-  sleep 0.3
-  now=$(ls -l "$work/out")
-  [ -n "$(ls "$work/out")" ] && [ "$now" = "$previous" ] && break
-  previous=$now
-done
-sleep 0.3
-shot x-selector-run
-for _ in $(seq 50); do
-  xdotool search --onlyvisible --name "^$status_title\$" >/dev/null 2>&1 || break
-  xdotool windowfocus --sync "$status" 2>/dev/null || true
-  xdotool key Return
-  sleep 0.2
-done
-wait_until_gone "$status_title" || fail "OK did not close the status dialog"
+run_conversion "$work/out" x-selector-run
 
 # The destination button (258) at 169,121 23x15; OK is the default button.
 chooser=$(open_with_click 180 128 "WinDravlin 1.0 - Destination path selector") ||

@@ -39,36 +39,7 @@ mkdir -p "$work/start" "$work/out" "$work/expected"
 (cd "$work/start" && exec "$wdravlin") &
 app=$!
 main=$(wait_for_window "Dravlin for Windows 1.0") || fail "the main window did not open"
-status_title="Dravlin for Windows 1.0 - Process running..."
-status=
-for _ in 1 2 3 4 5; do
-  xdotool windowfocus --sync "$main"
-  xdotool key alt+r
-  status=$(wait_for_window "$status_title") && break
-done
-[ -n "$status" ] || fail "Alt+R did not open the status dialog"
-
-# The run has ended when the output is there and stops changing (OK shows then).
-previous=
-for _ in $(seq 100); do
-  sleep 0.3
-  now=$(ls -l "$work/out")
-  [ -n "$(ls "$work/out")" ] && [ "$now" = "$previous" ] && break
-  previous=$now
-done
-sleep 0.5
-if [ -n "$screenshots" ] && command -v import >/dev/null; then
-  mkdir -p "$screenshots"
-  import -window root "$screenshots/x-run-status.png"
-fi
-# Enter presses OK; while the run goes on it does nothing, so it is pressed until the dialog closes.
-for _ in $(seq 50); do
-  xdotool search --onlyvisible --name "^$status_title\$" >/dev/null 2>&1 || break
-  xdotool windowfocus --sync "$status" 2>/dev/null || true
-  xdotool key Return
-  sleep 0.2
-done
-wait_until_gone "$status_title" || fail "OK did not close the status dialog"
+run_conversion "$work/out" x-run-status
 
 xdotool windowfocus --sync "$main"
 xdotool key alt+e
