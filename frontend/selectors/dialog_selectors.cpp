@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "frontend/inspector/wdv_cabinet_inspector.h"
+#include "frontend/selectors/wdv_cabinet_inspector.h"
 #include "frontend/selectors/wdv_browser.h"
 #include "frontend/shell/wdv_dlg_main.h"
 #include "frontend/ui/wait_cursor.h"

@@ -1,4 +1,4 @@
-#include "frontend/inspector/inspector_logic.h"
+#include "frontend/selectors/inspector_logic.h"
 
 #include <cstring>
 

@@ -11,7 +11,7 @@
 #include <fstream>
 
 #include "dravlinw.h"
-#include "frontend/inspector/wdv_cabinet_inspector.h"
+#include "frontend/selectors/wdv_cabinet_inspector.h"
 #include "frontend/selectors/dialog_selectors.h"
 #include "frontend/shell/settings_file.h"
 #include "frontend/shell/source_list_commands.h"

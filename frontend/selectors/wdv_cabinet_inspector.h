@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/inspector/inspector_logic.h"
+#include "frontend/selectors/inspector_logic.h"
 #include "frontend/shell/app_settings.h"
 #include "frontend/shell/shell_lifecycle.h"
 #include "frontend/shell/wdv_buffer.h"

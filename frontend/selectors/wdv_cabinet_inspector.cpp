@@ -1,4 +1,4 @@
-#include "frontend/inspector/wdv_cabinet_inspector.h"
+#include "frontend/selectors/wdv_cabinet_inspector.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -1,7 +1,7 @@
 // The cabinet inspector's logic without a window system: the chains copied from the engine's
 // lists on the sample cabinet and on fixtures, opening the cabinet with a scripted host, the
 // type labels, the fields and viewer content for the messages picked, and the files handed over.
-#include "frontend/inspector/inspector_logic.h"
+#include "frontend/selectors/inspector_logic.h"
 
 #include <gtest/gtest.h>
 
