@@ -10,7 +10,7 @@
 
 #include "bench/offscreen_benchmarks.h"
 #include "dravlinw.h"
-#include "frontend/inspector/wdv_cabinet_inspector.h"
+#include "frontend/selectors/wdv_cabinet_inspector.h"
 #include "tests/support/engine_run.h"
 #include "tools/bench_cabinet/bench_cabinet.h"
 
