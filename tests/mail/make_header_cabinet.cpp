@@ -61,13 +61,13 @@ std::string Text(BenchRandom& random) {
 }
 
 std::string LocalPart(BenchRandom& random) {
-    static const char* const kLocals[] = {"per.holm", "j.", "j. doe", "\"j. doe\"", "ren\xE9" "e", "\"a@b\"",
+    static const char* const kLocals[] = {"per.holm", "j.", "j. doe", "\"j. doe\"", "ren\351e", "\"a@b\"",
                                           "bob\r\nBcc: victim", "x\x81y", "", "tab\there", "O'Brien"};
     return random.Percent(20) ? Text(random) : Pick(random, kLocals);
 }
 
 std::string Domain(BenchRandom& random) {
-    static const char* const kDomains[] = {"example.com", "b\xFC" "cher.example", "exa mple.com",
+    static const char* const kDomains[] = {"example.com", "b\374cher.example", "exa mple.com",
                                            "example.com\r\nBcc: victim@example.org", "[192.0.2.1]", "",
                                            "EXAMPLE.COM", "\xE9.example", "example..com", "x\x9D.example"};
     return random.Percent(20) ? Text(random) : Pick(random, kDomains);
