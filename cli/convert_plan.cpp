@@ -4,6 +4,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "cli/own_output.h"
 #include "cli/shown_text.h"
 #include "dravlinw.h"
 #include "platform/file_search.h"
@@ -117,9 +118,9 @@ ConversionPlan PlanConversion(const ConvertSettings& settings) {
 }
 
 void LeaveOutDestination(PlannedStep& step) {
-    const std::optional<platform::FileIdentity> destination = platform::IdentifyFile(step.destination);
-    if (!destination) return;
-    std::erase_if(step.files, [&](const std::string& file) { return platform::IdentifyFile(file) == destination; });
+    OwnOutput output;
+    output.AddFile(step.destination);
+    std::erase_if(step.files, [&](const std::string& file) { return output.Holds(file); });
 }
 
 PlannedStep OneFileStep(const std::string& path, const std::string& directory,

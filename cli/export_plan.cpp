@@ -7,6 +7,7 @@
 #include "cli/cabinet_directory.h"
 #include "cli/cabinet_listing.h"
 #include "cli/convert_plan.h"
+#include "cli/own_output.h"
 #include "dravlinw.h"
 #include "mail/mailbox_names.h"
 #include "platform/ascii_case.h"
@@ -79,6 +80,23 @@ void PlanCabinet(const ExportSettings& settings, ExportPlan& plan) {
     }
 }
 
+// The files of the mailboxes, those of an earlier export into the same place included: they are
+// never read as sources, so a run never exports its own output (and reports it as no message).
+void LeaveOutOwnOutput(ExportPlan& plan, mail::MailboxFormat format) {
+    OwnOutput output;
+    for (const PlannedMailbox& mailbox : plan.mailboxes) {
+        switch (format) {
+            case mail::MailboxFormat::kMbox: output.AddFile(mailbox.path); break;
+            case mail::MailboxFormat::kEml: output.AddDirectory(mailbox.path, ".eml"); break;
+            case mail::MailboxFormat::kMaildir:
+                for (const char* part : {"tmp", "new", "cur"})
+                    output.AddDirectory(platform::JoinPath(mailbox.path, part));
+                break;
+        }
+    }
+    std::erase_if(plan.jobs, [&](const ExportJob& job) { return !job.notFound && output.Holds(job.source); });
+}
+
 }  // namespace
 
 std::string CheckExportSettings(const ExportSettings& settings) {
@@ -106,6 +124,7 @@ ExportPlan PlanExport(const ExportSettings& settings) {
     ExportPlan plan;
     if (settings.cabinet) {
         PlanCabinet(settings, plan);
+        LeaveOutOwnOutput(plan, FormatOf(settings));
         return plan;
     }
     // "--mbox -": the standard output, as "-o -" is for convert.
@@ -120,6 +139,7 @@ ExportPlan PlanExport(const ExportSettings& settings) {
         }
         AddFiles(plan, 0, files, false, stems);
     }
+    LeaveOutOwnOutput(plan, FormatOf(settings));
     return plan;
 }
 

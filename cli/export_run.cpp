@@ -153,6 +153,32 @@ private:
     bool stop_ = false;
 };
 
+// What was reported of the mailboxes, so that the summary counts only what they keep.
+class MailboxTally {
+public:
+    explicit MailboxTally(const std::vector<std::unique_ptr<mail::Mailbox>>& mailboxes)
+        : mailboxes_(mailboxes), exported_(mailboxes.size()) {}
+
+    void Exported(size_t mailbox) { ++exported_[mailbox]; }
+
+    // A mailbox that cannot be written ends the run: it and every mailbox from `unfinished` on
+    // that is kept whole or not at all keep nothing, and their files no longer count as exported.
+    void Unwritten(StatusLog& log, size_t mailbox, size_t unfinished, const std::string& failure) const {
+        const bool whole = mailboxes_[mailbox]->KeptWhole();
+        log.WriteNote("dravlin: " + failure + (whole ? "; nothing of this run was kept in it" : ""));
+        log.CountUnwritten();
+        size_t lost = whole && mailbox < unfinished ? exported_[mailbox] : 0;
+        for (size_t i = unfinished; i < mailboxes_.size(); ++i) {
+            if (mailboxes_[i]->KeptWhole()) lost += exported_[i];
+        }
+        log.DiscardConverted(lost);
+    }
+
+private:
+    const std::vector<std::unique_ptr<mail::Mailbox>>& mailboxes_;
+    std::vector<size_t> exported_;  // files reported exported, per mailbox
+};
+
 }  // namespace
 
 int ExecuteExport(const ExportPlan& plan, const ExportOptions& options, const StatusTextTable& texts,
@@ -181,6 +207,7 @@ int ExecuteExport(const ExportPlan& plan, const ExportOptions& options, const St
     style.totalFiles = plan.jobs.size();
     StatusLog log(texts, err, style);
     bool unwritable = false;
+    MailboxTally tally(mailboxes);
     ExportRun run(plan, options, mailboxes, engines);
     run.Run([&](const ExportJob& job, JobOutcome& outcome) {
         if (Interrupted()) return false;
@@ -193,22 +220,19 @@ int ExecuteExport(const ExportPlan& plan, const ExportOptions& options, const St
         }
         if (!outcome.failure.empty()) {
             log.Report(job.source, STATUS_WRITE_ERROR);
-            log.WriteNote("dravlin: " + outcome.failure);
-            log.CountUnwritten();
+            tally.Unwritten(log, job.mailbox, 0, outcome.failure);
             unwritable = true;
             return false;
         }
         log.Report(job.source, outcome.status);
+        if (outcome.status == STATUS_OK) tally.Exported(job.mailbox);
         return true;
     });
     // A run that was stopped keeps what it stored; one that could not write keeps nothing more.
-    if (!unwritable) {
-        for (const auto& mailbox : mailboxes) {
-            if (const std::string error = mailbox->Finish(); !error.empty()) {
-                log.WriteNote("dravlin: " + error);
-                log.CountUnwritten();
-                unwritable = true;
-            }
+    for (size_t i = 0; i < mailboxes.size() && !unwritable; ++i) {
+        if (const std::string error = mailboxes[i]->Finish(); !error.empty()) {
+            tally.Unwritten(log, i, i + 1, error);
+            unwritable = true;
         }
     }
     const int signal = InterruptingSignal();

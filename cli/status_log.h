@@ -3,6 +3,7 @@
 // instead, with each error's line printed above it as it happens.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <ostream>
@@ -45,6 +46,9 @@ public:
     void WriteNote(const std::string& line);
     // A destination that could not be written; the files of it that were never tried are no errors.
     void CountUnwritten();
+    // The files reported converted whose output the run did not keep after all (a destination
+    // kept whole or not at all that could not be written): they no longer count as converted.
+    void DiscardConverted(size_t files) { converted_ -= std::min(files, converted_); }
     // "<files> files, <converted> converted, <errors> errors", and ", <n> output files not
     // written" when a destination could not be written.
     void WriteSummary();

@@ -201,12 +201,12 @@ uint16_t ReadForumThread(Engine& engine, InputFile& in, std::vector<MailMessage>
     // may still say which message it answers.
     std::unordered_map<uint32_t, size_t> exported;  // message ID to its place in messages
     engine::ForumThreadMessageHeader message;
-    // A record that cannot be read ends the thread, as in every other export of it.
+    // A record that cannot be read ends the thread, as in every other export of it. A body that
+    // cannot be read leaves its message without text, as the text export shows it without one,
+    // and the file's status is that of the last body read, as the text export reports it.
     while (engine::ReadForumThreadMessageHeader(message, in, kConvertToOem)) {
-        if (engine::ReadThreadBody(engine.buffer1.get(), message, in, kConvertToOem) != STATUS_OK) {
-            status = STATUS_BODY_ERROR;  // this message is lost, the others are not
-            continue;
-        }
+        status = engine::ReadThreadBody(engine.buffer1.get(), message, in, kConvertToOem);
+        if (status != STATUS_OK) engine.buffer1[0] = '\0';
         const auto [known, added] = exported.try_emplace(message.messageId, messages.size());
         if (!added) {
             MailMessage& first = messages[known->second];

@@ -22,9 +22,10 @@ struct ReadSettings {
 
 // The messages of the file at path, appended to messages; the file's status: STATUS_OK,
 // STATUS_NOT_FOUND, STATUS_BAD_FORMAT, STATUS_OPEN_ERROR, STATUS_HEADER_ERROR or
-// STATUS_BODY_ERROR. A file that fails adds no message, except a thread file whose body of
-// one message cannot be read: its other messages are kept and that one is left out. The
-// engine must be initialised; its work buffers are used, its output is not.
+// STATUS_BODY_ERROR. A file that fails adds no message, except a thread file: it keeps every
+// message whose record can be read, one whose body cannot be read without its text, and its
+// status is that of its last body, as the text export's is. The engine must be initialised;
+// its work buffers are used, its output is not.
 uint16_t ReadMailMessages(engine::Engine& engine, const std::string& path, const ReadSettings& settings,
                           std::vector<MailMessage>& messages);
 

@@ -100,14 +100,17 @@ public:
         return true;
     }
 
+    // A file's messages are handed to the system before its status is reported, so that the
+    // file whose messages cannot be written is the one that says so.
     std::string Store(const std::vector<SerializedMessage>& messages, const std::string& /*stem*/) override {
-        for (const SerializedMessage& message : messages) AppendMboxEntry(pending_, message);
-        if (pending_.size() < kFlushSize) return {};
-        return Flush();
+        std::string entries;
+        for (const SerializedMessage& message : messages) AppendMboxEntry(entries, message);
+        if (!file_.Write(entries.data(), entries.size()))
+            return "cannot write " + path_ + ": " + ErrorText(file_.Error());
+        return {};
     }
 
     std::string Finish() override {
-        if (std::string error = Flush(); !error.empty()) return error;
         if (!file_.Commit()) return "cannot write " + path_ + ": " + ErrorText(file_.Error());
         // A folder without messages is still a mailbox: an empty file where none is (an
         // existing one is left as it was, as by a run that writes nothing).
@@ -117,20 +120,11 @@ public:
     }
 
     bool InOrder() const override { return true; }
+    bool KeptWhole() const override { return true; }
 
 private:
-    static constexpr size_t kFlushSize = 1 << 20;
-
-    std::string Flush() {
-        const bool written = file_.Write(pending_.data(), pending_.size());
-        pending_.clear();
-        if (!written) return "cannot write " + path_ + ": " + ErrorText(file_.Error());
-        return {};
-    }
-
     std::string path_;
     platform::OutputFile file_;
-    std::string pending_;
 };
 
 class Maildir : public Mailbox {

@@ -25,6 +25,9 @@ public:
     // Puts the mailbox in place; what went wrong, empty when it is.
     virtual std::string Finish() = 0;
     virtual bool InOrder() const { return false; }
+    // Whether nothing stored is kept unless Finish succeeds (an mbox file); else every message
+    // stored stays where it was stored.
+    virtual bool KeptWhole() const { return false; }
 };
 
 // Opens the mailbox at path: an mbox file is written under a temporary name and replaces path

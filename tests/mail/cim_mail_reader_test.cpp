@@ -262,19 +262,34 @@ TEST_F(MailReader, ThreadMessagesOnceEachWithTheirParents) {
     EXPECT_EQ(messages[0].to.at(0).address, "");
 }
 
-TEST_F(MailReader, ThreadMessageWhoseBodyCannotBeReadIsLeftOutAndTheRestKept) {
-    test::ForumThread thread;
-    thread.messages = {
-        Posting(1, 0, "Ann", "One\r\n"),
-        Posting(2, 0, "Bob", std::string(65504, 'x')),  // longer than any body the engine holds
-        Posting(3, 1, "Cid", "Three\r\n"),
+// A thread keeps every message whose record can be read, and its status is that of its last
+// body, as in the text export: a body that cannot be read leaves only its message's text out.
+TEST_F(MailReader, ThreadMessageWhoseBodyCannotBeReadKeepsItsHeadersAndTheRestIsKept) {
+    const std::string tooLong(65504, 'x');  // longer than any body the engine holds
+    const struct {
+        const char* name;
+        std::vector<test::ThreadMessage> messages;
+        uint16_t status;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"in the middle",
+         {Posting(1, 0, "Ann", "One\r\n"), Posting(2, 0, "Bob", tooLong), Posting(3, 1, "Cid", "Three\r\n")},
+         STATUS_OK,
+         {"One ", "", "Three "}},
+        {"the last", {Posting(1, 0, "Ann", "One\r\n"), Posting(2, 0, "Bob", tooLong)}, STATUS_BODY_ERROR, {"One ", ""}},
     };
-    test::ThreadFile(thread).WriteTo(dir_.File("T.THD"));
-    std::vector<MailMessage> messages;
-    EXPECT_EQ(Read(dir_.File("T.THD"), messages), STATUS_BODY_ERROR);
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0].parts.at(0).content, "One ");
-    EXPECT_EQ(messages[1].parts.at(0).content, "Three ");
+    for (const auto& c : cases) {
+        test::ForumThread thread;
+        thread.messages = c.messages;
+        test::ThreadFile(thread).WriteTo(dir_.File("T.THD"));
+        std::vector<MailMessage> messages;
+        EXPECT_EQ(Read(dir_.File("T.THD"), messages), c.status) << c.name;
+        ASSERT_EQ(messages.size(), c.texts.size()) << c.name;
+        for (size_t i = 0; i < messages.size(); ++i) {
+            EXPECT_EQ(messages[i].parts.at(0).content, c.texts[i]) << c.name << " " << i;
+            EXPECT_EQ(messages[i].from->name, c.messages[i].author) << c.name << " " << i;
+        }
+    }
 }
 
 TEST_F(MailReader, ForumMessageFileJoinsTheDiscussionOfItsThreadFile) {

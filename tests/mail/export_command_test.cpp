@@ -7,7 +7,9 @@
 #include "cli/cabinet_directory.h"
 #include "tests/cli/cabinet_cli_fixtures.h"
 #include "tests/cli/cli_fixtures.h"
+#include "tests/cli/program_run.h"
 #include "tests/support/engine_run.h"
+#include "tests/support/forum_thread_fixture.h"
 
 namespace dravlin::test {
 namespace {
@@ -214,6 +216,130 @@ TEST(ExportCommand, TimeZoneAndAttachmentsFromTheCommandLine) {
     EXPECT_NE(eml.find("Content-Type: image/gif"), std::string::npos) << eml;
     EXPECT_NE(eml.find("R0lGODlh"), std::string::npos) << eml;  // "GIF89a" in base64
 }
+
+size_t FileCount(const std::string& directory) {
+    size_t count = 0;
+    for (const auto& entry : fs::directory_iterator(directory)) count += entry.is_regular_file();
+    return count;
+}
+
+// Whatever the export writes, an earlier export's output into the same place included, is
+// never one of its sources: a run over patterns that match it reports only the CIM file.
+TEST(ExportCommand, TheDestinationIsNeverASource) {
+    const struct {
+        const char* option;
+        const char* destination;
+        std::vector<std::string> sources;
+    } cases[] = {
+        {"--mbox", "out.mbox", {"*"}},
+        {"--eml", ".", {"*.*"}},
+        {"--maildir", "md", {"*.*", "md/cur/*"}},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        WriteArticle(dir.File("A.ART"));
+        std::vector<std::string> args{"export", c.option, dir.File(c.destination)};
+        for (const std::string& source : c.sources) args.push_back(dir.File(source));
+        const std::string expected = dir.File("A.ART") + ": Ok...\n1 file, 1 converted, 0 errors\n";
+        ASSERT_EQ(RunDravlin({"export", c.option, dir.File(c.destination), dir.File("A.ART")}).status, 0) << c.option;
+        const std::map<std::string, std::string> first = Tree(dir.Path());
+        const CliRun again = RunDravlin(args);
+        EXPECT_EQ(again.status, 0) << c.option;
+        EXPECT_EQ(again.err, expected) << c.option;
+        EXPECT_EQ(Tree(dir.Path()), first) << c.option;
+    }
+}
+
+// A damaged thread is reported as convert reports it, and its messages are those that convert
+// shows: every record that can be read, one whose body cannot be read without its text.
+TEST(ExportCommand, ADamagedThreadIsReportedAsConvertReportsIt) {
+    const std::string lastBody = "The third answer.\r\n";
+    ForumThread thread;
+    for (uint32_t id = 1; id <= 3; ++id) {
+        ThreadMessage message;
+        message.id = id;
+        message.body = id == 3 ? lastBody : "Answer " + std::to_string(id) + "\r\n";
+        thread.messages.push_back(message);
+    }
+    const CimWriter whole = ThreadFile(thread);
+    ForumThread firstTwo = thread;
+    firstTwo.messages.pop_back();
+    const size_t lastRecord = ThreadFile(firstTwo).Size();
+    const size_t lastBodyStart = whole.Size() - lastBody.size();
+    ForumThread tooLong = thread;
+    tooLong.messages[1].body = std::string(65504, 'x');
+
+    const struct {
+        const char* name;
+        CimWriter file;
+        const char* status;
+        size_t messages;
+    } cases[] = {
+        {"whole", whole, "Ok...", 3},
+        {"cut in the last body", CimWriter(whole).Truncate(whole.Size() - 4), "Ok...", 3},
+        {"cut in the last record", CimWriter(whole).Truncate(lastRecord + 10), "Ok...", 2},
+        {"cut before the last body", CimWriter(whole).Truncate(lastBodyStart), "Error reading message body...", 3},
+        {"a body too long in the middle", ThreadFile(tooLong), "Ok...", 3},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        c.file.WriteTo(dir.File("T.THD"));
+        const CliRun convert = RunDravlin({"convert", "-o", dir.File("t.txt"), dir.File("T.THD")});
+        const CliRun exported = RunDravlin({"export", "--eml", dir.File("eml"), dir.File("T.THD")});
+        EXPECT_EQ(exported.status, convert.status) << c.name;
+        EXPECT_EQ(exported.err, convert.err) << c.name;
+        EXPECT_EQ(exported.err.substr(0, exported.err.find('\n')), dir.File("T.THD") + ": " + c.status) << c.name;
+        EXPECT_EQ(FileCount(dir.File("eml")), c.messages) << c.name;
+    }
+}
+
+#ifndef _WIN32
+// On a full disk the file whose messages could not be written says so, the run stops there, and
+// the summary counts what the mailbox keeps: an mbox nothing, a directory the files before.
+TEST(ExportCommand, AFullDiskIsReportedAtTheFileThatCouldNotBeWritten) {
+    const struct {
+        const char* option;
+        const char* destination;
+        const char* unwritten;  // the file named in the note
+        const char* kept;       // the note's end and the summary's counts
+        const char* summary;
+        std::vector<std::string> left;  // what the destination's directory holds
+    } cases[] = {
+        {"--mbox",
+         "out.mbox",
+         "out.mbox",
+         "; nothing of this run was kept in it",
+         "2 files, 0 converted, 1 error, 1 output file not written",
+         {"A.PLX", "B.PLX", "C.PLX"}},
+        {"--eml",
+         ".",
+         "B.PLX.eml",
+         "",
+         "2 files, 1 converted, 1 error, 1 output file not written",
+         {"A.PLX", "A.PLX.eml", "B.PLX", "C.PLX"}},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        WriteArticle(dir.File("A.PLX"));
+        WriteArticle(dir.File("B.PLX"), "Long", std::string(30 * 1024, 'x') + "\r\n");
+        WriteArticle(dir.File("C.PLX"));
+        Streams limited;
+        limited.fileSizeLimit = 16 * 1024;
+        const ProgramRun run =
+            RunProgram(dir.Path(), {"export", c.option, c.destination, "-j", "1", "A.PLX", "B.PLX", "C.PLX"}, limited);
+        EXPECT_EQ(run.status, 2) << c.option;
+        EXPECT_EQ(run.err,
+                  std::string("A.PLX: Ok...\nB.PLX: Error writing the output file...\ndravlin: cannot write ") +
+                      (c.option == std::string("--eml") ? "./" : "") + c.unwritten + ": File too large" + c.kept +
+                      "\n" + c.summary + "\n")
+            << c.option;
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(dir.Path())) left.push_back(entry.path().filename().string());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, c.left) << c.option;
+    }
+}
+#endif
 
 TEST(CabinetDirectory, TheCimDirectoryAboveTheCabinetIsAcceptedToo) {
     TempDir dir;
