@@ -122,10 +122,11 @@ private:
                 outcome.passedOver = true;
                 return outcome;
             }
-            for (const mail::MailMessage& message : messages) {
-                outcome.messages.push_back(mail::SerializeMessage(message, options_.zone));
-            }
             mail::Mailbox& mailbox = *mailboxes_[job.mailbox];
+            const mail::Holding holding{mailbox.ScratchDirectory()};
+            for (const mail::MailMessage& message : messages) {
+                outcome.messages.push_back(mail::SerializeMessage(message, options_.zone, holding));
+            }
             if (!mailbox.InOrder()) {
                 outcome.failure = mailbox.Store(outcome.messages, job.stem);
                 outcome.messages.clear();

@@ -1,7 +1,7 @@
 #include "mail/cim_mail_reader.h"
 
-#include <fstream>
-#include <iterator>
+#include <unistd.h>
+
 #include <unordered_map>
 
 #include "dravlinw.h"
@@ -75,17 +75,14 @@ const char* ItemKindText(uint8_t itemType) {
     }
 }
 
-// The file an item names, looked up by its name part in the attachment directory.
-std::optional<std::string> ReadAttachment(const ReadSettings& settings, std::string_view itemPath) {
+// The file an item names, looked up by its name part in the attachment directory: one that can
+// be read. Its bytes are read only as the message is written.
+std::optional<std::string> FindAttachment(const ReadSettings& settings, std::string_view itemPath) {
     const std::string_view name = DosNamePart(itemPath);
     if (!settings.attachmentDirectory || name.empty()) return std::nullopt;
-    const std::string path = platform::ResolvePathInDirectory(*settings.attachmentDirectory, name);
-    if (!platform::IsRegularFile(path)) return std::nullopt;
-    std::ifstream file(path, std::ios::binary);
-    if (!file.is_open()) return std::nullopt;
-    std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad()) return std::nullopt;
-    return bytes;
+    std::string path = platform::ResolvePathInDirectory(*settings.attachmentDirectory, name);
+    if (!platform::IsRegularFile(path) || ::access(path.c_str(), R_OK) != 0) return std::nullopt;
+    return path;
 }
 
 // A file sent with an e-mail: attached when it is found, else named in a note.
@@ -95,8 +92,8 @@ MailPart ItemPart(const ReadSettings& settings, const engine::ContentsItem& item
     if (type == nullptr) {
         return TextPart("[Item of unknown type " + std::to_string(item.itemType) + ": " + path + "]\n");
     }
-    if (std::optional<std::string> bytes = ReadAttachment(settings, item.pathName.text)) {
-        return MailPart{MailPart::Kind::kAttachment, type, std::string(DosNamePart(path)), std::move(*bytes)};
+    if (std::optional<std::string> file = FindAttachment(settings, item.pathName.text)) {
+        return MailPart{MailPart::Kind::kAttachment, type, std::string(DosNamePart(path)), "", std::move(*file)};
     }
     return TextPart(std::string("[") + ItemKindText(item.itemType) + " not found: " + path + "]\n");
 }

@@ -27,6 +27,9 @@ struct MailPart {
     std::string contentType;  // of an attachment: "image/gif", ...
     std::string fileName;     // of an attachment, UTF-8
     std::string content;      // text in UTF-8, or the attachment's bytes
+    // Of an attachment: the file that holds its bytes, read as the message is written, so that
+    // a file of any size takes no more memory than a small one; content is then empty.
+    std::string filePath = {};
 };
 
 struct MailMessage {

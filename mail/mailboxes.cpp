@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -38,26 +39,114 @@ std::string MakeDirectory(const std::string& path) {
            (error ? error.message() : std::string("a file of that name exists"));
 }
 
+// Hands the message's bytes to put(data, size), which answers the host's error number (0 when
+// they are written): at once when they are in memory, else a block at a time from the held file,
+// so that a message of any size takes a block of memory. 0, or the first error.
+template <typename Put>
+int PutMessage(const SerializedMessage& message, Put put) {
+    if (!message.held.IsHeld()) return put(message.bytes.data(), message.bytes.size());
+    std::string block(size_t{1} << 20, '\0');
+    const uint64_t size = message.held.Size();
+    for (uint64_t done = 0; done < size;) {
+        const ssize_t got =
+            ::pread(message.held.Descriptor(), block.data(),
+                    static_cast<size_t>(std::min<uint64_t>(block.size(), size - done)), static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return got < 0 ? errno : EIO;
+        if (const int error = put(block.data(), static_cast<size_t>(got)); error != 0) return error;
+        done += static_cast<uint64_t>(got);
+    }
+    return 0;
+}
+
 // A file written whole, or not at all, under its final name.
-std::string WriteWhole(const std::string& path, const std::string& bytes) {
+std::string WriteWhole(const std::string& path, const SerializedMessage& message) {
     platform::OutputFile file;
     if (!file.Open(path, false)) return "cannot write " + path + ": " + ErrorText(file.Error());
-    if (!file.Write(bytes.data(), bytes.size()) || !file.Commit()) {
-        return "cannot write " + path + ": " + ErrorText(file.Error());
-    }
+    const int failure = PutMessage(
+        message, [&file](const char* data, size_t size) { return file.Write(data, size) ? 0 : file.Error(); });
+    if (failure != 0) return "cannot write " + path + ": " + ErrorText(failure);
+    if (!file.Commit()) return "cannot write " + path + ": " + ErrorText(file.Error());
     return {};
 }
 
-// Writes every byte; the host's error number, 0 when all is written.
-int WriteAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return put < 0 ? errno : ENOSPC;
-        done += static_cast<size_t>(put);
+// Writes every byte of the message; the host's error number, 0 when all is written.
+int WriteAll(int fd, const SerializedMessage& message) {
+    return PutMessage(message, [fd](const char* data, size_t size) {
+        size_t done = 0;
+        while (done < size) {
+            const ssize_t put = ::write(fd, data + done, size - done);
+            if (put < 0 && errno == EINTR) continue;
+            if (put <= 0) return put < 0 ? errno : ENOSPC;
+            done += static_cast<size_t>(put);
+        }
+        return 0;
+    });
+}
+
+// Escapes the lines of a message for mboxrd, piece by piece: every line that begins with any
+// number of '>' and "From " gets one more '>'. Only a line's first bytes decide, so a line is
+// held back only until they are known.
+class MboxrdEscaper {
+public:
+    void Append(std::string& out, std::string_view text) {
+        while (!text.empty()) {
+            if (!atLineStart_) {
+                const size_t end = text.find('\n');
+                const size_t take = end == std::string_view::npos ? text.size() : end + 1;
+                out.append(text.substr(0, take));
+                last_ = text[take - 1];
+                atLineStart_ = end != std::string_view::npos;
+                text.remove_prefix(take);
+                continue;
+            }
+            head_ += text.front();
+            text.remove_prefix(1);
+            const size_t quotes = head_.find_first_not_of('>');
+            if (quotes == std::string::npos) continue;
+            const std::string_view rest = std::string_view(head_).substr(quotes);
+            constexpr std::string_view kFrom = "From ";
+            if (rest.size() < kFrom.size() && kFrom.starts_with(rest)) continue;
+            if (rest == kFrom) out += '>';
+            out += head_;
+            last_ = head_.back();
+            atLineStart_ = last_ == '\n';
+            head_.clear();
+        }
     }
-    return 0;
+
+    // The rest of the message, which then ends with a line feed.
+    void Finish(std::string& out) {
+        out += head_;
+        if (!head_.empty()) last_ = head_.back();
+        head_.clear();
+        if (last_ != '\n') out += '\n';
+    }
+
+private:
+    bool atLineStart_ = true;
+    char last_ = '\n';
+    std::string head_;
+};
+
+// The message as an mboxrd entry, ended by an empty line, handed to put a block at a time (see
+// PutMessage).
+template <typename Put>
+int PutMboxEntry(const SerializedMessage& message, Put put) {
+    constexpr size_t kBlock = size_t{1} << 20;
+    std::string out = MboxFromLine(message) + "\n";
+    MboxrdEscaper escaper;
+    const int failure = PutMessage(message, [&](const char* data, size_t size) {
+        escaper.Append(out, std::string_view(data, size));
+        if (out.size() < kBlock) return 0;
+        const int error = put(out.data(), out.size());
+        out.clear();
+        return error;
+    });
+    if (failure != 0) return failure;
+    if (message.held.IsHeld() || !message.bytes.empty()) escaper.Finish(out);
+    out += '\n';
+    return put(out.data(), out.size());
 }
 
 enum class Placed { kDone, kNameTaken, kNoUnnamedFiles, kFailed };
@@ -65,10 +154,10 @@ enum class Placed { kDone, kNameTaken, kNoUnnamedFiles, kFailed };
 // A file that appears under its name only when it is whole: written into an unnamed file of its
 // directory and then linked to the name, which no other file has, so that nothing is replaced.
 // Unlike a rename this takes no lock of the whole file system, so many are placed side by side.
-Placed PlaceWhole(const std::string& path, const std::string& bytes, std::string& error) {
+Placed PlaceWhole(const std::string& path, const SerializedMessage& message, std::string& error) {
     const int fd = platform::CreateUnnamedFile(std::string(path, 0, platform::DirectoryPartLength(path)), 0666);
     if (fd < 0) return Placed::kNoUnnamedFiles;
-    if (const int failure = WriteAll(fd, bytes); failure != 0) {
+    if (const int failure = WriteAll(fd, message); failure != 0) {
         ::close(fd);
         error = "cannot write " + path + ": " + ErrorText(failure);
         return Placed::kFailed;
@@ -103,10 +192,11 @@ public:
     // A file's messages are handed to the system before its status is reported, so that the
     // file whose messages cannot be written is the one that says so.
     std::string Store(const std::vector<SerializedMessage>& messages, const std::string& /*stem*/) override {
-        std::string entries;
-        for (const SerializedMessage& message : messages) AppendMboxEntry(entries, message);
-        if (!file_.Write(entries.data(), entries.size()))
-            return "cannot write " + path_ + ": " + ErrorText(file_.Error());
+        for (const SerializedMessage& message : messages) {
+            const int failure = PutMboxEntry(
+                message, [this](const char* data, size_t size) { return file_.Write(data, size) ? 0 : file_.Error(); });
+            if (failure != 0) return "cannot write " + path_ + ": " + ErrorText(failure);
+        }
         return {};
     }
 
@@ -121,6 +211,9 @@ public:
 
     bool InOrder() const override { return true; }
     bool KeptWhole() const override { return true; }
+    std::string ScratchDirectory() const override {
+        return std::string(path_, 0, platform::DirectoryPartLength(path_));
+    }
 
 private:
     std::string path_;
@@ -157,9 +250,9 @@ public:
             const std::string final =
                 platform::JoinPath(platform::JoinPath(path_, "cur"), name + (message.seen ? ":2,S" : ":2,"));
             std::string error;
-            const Placed placed = PlaceWhole(final, message.bytes, error);
+            const Placed placed = PlaceWhole(final, message, error);
             if (placed == Placed::kNoUnnamedFiles) {
-                error = Deliver(platform::JoinPath(platform::JoinPath(path_, "tmp"), name), final, message.bytes);
+                error = Deliver(platform::JoinPath(platform::JoinPath(path_, "tmp"), name), final, message);
             }
             if (!error.empty()) return error;
         }
@@ -167,16 +260,18 @@ public:
     }
 
     std::string Finish() override { return {}; }
+    std::string ScratchDirectory() const override { return platform::JoinPath(path_, "tmp"); }
 
 private:
     // The Maildir way: written in tmp/, then moved into cur/.
-    static std::string Deliver(const std::string& temporary, const std::string& final, const std::string& bytes) {
+    static std::string Deliver(const std::string& temporary, const std::string& final,
+                               const SerializedMessage& message) {
         // Removed by a signal that ends the program while the file is in tmp/.
         platform::PendingName pending;
         pending.Set(temporary);
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (fd < 0) return "cannot write " + temporary + ": " + ErrorText(errno);
-        int failure = WriteAll(fd, bytes);
+        int failure = WriteAll(fd, message);
         if (::close(fd) != 0 && failure == 0 && errno != EINTR) failure = errno;
         if (failure == 0 && ::rename(temporary.c_str(), final.c_str()) != 0) failure = errno;
         if (failure == 0) return {};
@@ -203,11 +298,11 @@ public:
             if (messages.size() > 1) std::snprintf(number, sizeof number, ".%03zu", i + 1);
             const std::string path = platform::JoinPath(path_, stem + number + ".eml");
             std::string error;
-            const Placed placed = PlaceWhole(path, messages[i].bytes, error);
+            const Placed placed = PlaceWhole(path, messages[i], error);
             // A file of an earlier export is replaced, whole or not at all; a CIM file never.
             if (placed == Placed::kNameTaken || placed == Placed::kNoUnnamedFiles) {
                 if (std::string refusal = CimFileRefusal(path); !refusal.empty()) return refusal;
-                error = WriteWhole(path, messages[i].bytes);
+                error = WriteWhole(path, messages[i]);
             }
             if (!error.empty()) return error;
         }
@@ -215,6 +310,7 @@ public:
     }
 
     std::string Finish() override { return {}; }
+    std::string ScratchDirectory() const override { return path_; }
 
 private:
     std::string path_;
@@ -262,19 +358,10 @@ std::string MboxFromLine(const SerializedMessage& message) {
 }
 
 void AppendMboxEntry(std::string& mbox, const SerializedMessage& message) {
-    mbox += MboxFromLine(message);
-    mbox += '\n';
-    std::string_view rest(message.bytes);
-    while (!rest.empty()) {
-        const size_t end = rest.find('\n');
-        const std::string_view line = rest.substr(0, end == std::string_view::npos ? rest.size() : end + 1);
-        const size_t quotes = line.find_first_not_of('>');
-        if (quotes != std::string_view::npos && line.substr(quotes).starts_with("From ")) mbox += '>';
-        mbox += line;
-        rest.remove_prefix(line.size());
-    }
-    if (!message.bytes.empty() && message.bytes.back() != '\n') mbox += '\n';
-    mbox += '\n';
+    PutMboxEntry(message, [&mbox](const char* data, size_t size) {
+        mbox.append(data, size);
+        return 0;
+    });
 }
 
 }  // namespace dravlin::mail

@@ -28,6 +28,9 @@ public:
     // Whether nothing stored is kept unless Finish succeeds (an mbox file); else every message
     // stored stays where it was stored.
     virtual bool KeptWhole() const { return false; }
+    // Where a message too large for memory is held until it is stored: on the mailbox's own
+    // file system, which must take it anyway.
+    virtual std::string ScratchDirectory() const = 0;
 };
 
 // Opens the mailbox at path: an mbox file is written under a temporary name and replaces path

@@ -1,14 +1,21 @@
 #include "mail/mime_writer.h"
 
+#include <fcntl.h>
 #include <gmime/gmime.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 
 #include "mail/header_text.h"
 #include "mail/mail_addresses.h"
+#include "platform/temporary_files.h"
 
 namespace dravlin::mail {
 namespace {
@@ -59,6 +66,23 @@ OwnedDateTime DateTimeOf(const engine::CimDateTime& date, const TimeZone& zone) 
     return OwnedDateTime(g_date_time_to_timezone(utc.get(), zone.Get()));
 }
 
+std::runtime_error AttachmentError(const std::string& path) {
+    return std::runtime_error("cannot read " + path + ": " + std::strerror(errno != 0 ? errno : EIO));
+}
+
+struct FileDescriptor {
+    int fd = -1;
+    ~FileDescriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+FileDescriptor OpenAttachment(const std::string& path) {
+    FileDescriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (file.fd < 0) throw AttachmentError(path);
+    return file;
+}
+
 // The first 32 hexadecimal digits of a SHA-1 over everything that makes a message what it
 // is, each field preceded by its length so that no two messages share the input. It names
 // messages, it guards nothing: the fast digest will do.
@@ -94,7 +118,25 @@ std::string Fingerprint(const MailMessage& message) {
     for (const MailPart& part : message.parts) {
         add(part.contentType);
         add(part.fileName);
-        add(part.content);
+        if (part.filePath.empty()) {
+            add(part.content);
+            continue;
+        }
+        // The file's bytes as the field, read a block at a time.
+        const FileDescriptor file = OpenAttachment(part.filePath);
+        struct stat info {};
+        if (::fstat(file.fd, &info) != 0) throw AttachmentError(part.filePath);
+        const std::string length = std::to_string(info.st_size) + ":";
+        g_checksum_update(checksum, reinterpret_cast<const guchar*>(length.data()), static_cast<gssize>(length.size()));
+        std::string block(size_t{1} << 16, '\0');
+        off_t done = 0;
+        while (done < info.st_size) {
+            const ssize_t got = ::read(file.fd, block.data(), block.size());
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) throw AttachmentError(part.filePath);
+            g_checksum_update(checksum, reinterpret_cast<const guchar*>(block.data()), got);
+            done += got;
+        }
     }
     const std::string hex(g_checksum_get_string(checksum), 32);
     g_checksum_free(checksum);
@@ -125,7 +167,8 @@ std::string PhraseOf(const std::string& name) {
 
 InternetAddress* NewMailbox(const MailAddress& address) {
     const std::string name = PhraseOf(address.name);
-    InternetAddress* made = internet_address_mailbox_new(name.empty() ? nullptr : name.c_str(), address.address.c_str());
+    InternetAddress* made =
+        internet_address_mailbox_new(name.empty() ? nullptr : name.c_str(), address.address.c_str());
     internet_address_set_charset(made, kCharset);
     return made;
 }
@@ -163,10 +206,21 @@ void SetTextHeader(GMimeObject* object, const char* name, const std::string& val
                                 raw.c_str());
 }
 
+void SetContent(GMimePart* part, GMimeStream* stream) {
+    Owned<GMimeDataWrapper> wrapper(g_mime_data_wrapper_new_with_stream(stream, GMIME_CONTENT_ENCODING_DEFAULT));
+    g_mime_part_set_content(part, wrapper.get());
+}
+
 void SetContent(GMimePart* part, const std::string& content) {
     Owned<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(content.data(), content.size()));
-    Owned<GMimeDataWrapper> wrapper(g_mime_data_wrapper_new_with_stream(stream.get(), GMIME_CONTENT_ENCODING_DEFAULT));
-    g_mime_part_set_content(part, wrapper.get());
+    SetContent(part, stream.get());
+}
+
+// An attachment's content, read from its file block by block as the message is written.
+void SetContentFromFile(GMimePart* part, const std::string& path) {
+    FileDescriptor file = OpenAttachment(path);
+    Owned<GMimeStream> stream(g_mime_stream_fs_new(std::exchange(file.fd, -1)));  // the stream closes it
+    SetContent(part, stream.get());
 }
 
 // The transfer encoding of a text part as GMime would choose it; none where GMime must look.
@@ -220,7 +274,11 @@ Owned<GMimeObject> NewPart(const MailPart& part) {
     const size_t slash = part.contentType.find('/');
     GMimePart* attachment = g_mime_part_new_with_type(part.contentType.substr(0, slash).c_str(),
                                                       part.contentType.substr(slash + 1).c_str());
-    SetContent(attachment, part.content);
+    if (part.filePath.empty()) {
+        SetContent(attachment, part.content);
+    } else {
+        SetContentFromFile(attachment, part.filePath);
+    }
     g_mime_object_set_disposition(GMIME_OBJECT(attachment), GMIME_DISPOSITION_ATTACHMENT);
     g_mime_part_set_content_encoding(attachment, GMIME_CONTENT_ENCODING_BASE64);
     SetFileName(attachment, part.contentType, part.fileName);
@@ -243,6 +301,43 @@ std::string Bracketed(const std::string& id) {
     return "<" + id + ">";
 }
 
+// At most how many bytes the message takes: base64 makes four of three, quoted-printable at
+// most three of one, and the headers are far below the margin.
+uint64_t LargestSize(const MailMessage& message) {
+    uint64_t size = 64 * 1024;
+    for (const MailPart& part : message.parts) {
+        uint64_t content = part.content.size();
+        struct stat info {};
+        if (!part.filePath.empty() && ::stat(part.filePath.c_str(), &info) == 0)
+            content = static_cast<uint64_t>(info.st_size);
+        size += content * 3 + 1024;
+    }
+    return size;
+}
+
+// The message written into a held file in the directory.
+HeldFile WriteHeld(GMimeObject* message, const std::string& directory) {
+    // Beside the mailbox where it can be, else where the system keeps temporary files (a mailbox
+    // that is a device or the standard output has no directory to write in).
+    std::string place = directory;
+    int fd = place.empty() ? -1 : platform::CreateScratchFile(place);
+    if (fd < 0) fd = platform::CreateScratchFile(place = g_get_tmp_dir());
+    if (fd < 0) throw std::runtime_error("cannot write a temporary file in " + place + ": " + std::strerror(errno));
+    // The stream closes the file unless it is written whole.
+    Owned<GMimeStream> stream(g_mime_stream_fs_new(fd));
+    errno = 0;
+    const ssize_t written = g_mime_object_write_to_stream(message, nullptr, stream.get());
+    if (written < 0 || g_mime_stream_flush(stream.get()) != 0) {
+        throw std::runtime_error("cannot write a temporary file in " + place + ": " +
+                                 std::strerror(errno != 0 ? errno : EIO));
+    }
+    // What GMime answers is not always the count of bytes written: the file knows it.
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) throw std::runtime_error("cannot write a temporary file in " + place);
+    g_mime_stream_fs_set_owner(GMIME_STREAM_FS(stream.get()), FALSE);
+    return HeldFile(fd, static_cast<uint64_t>(info.st_size));
+}
+
 }  // namespace
 
 void TimeZone::Release::operator()(GTimeZone* zone) const {
@@ -259,7 +354,15 @@ std::optional<TimeZone> TimeZone::Named(const std::string& identifier) {
     return TimeZone(zone);
 }
 
-SerializedMessage SerializeMessage(const MailMessage& mail, const TimeZone& zone) {
+HeldFile::HeldFile(int fd, uint64_t size)
+    : file_(new int(fd),
+            [](const int* held) {
+                ::close(*held);
+                delete held;
+            }),
+      size_(size) {}
+
+SerializedMessage SerializeMessage(const MailMessage& mail, const TimeZone& zone, const Holding& holding) {
     InitGMime();
     const std::string fingerprint = Fingerprint(mail);
     Owned<GMimeMessage> message(g_mime_message_new(FALSE));
@@ -295,6 +398,10 @@ SerializedMessage SerializeMessage(const MailMessage& mail, const TimeZone& zone
     for (const auto& [name, value] : mail.extraHeaders) SetTextHeader(object, name.c_str(), value);
     g_mime_message_set_mime_part(message.get(), NewBody(mail, fingerprint).get());
 
+    if (LargestSize(mail) > holding.memoryLimit) {
+        result.held = WriteHeld(object, holding.directory);
+        return result;
+    }
     Owned<GMimeStream> stream(g_mime_stream_mem_new());
     g_mime_object_write_to_stream(object, nullptr, stream.get());
     GByteArray* bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(stream.get()));

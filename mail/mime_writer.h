@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "mail/mail_message.h"
 
@@ -32,15 +33,41 @@ private:
     std::shared_ptr<GTimeZone> zone_;
 };
 
+// The bytes of a message too large to be held in memory: a private file that no name leads to,
+// closed with the last copy of the message.
+class HeldFile {
+public:
+    HeldFile() = default;
+    // Takes the descriptor over.
+    HeldFile(int fd, uint64_t size);
+
+    bool IsHeld() const { return file_ != nullptr; }
+    int Descriptor() const { return file_ ? *file_ : -1; }
+    uint64_t Size() const { return size_; }
+
+private:
+    std::shared_ptr<const int> file_;
+    uint64_t size_ = 0;
+};
+
+// Where a message is written: in memory, or, when it may be larger than the limit, into a held
+// file in the directory (the mailbox's own, so the file system that takes the mailbox takes it).
+struct Holding {
+    std::string directory;  // empty: the system's directory for temporary files
+    uint64_t memoryLimit = uint64_t{8} << 20;
+};
+
 struct SerializedMessage {
-    std::string bytes;        // the whole message, lines ended by LF
+    std::string bytes;        // the whole message, lines ended by LF, unless it is held
+    HeldFile held;            // the whole message when it is too large for memory
     std::string fingerprint;  // 32 hexadecimal digits that only this content gives
     bool seen = false;
     std::string envelopeSender;       // the sender's address, for the "From " line of an mbox
     std::optional<int64_t> unixTime;  // of the Date header, when there is one
 };
 
-// The message's bytes; a message without a Message-ID gets one made from its content.
-SerializedMessage SerializeMessage(const MailMessage& message, const TimeZone& zone);
+// The message's bytes; a message without a Message-ID gets one made from its content. Throws
+// std::runtime_error when a held file cannot be written or an attachment's file read.
+SerializedMessage SerializeMessage(const MailMessage& message, const TimeZone& zone, const Holding& holding = {});
 
 }  // namespace dravlin::mail

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/paths.h"
+
 namespace dravlin::platform {
 
 int CreateUnnamedFile(const std::string& directory, mode_t mode) {
@@ -22,6 +24,26 @@ int CreateUnnamedFile(const std::string& directory, mode_t mode) {
     (void)mode;
     return -1;
 #endif
+}
+
+int CreateScratchFile(const std::string& directory) {
+    const std::string place = directory.empty() ? "." : directory;
+#ifdef O_TMPFILE
+    const int unnamed = ::open(place.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (unnamed >= 0) return unnamed;
+#endif
+    PendingName pending;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = HiddenTemporaryName(JoinPath(place, "scratch"), NAME_MAX);
+        pending.Set(name);
+        const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::unlink(name.c_str());
+            return fd;
+        }
+        if (errno != EEXIST) return -1;
+    }
+    return -1;
 }
 
 int LinkUnnamedFile(int fd, const std::string& path) {

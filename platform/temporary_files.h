@@ -20,6 +20,11 @@ int CreateUnnamedFile(const std::string& directory, mode_t mode);
 // error number (EEXIST when the name is taken).
 int LinkUnnamedFile(int fd, const std::string& path);
 
+// A private file (readable and writable by its owner only) in directory, open for reading and
+// writing, that no name leads to: an unnamed file where the host has them, else one made under a
+// hidden pending name and removed at once. -1 with errno set when none can be made.
+int CreateScratchFile(const std::string& directory);
+
 // A name that a file of the run holds only for a while. Set before the file is made under it,
 // cleared once the file is renamed or removed. Safe to use from several threads.
 struct PendingSlot;

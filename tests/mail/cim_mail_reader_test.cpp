@@ -158,7 +158,9 @@ TEST_F(MailReader, EMailItemsInOrderAttachedWhenFoundElseNamed) {
     EXPECT_EQ(parts[1].kind, MailPart::Kind::kAttachment);
     EXPECT_EQ(parts[1].contentType, "image/gif");
     EXPECT_EQ(parts[1].fileName, "Q3CHART.GIF");
-    EXPECT_EQ(parts[1].content, std::string("GIF89a\0\x01", 8));
+    // Found by its name in any case, and read only as the message is written.
+    EXPECT_EQ(parts[1].content, "");
+    EXPECT_EQ(test::ReadFile(parts[1].filePath), std::string("GIF89a\0\x01", 8));
     EXPECT_EQ(parts[2].kind, MailPart::Kind::kText);
     EXPECT_EQ(parts[2].content, "[Binary file not found: C:\\CIM\\DOWNLOAD\\Q3BUDGET.XLS]\n");
     EXPECT_EQ(parts[3].content, "Joined paragraph ");

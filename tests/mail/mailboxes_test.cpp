@@ -1,12 +1,14 @@
 #include "mail/mailboxes.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <set>
 
 #include "mail/mailbox_names.h"
+#include "platform/temporary_files.h"
 #include "tests/support/engine_run.h"
 
 namespace dravlin::mail {
@@ -46,6 +48,35 @@ TEST(Mbox, FromLinesEscapedAsMboxrd) {
                             c.stored + "\n")
             << c.body;
     }
+}
+
+// The message's bytes in a held file of its own, as the writer holds a message too large for memory.
+HeldFile HeldCopy(const std::string& directory, const std::string& bytes) {
+    const int fd = platform::CreateScratchFile(directory);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    return HeldFile(fd, bytes.size());
+}
+
+// A held message is stored as the same message in memory is, its lines escaped across the
+// blocks in which it is read (a "From " line begins one byte before the second block).
+TEST(Mailboxes, AHeldMessageIsStoredAsTheSameMessageInMemory) {
+    TempDir dir;
+    const std::string bytes = "Subject: x\n\n" + std::string((1 << 20) - 14, 'a') + "\nFrom b\n>From c\nFrom";
+    const SerializedMessage inMemory = Message(bytes);
+    SerializedMessage held = Message("");
+    held.held = HeldCopy(dir.Path(), bytes);
+    std::string expected, stored;
+    AppendMboxEntry(expected, inMemory);
+    AppendMboxEntry(stored, held);
+    EXPECT_EQ(stored, expected);
+    EXPECT_NE(expected.find("a\n>From b\n>>From c\nFrom\n\n"), std::string::npos);
+
+    std::string error;
+    const std::unique_ptr<Mailbox> eml = OpenMailbox(MailboxFormat::kEml, dir.File("eml"), false, error);
+    ASSERT_TRUE(eml) << error;
+    EXPECT_EQ(eml->Store({held}, "X"), "");
+    EXPECT_EQ(ReadFile(dir.File("eml/X.eml")), bytes);
 }
 
 TEST(Mbox, FromLineNamesTheSenderOrTheMailSystem) {

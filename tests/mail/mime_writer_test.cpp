@@ -2,11 +2,16 @@
 
 #include <gmime/gmime.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
 
 #include "mail/header_text.h"
 #include "mail/mail_addresses.h"
+#include "tests/support/engine_run.h"
 
 namespace dravlin::mail {
 namespace {
@@ -95,7 +100,8 @@ std::vector<std::string> HeaderNames(const std::string& bytes) {
     std::vector<std::string> names;
     const std::string block = HeaderBlock(bytes);
     for (size_t start = 0; start < block.size(); start = block.find('\n', start) + 1) {
-        if (block[start] != ' ' && block[start] != '\t') names.push_back(block.substr(start, block.find(':', start) - start));
+        if (block[start] != ' ' && block[start] != '\t')
+            names.push_back(block.substr(start, block.find(':', start) - start));
     }
     return names;
 }
@@ -107,7 +113,8 @@ void ExpectPlainHeaderLines(const std::string& bytes, const std::string& context
         const auto c = static_cast<unsigned char>(block[i]);
         const bool folding = c == '\t' && i > 0 && block[i - 1] == '\n';
         EXPECT_TRUE(c == '\n' || folding || (c >= 0x20 && c < 0x7F))
-            << context << ": byte " << int(c) << " at " << i << " in\n" << block;
+            << context << ": byte " << int(c) << " at " << i << " in\n"
+            << block;
     }
 }
 
@@ -154,7 +161,8 @@ TEST(MimeWriter, NoCabinetTextAddsRemovesOrBreaksAHeader) {
         "DEL\x7F",
         "=?utf-8?q?a=0D=0ABcc:_victim@example.org?=",
         "word=?utf-8?b?QUJD?=word and =?iso-8859-1?q?caf=E9?=",
-        "Ren\xC3\xA9" "e Dupont",
+        "Ren\xC3\xA9"
+        "e Dupont",
         "\"quoted\" <angle> (paren), ; : @ \\ [x]",
         "",
         "   ",
@@ -216,6 +224,53 @@ TEST(MimeWriter, NoCabinetTextAddsRemovesOrBreaksAHeader) {
         EXPECT_EQ(internet_address_list_length(to), shown.empty() ? 1 : 2) << context;
         EXPECT_EQ(parsed.Addresses(GMIME_ADDRESS_TYPE_BCC), "") << context;
     }
+}
+
+// The bytes of a message, wherever they are held.
+std::string BytesOf(const SerializedMessage& message) {
+    if (!message.held.IsHeld()) return message.bytes;
+    std::string bytes(message.held.Size(), '\0');
+    EXPECT_EQ(::pread(message.held.Descriptor(), bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+    return bytes;
+}
+
+// An attachment read from its file as the message is written, and a message written into a
+// held file, give the bytes of the message made in memory.
+TEST(MimeWriter, StreamedAttachmentsAndHeldMessagesGiveTheBytesMadeInMemory) {
+    test::TempDir dir;
+    std::string content;
+    for (int i = 0; i < 5000; ++i) content += static_cast<char>(i * 7);
+    std::ofstream(dir.File("chart.gif"), std::ios::binary) << content;
+    MailMessage inMemory = Sample();
+    inMemory.parts.push_back(MailPart{MailPart::Kind::kAttachment, "image/gif", "chart.gif", content});
+    MailMessage fromFile = Sample();
+    fromFile.parts.push_back(
+        MailPart{MailPart::Kind::kAttachment, "image/gif", "chart.gif", "", dir.File("chart.gif")});
+    const SerializedMessage expected = SerializeMessage(inMemory, Zone("UTC"));
+    ASSERT_FALSE(expected.held.IsHeld());
+    ASSERT_NE(expected.bytes.find("Content-Transfer-Encoding: base64"), std::string::npos);
+
+    const struct {
+        const char* name;
+        const MailMessage& mail;
+        Holding holding;
+    } cases[] = {
+        {"read from its file", fromFile, {}},
+        {"held", inMemory, {dir.Path(), 0}},
+        {"read from its file and held", fromFile, {dir.Path(), 0}},
+    };
+    for (const auto& c : cases) {
+        const SerializedMessage message = SerializeMessage(c.mail, Zone("UTC"), c.holding);
+        EXPECT_EQ(message.held.IsHeld(), c.holding.memoryLimit == 0) << c.name;
+        EXPECT_EQ(BytesOf(message), expected.bytes) << c.name;
+        EXPECT_EQ(message.fingerprint, expected.fingerprint) << c.name;
+    }
+    // A held file has no name that a signal could leave behind.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+
+    // An attachment that can no longer be read is an error, never a message without it.
+    std::filesystem::remove(dir.File("chart.gif"));
+    EXPECT_THROW(SerializeMessage(fromFile, Zone("UTC")), std::runtime_error);
 }
 
 TEST(MimeWriter, AttachmentNamesAreOneParameterThatDecodesToTheName) {
