@@ -1,18 +1,49 @@
 // Writes the benchmark cabinet: make_bench_cabinet [--seed N] [--messages N] DIR
+// or one e-mail with a large file sent with it: make_bench_cabinet --attachment MB DIR
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <random>
 #include <string>
 
+#include "tests/support/email_fixture.h"
 #include "tools/bench_cabinet/bench_cabinet.h"
 
 namespace {
 
 int Usage() {
     std::cerr << "usage: make_bench_cabinet [--seed N] [--messages N] DIR\n"
-                 "  writes DIR/BASKET.IN, DIR/BASKET.OUT and DIR/CABINET (CABINET.DAT and its folders)\n";
+                 "  writes DIR/BASKET.IN, DIR/BASKET.OUT and DIR/CABINET (CABINET.DAT and its folders)\n"
+                 "       make_bench_cabinet [--seed N] --attachment MB DIR\n"
+                 "  writes DIR/BIG.PLX, an e-mail that sent DIR/files/BIG.BIN, MB megabytes of random bytes\n";
     return 2;
+}
+
+// An e-mail and the file it sent: random bytes, which no transfer encoding makes smaller.
+void WriteAttachmentMail(const std::string& root, unsigned long long seed, unsigned long long megabytes) {
+    std::filesystem::create_directories(root + "/files");
+    std::ofstream file(root + "/files/BIG.BIN", std::ios::binary);
+    std::mt19937_64 random(seed);
+    std::string block(1 << 20, '\0');
+    for (unsigned long long i = 0; i < megabytes; ++i) {
+        for (size_t at = 0; at < block.size(); at += 8) {
+            const uint64_t word = random();
+            std::memcpy(block.data() + at, &word, 8);
+        }
+        file.write(block.data(), static_cast<std::streamsize>(block.size()));
+    }
+    if (!file.flush()) throw std::runtime_error("cannot write " + root + "/files/BIG.BIN");
+    dravlin::test::EMailFixture mail;
+    mail.primary = {{"Bob", "70000,2", 0}};
+    dravlin::test::EMailItem item;
+    item.itemType = 3;  // a binary file
+    item.size = static_cast<uint32_t>(megabytes << 20);
+    item.pathName = "C:\\CIM\\DOWNLOAD\\BIG.BIN";
+    mail.items = {item};
+    mail.WriteTo(root + "/BIG.PLX");
 }
 
 bool ParseNumber(const char* text, unsigned long long& value) {
@@ -24,7 +55,7 @@ bool ParseNumber(const char* text, unsigned long long& value) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    unsigned long long seed = 1, messages = 20000;
+    unsigned long long seed = 1, messages = 20000, attachment = 0;
     std::string root;
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
@@ -32,6 +63,8 @@ int main(int argc, char** argv) {
             if (!ParseNumber(argv[++i], seed)) return Usage();
         } else if (std::strcmp(argv[i], "--messages") == 0 && hasValue) {
             if (!ParseNumber(argv[++i], messages) || messages == 0) return Usage();
+        } else if (std::strcmp(argv[i], "--attachment") == 0 && hasValue) {
+            if (!ParseNumber(argv[++i], attachment) || attachment == 0 || attachment >= 4096) return Usage();
         } else if (argv[i][0] != '-' && root.empty()) {
             root = argv[i];
         } else {
@@ -41,6 +74,10 @@ int main(int argc, char** argv) {
     if (root.empty()) return Usage();
 
     try {
+        if (attachment != 0) {
+            WriteAttachmentMail(root, seed, attachment);
+            return 0;
+        }
         const dravlin::tools::BenchCabinetSummary summary = dravlin::tools::WriteBenchCabinet(root, seed, messages);
         for (const dravlin::tools::BenchFolderSummary& folder : summary.folders) {
             std::cout << folder.directory << ": " << folder.files << " files, " << folder.messages << " messages, "
