@@ -210,7 +210,8 @@ public:
     }
 
     bool InOrder() const override { return true; }
-    bool KeptWhole() const override { return true; }
+    // A pipe or a terminal has taken what was written; a file is cut back or not put in place.
+    bool KeptWhole() const override { return file_.IsRegularFile(); }
     std::string ScratchDirectory() const override {
         return std::string(path_, 0, platform::DirectoryPartLength(path_));
     }
