@@ -39,6 +39,9 @@ CLI::App* AddExportCommand(CLI::App& program, ExportSettings& settings) {
                   "Write an mbox file (mboxrd); with --cabinet a directory with one mbox file per folder");
     AddPathOption(*command, "--maildir", settings.maildir, "DIR",
                   "Write a Maildir (made when missing); with --cabinet one Maildir++ folder per folder");
+    command->add_flag("--utf8-folders", settings.utf8Folders,
+                      "With --maildir: name the Maildir++ folders in UTF-8, for an IMAP server set up for UTF-8 "
+                      "names (default: modified UTF-7, as Dovecot and Courier read them)");
     AddPathOption(*command, "--eml", settings.eml, "DIR",
                   "Write one .eml file per message into DIR (made when missing); with --cabinet one "
                   "directory per folder");

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <system_error>
-#include <unordered_set>
 
 #include "cli/cabinet_directory.h"
 #include "cli/cabinet_listing.h"
@@ -10,7 +9,6 @@
 #include "cli/own_output.h"
 #include "dravlinw.h"
 #include "mail/mailbox_names.h"
-#include "platform/ascii_case.h"
 #include "platform/file_search.h"
 #include "platform/paths.h"
 #include "platform/windows1252.h"
@@ -24,18 +22,11 @@ namespace {
 class Stems {
 public:
     std::string For(std::string_view path) {
-        const std::string name = mail::ExportName(platform::NamePart(path), mail::MailboxFormat::kEml);
-        std::string stem = name;
-        for (int number = 2; !taken_.insert(Lowered(stem)).second; ++number) stem = name + "-" + std::to_string(number);
-        return stem;
+        return distinct_.For(mail::ExportName(platform::NamePart(path), mail::MailboxFormat::kEml));
     }
 
 private:
-    static std::string Lowered(std::string text) {
-        for (char& c : text) c = platform::LowerAscii(c);
-        return text;
-    }
-    std::unordered_set<std::string> taken_;
+    mail::DistinctNames distinct_{"-"};
 };
 
 void AddFiles(ExportPlan& plan, size_t mailbox, const std::vector<std::string>& files, bool messagesOnly,
@@ -64,7 +55,8 @@ void PlanCabinet(const ExportSettings& settings, ExportPlan& plan) {
         names.push_back(platform::Windows1252ToUtf8(folder.name));
     }
     const mail::MailboxFormat format = FormatOf(settings);
-    const std::vector<std::string> mailboxNames = mail::MailboxNames(names, format);
+    const std::vector<std::string> mailboxNames = mail::MailboxNames(
+        names, format, settings.utf8Folders ? mail::FolderNameCharset::kUtf8 : mail::FolderNameCharset::kModifiedUtf7);
     const std::string& destination = DestinationOf(settings);
     if (format == mail::MailboxFormat::kMaildir) {
         // The Maildir given is the top of the Maildir++ folders, a mailbox of its own (empty).
@@ -105,6 +97,7 @@ std::string CheckExportSettings(const ExportSettings& settings) {
     if (settings.cabinet && !settings.sources.empty()) return "give either SOURCEs or --cabinet, not both";
     if (!settings.cabinet && settings.sources.empty()) return "give SOURCEs or --cabinet";
     if (DestinationOf(settings).empty()) return "the destination is empty";
+    if (settings.utf8Folders && !settings.maildir) return "--utf8-folders names the folders of a --maildir";
     return {};
 }
 

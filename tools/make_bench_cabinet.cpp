@@ -1,5 +1,6 @@
 // Writes the benchmark cabinet: make_bench_cabinet [--seed N] [--messages N] DIR
 // or one e-mail with a large file sent with it: make_bench_cabinet --attachment MB DIR
+// or a cabinet of N folders of one name: make_bench_cabinet --same-name-folders N DIR
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -18,7 +19,9 @@ int Usage() {
     std::cerr << "usage: make_bench_cabinet [--seed N] [--messages N] DIR\n"
                  "  writes DIR/BASKET.IN, DIR/BASKET.OUT and DIR/CABINET (CABINET.DAT and its folders)\n"
                  "       make_bench_cabinet [--seed N] --attachment MB DIR\n"
-                 "  writes DIR/BIG.PLX, an e-mail that sent DIR/files/BIG.BIN, MB megabytes of random bytes\n";
+                 "  writes DIR/BIG.PLX, an e-mail that sent DIR/files/BIG.BIN, MB megabytes of random bytes\n"
+                 "       make_bench_cabinet --same-name-folders N DIR\n"
+                 "  writes a cabinet whose key file holds N folders of one name, one message in each\n";
     return 2;
 }
 
@@ -55,7 +58,7 @@ bool ParseNumber(const char* text, unsigned long long& value) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    unsigned long long seed = 1, messages = 20000, attachment = 0;
+    unsigned long long seed = 1, messages = 20000, attachment = 0, sameNameFolders = 0;
     std::string root;
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
@@ -65,6 +68,8 @@ int main(int argc, char** argv) {
             if (!ParseNumber(argv[++i], messages) || messages == 0) return Usage();
         } else if (std::strcmp(argv[i], "--attachment") == 0 && hasValue) {
             if (!ParseNumber(argv[++i], attachment) || attachment == 0 || attachment >= 4096) return Usage();
+        } else if (std::strcmp(argv[i], "--same-name-folders") == 0 && hasValue) {
+            if (!ParseNumber(argv[++i], sameNameFolders) || sameNameFolders == 0) return Usage();
         } else if (argv[i][0] != '-' && root.empty()) {
             root = argv[i];
         } else {
@@ -76,6 +81,11 @@ int main(int argc, char** argv) {
     try {
         if (attachment != 0) {
             WriteAttachmentMail(root, seed, attachment);
+            return 0;
+        }
+        if (sameNameFolders != 0) {
+            dravlin::tools::WriteSameNameFoldersCabinet(root, sameNameFolders);
+            std::cout << sameNameFolders << " folders named \"Same name\", one forum message each\n";
             return 0;
         }
         const dravlin::tools::BenchCabinetSummary summary = dravlin::tools::WriteBenchCabinet(root, seed, messages);

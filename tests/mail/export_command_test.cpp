@@ -59,6 +59,8 @@ TEST(ExportCommand, UsageErrors) {
         {{"export", "--eml", dir.File("e"), "-j", "0", dir.File("A.ART")},
          "--jobs must be a whole number from 1 to 256"},
         {{"export", "--mbox", dir.File("a"), "-v", "-q", dir.File("A.ART")}, "give either -v or -q, not both"},
+        {{"export", "--mbox", dir.File("a"), "--utf8-folders", dir.File("A.ART")},
+         "--utf8-folders names the folders of a --maildir"},
         {{"export", "--mbox", dir.File("a"), "--mbox", dir.File("b"), dir.File("A.ART")}, "give --mbox only once"},
         {{"export", "--mbox", dir.File("a"), dir.File("A.ART"), "--timezone"}, "--timezone needs a time zone"},
         {{"export", "--mbox", dir.File("a"), "--attachments", dir.File("missing"), dir.File("A.ART")},

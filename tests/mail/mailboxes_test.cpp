@@ -199,7 +199,83 @@ TEST(MailboxNames, AfterTheFoldersTrimmedCleanedAndNumbered) {
          {"Esc_[1m", "Bell__", "C1 __", "Bidi_txt", "Bad _", "Caf\xC3\xA9 _Tab"}},
         {MailboxFormat::kEml, {"\x1b", "_"}, {"_", "_ 2"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(MailboxNames(c.folders, c.format), c.names);
+    for (const Case& c : cases) EXPECT_EQ(MailboxNames(c.folders, c.format, FolderNameCharset::kUtf8), c.names);
+}
+
+// Numbers go on from where the base left off, a folder that already has a numbered name keeps
+// it, and the number a collision takes is never one an earlier name holds.
+TEST(MailboxNames, CollisionsNumberedInOrder) {
+    struct Case {
+        std::vector<std::string> folders;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {{"A", "a", "A", "A"}, {"A", "a 2", "A 3", "A 4"}},
+        {{"A 2", "A", "A", "A"}, {"A 2", "A", "A 3", "A 4"}},
+        {{"A", "A", "A 2", "A 2"}, {"A", "A 2", "A 2 2", "A 2 3"}},
+        {{"A", "A 3", "A", "A", "A"}, {"A", "A 3", "A 2", "A 4", "A 5"}},
+        {{"B", "A", "B", "A"}, {"B", "A", "B 2", "A 2"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MailboxNames(c.folders, MailboxFormat::kMbox), c.names);
+
+    std::vector<std::string> many(20000, "Same");
+    many.insert(many.begin() + 7, "Same 9");
+    const std::vector<std::string> names = MailboxNames(many, MailboxFormat::kMbox);
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
+    EXPECT_EQ(names[0], "Same");
+    EXPECT_EQ(names[7], "Same 9");
+    EXPECT_EQ(names[9], "Same 10");  // the eighth "Same" passes over the folder named "Same 9"
+    EXPECT_EQ(names.back(), "Same 20001");
+}
+
+TEST(DistinctNames, SeparatorBetweenNameAndNumber) {
+    DistinctNames stems("-");
+    EXPECT_EQ(stems.For("MAIL.PLX"), "MAIL.PLX");
+    EXPECT_EQ(stems.For("mail.plx"), "mail.plx-2");
+    EXPECT_EQ(stems.For("MAIL.PLX"), "MAIL.PLX-3");
+}
+
+TEST(ModifiedUtf7, AsImapServersReadFolderNames) {
+    struct Case {
+        const char* utf8;
+        const char* encoded;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"Inbox", "Inbox"},
+        {" !\"#$%'()*+,-./0129:;<=>?@[\\]^_`{|}~", " !\"#$%'()*+,-./0129:;<=>?@[\\]^_`{|}~"},
+        {"&", "&-"},
+        {"News & caf\xC3\xA9s", "News &- caf&AOk-s"},
+        {"\xC3\xA9", "&AOk-"},
+        {"\xC3\xA9\xC3\xA8", "&AOkA6A-"},                   // one run, two characters
+        {"\xC3\xA9\xC3\xA8\xC3\xAA", "&AOkA6ADq-"},        // three: 48 bits, no padding
+        {"\xC3\xA9-\xC3\xA8", "&AOk--&AOg-"},                // a '-' after a run stays itself
+        {"&\xC3\xA9&", "&-&AOk-&-"},
+        {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", "&ZeVnLIqe-"},      // RFC 3501's example
+        {"~peter/mail/\xE5\x8F\xB0\xE5\x8C\x97/\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E",
+         "~peter/mail/&U,BTFw-/&ZeVnLIqe-"},                               // ',' for '/'
+        {"\xF0\x9F\x93\xA7 Mail", "&2D3c5w- Mail"},         // outside the BMP: a surrogate pair
+        {"a\xF0\x9F\x98\x80\xC3\xA9", "a&2D3eAADp-"},         // a pair and a BMP character in one run
+        {"Mail.Caf\xC3\xA9.2024", "Mail.Caf&AOk-.2024"},     // the Maildir++ separator kept
+        {"\x7F\x1B", "&AH8AGw-"},                            // no control character is printable
+    };
+    for (const Case& c : cases) EXPECT_EQ(ModifiedUtf7(c.utf8), c.encoded) << c.utf8;
+}
+
+// A Maildir's folder names in modified UTF-7 unless UTF-8 is asked for; files' names in UTF-8.
+// Names are told apart as a case-blind file system would see them: two encodings that differ
+// only in the case of their base64 are one name there.
+TEST(MailboxNames, MaildirFoldersInModifiedUtf7) {
+    const std::vector<std::string> folders = {"News & caf\xC3\xA9s", "caf\xC3\xA9", "CAF\xC3\xA9",
+                                              "\xC3\xA9\xC3\xA8\xC3\xAA", "\xC3\xA9\xC3\xA8\xC3\x90"};
+    EXPECT_EQ(MailboxNames(folders, MailboxFormat::kMaildir),
+              (std::vector<std::string>{"News &- caf&AOk-s", "caf&AOk-", "CAF&AOk- 2", "&AOkA6ADq-", "&AOkA6ADQ- 2"}));
+    EXPECT_EQ(MailboxNames(folders, MailboxFormat::kMaildir, FolderNameCharset::kUtf8),
+              (std::vector<std::string>{"News & caf\xC3\xA9s", "caf\xC3\xA9", "CAF\xC3\xA9 2",
+                                        "\xC3\xA9\xC3\xA8\xC3\xAA", "\xC3\xA9\xC3\xA8\xC3\x90"}));
+    for (const MailboxFormat format : {MailboxFormat::kMbox, MailboxFormat::kEml}) {
+        EXPECT_EQ(MailboxNames({"News & caf\xC3\xA9s"}, format), (std::vector<std::string>{"News & caf\xC3\xA9s"}));
+    }
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 and email packages: every message parses without a defect; each folder holds as many messages
 as its e-mails, forum messages, articles and stories plus the distinct messages of its thread
 files; the thread's names and subject decode to the characters of the cabinet; and the three
-formats hold the same messages byte for byte, so mboxrd gives every body back unchanged.
+formats hold the same messages byte for byte, so mboxrd gives every body back unchanged. The
+Maildir++ folder names are ASCII, modified UTF-7 that decodes to the folders' names, or, with
+--utf8-folders, those names in UTF-8.
 
 Then the benchmark cabinet and a cabinet of a few thousand files whose every text field is
 hostile to headers (line breaks, NUL, tabs, C1 controls, encoded-word lookalikes, addresses that
@@ -15,6 +17,7 @@ with each run of control characters one blank.
 Usage: readback_test.py DRAVLIN SAMPLES_DIR MAKE_BENCH_CABINET MAKE_HEADER_CABINET
 """
 
+import base64
 import email
 import email.policy
 import mailbox
@@ -67,11 +70,26 @@ def read_mbox(directory):
     return folders
 
 
-def read_maildir(directory):
+def modified_utf7(name):
+    """A folder name in modified UTF-7 (RFC 3501 5.1.3) as text: "&-" is "&", "&...-" base64 of UTF-16."""
+    def decoded(match):
+        if not match.group(1):
+            return "&"
+        digits = match.group(1).replace(",", "/")
+        return base64.b64decode(digits + "=" * (-len(digits) % 4)).decode("utf-16-be")
+    return re.sub(r"&([A-Za-z0-9+,]*)-", decoded, name)
+
+
+def read_maildir(directory, utf8_folders=False):
     top = mailbox.Maildir(directory, factory=None, create=False)
     check(len(top) == 0, "the top Maildir holds messages of its own")
-    return {name: [top.get_folder(name).get_bytes(key) for key in top.get_folder(name).keys()]
-            for name in top.list_folders()}
+    folders = {}
+    for name in top.list_folders():
+        # The names as IMAP servers read them unless set up for UTF-8: ASCII only.
+        check(utf8_folders or name.isascii(), f"Maildir folder {name!r} is not in modified UTF-7")
+        folder = top.get_folder(name)
+        folders[name if utf8_folders else modified_utf7(name)] = [folder.get_bytes(key) for key in folder.keys()]
+    return folders
 
 
 def read_eml(directory):
@@ -217,6 +235,15 @@ def main():
                     message = email.message_from_bytes(raw, policy=email.policy.default)
                     defects = defects_of(message)
                     check(not defects, f"{option} {folder} {message['Message-ID']}: {defects}")
+
+        # Maildir++ folders in UTF-8 where the server is set up for it.
+        destination = os.path.join(work, "maildir-utf8")
+        run = subprocess.run([dravlin, "export", "--maildir", destination, "--utf8-folders", "--cabinet",
+                              os.path.join(samples, "cabinet"), "--timezone", "Europe/Paris"],
+                             capture_output=True, text=True)
+        check(run.returncode == 0, f"export --utf8-folders exit status {run.returncode}: {run.stderr[-2000:]}")
+        utf8 = read_maildir(destination, utf8_folders=True)
+        check(utf8 == exported["--maildir"], "--utf8-folders: not the same folders and messages as in modified UTF-7")
 
         # The same messages in every format, byte for byte.
         for folder in expected:

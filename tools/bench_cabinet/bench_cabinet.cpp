@@ -695,4 +695,24 @@ std::string WriteLargeFolderCabinet(const std::string& root, size_t messages) {
     return folder;
 }
 
+void WriteSameNameFoldersCabinet(const std::string& root, size_t folders) {
+    test::CabinetFixture fixture;
+    fixture.keyFile.reserve(folders);
+    for (size_t i = 1; i <= folders; ++i) {
+        char base[24];
+        std::snprintf(base, sizeof base, "F%07zu", i);
+        fixture.keyFile.push_back({base, "001", "Same name"});
+    }
+    fixture.WriteTo(root);
+    BenchRandom random(folders);
+    for (size_t i = 0; i < folders; ++i) {
+        const auto number = static_cast<uint32_t>(i + 1);
+        const std::string folder = root + "/CABINET/" + test::FolderDirectoryName(fixture.keyFile[i]);
+        std::filesystem::create_directories(folder);
+        test::CimWriter()
+            .Bytes(BenchForumMessageFile(random, number, random.LogBetween(300, 2000)))
+            .WriteTo(folder + "/" + std::to_string(number) + ".msg");
+    }
+}
+
 }  // namespace dravlin::tools

@@ -82,4 +82,10 @@ BenchCabinetSummary WriteBenchCabinet(const std::string& root, uint64_t seed, si
 // Returns the folder's directory; throws std::runtime_error when a file cannot be written.
 std::string WriteLargeFolderCabinet(const std::string& root, size_t messages);
 
+// A cabinet whose key file holds the given number of folders that all have one name, "Same
+// name", each with a directory of its own (F0000001.001, ...) that holds one forum message, for
+// the names that an export must make distinct. Throws std::runtime_error when a file cannot be
+// written.
+void WriteSameNameFoldersCabinet(const std::string& root, size_t folders);
+
 }  // namespace dravlin::tools
