@@ -160,6 +160,31 @@ std::optional<std::string> AddressOfText(std::string_view text) {
     return std::nullopt;
 }
 
+std::string Sha1Hex(std::string_view text, size_t digits) {
+    gchar* digest = g_compute_checksum_for_data(G_CHECKSUM_SHA1, reinterpret_cast<const guchar*>(text.data()),
+                                                text.size());
+    std::string hex(digest, digits);
+    g_free(digest);
+    return hex;
+}
+
+// A Message-ID no longer than kLongestMessageId (local@domain, both dot-atoms).
+std::string Capped(std::string id) {
+    if (id.size() <= kLongestMessageId) return id;
+    constexpr size_t kHashDigits = 16;
+    const size_t at = std::min(id.rfind('@'), id.size());
+    std::string domain = at < id.size() ? id.substr(at + 1) : "mail.cim.invalid";
+    // Room for at least a few characters of the local part before the hash.
+    if (domain.size() + kHashDigits + 10 > kLongestMessageId) domain = "mail.cim.invalid";
+    std::string local = id.substr(0, std::min(at, kLongestMessageId - domain.size() - kHashDigits - 2));
+    // Not inside an escape, and no '.' before the one that the hash follows.
+    if (const size_t percent = local.rfind('%'); percent != std::string::npos && percent + 3 > local.size()) {
+        local.resize(percent);
+    }
+    while (!local.empty() && local.back() == '.') local.pop_back();
+    return (local.empty() ? "" : local + ".") + Sha1Hex(id, kHashDigits) + "@" + domain;
+}
+
 }  // namespace
 
 MailAddress MailAddressOf(std::string_view cimName, std::string_view cimAddress) {
@@ -185,11 +210,7 @@ MailAddress StandIn(std::string_view name, std::string_view text) {
 
 std::string StandInAddress(std::string_view text) {
     if (text.empty()) return "unknown@address.cim.invalid";
-    gchar* digest = g_compute_checksum_for_data(G_CHECKSUM_SHA1, reinterpret_cast<const guchar*>(text.data()),
-                                                text.size());
-    const std::string address = "cim-" + std::string(digest, 16) + "@address.cim.invalid";
-    g_free(digest);
-    return address;
+    return "cim-" + Sha1Hex(text, 16) + "@address.cim.invalid";
 }
 
 bool IsMailAddress(std::string_view text) {
@@ -203,8 +224,8 @@ std::string MessageIdOfMailId(std::string_view cimMessageId) {
     std::string_view text = Trimmed(cimMessageId);
     if (text.size() >= 2 && text.front() == '<' && text.back() == '>') text = text.substr(1, text.size() - 2);
     if (text.empty()) return {};
-    if (IsPlainAddress(text)) return std::string(text);
-    return Escaped(text) + "@mail.cim.invalid";
+    if (IsPlainAddress(text)) return Capped(std::string(text));
+    return Capped(Escaped(text) + "@mail.cim.invalid");
 }
 
 std::string ForumMessageId(std::string_view serviceName, uint8_t sectionId, uint32_t messageId) {
@@ -212,7 +233,13 @@ std::string ForumMessageId(std::string_view serviceName, uint8_t sectionId, uint
     for (char& c : service) c = platform::LowerAscii(c);
     std::string id = std::to_string(messageId) + "." + std::to_string(sectionId);
     if (!service.empty()) id += "." + Escaped(service);
-    return id + "@forum.cim.invalid";
+    return Capped(id + "@forum.cim.invalid");
+}
+
+std::string DistinctMessageId(std::string_view messageId, std::string_view hashHex) {
+    const size_t at = std::min(messageId.rfind('@'), messageId.size());
+    return Capped(std::string(messageId.substr(0, at)) + "." + std::string(hashHex) +
+                  std::string(messageId.substr(at)));
 }
 
 }  // namespace dravlin::mail

@@ -2,6 +2,7 @@
 // gateway addresses as mail addresses, CIM message IDs and forum messages as Message-IDs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -36,14 +37,27 @@ std::string StandInAddress(std::string_view text);
 // and a dot-atom or a domain literal; and holds nothing that looks like an encoded word.
 bool IsMailAddress(std::string_view text);
 
+// The most characters a Message-ID of the export has (RFC 5536 allows 250, and RFC 5322's
+// lines end at 998): a longer one keeps its first characters and a hash of the whole (see
+// MessageIdOfMailId).
+inline constexpr size_t kLongestMessageId = 250;
+
 // A Message-ID (without angle brackets) for the ID that an e-mail stores: kept when it is
 // one already, else its text with every character outside a dot-atom escaped as %XX, at
 // cim.invalid. Empty for an empty ID. The same text always gives the same ID, so an
-// e-mail's In-Reply-To finds the e-mail it answers.
+// e-mail's In-Reply-To finds the e-mail it answers. An ID longer than kLongestMessageId is
+// cut to a readable beginning of its local part, a '.' and 16 hexadecimal digits of a hash of
+// the whole ID, at its domain (at mail.cim.invalid when the domain alone would not leave room
+// for that): the same long ID always gives the same short one, and different ones different.
 std::string MessageIdOfMailId(std::string_view cimMessageId);
 
 // The Message-ID of a forum message, the same for a forum message file and a thread file:
-// message ID, section ID and service name (letters in lower case, escaped as above).
+// message ID, section ID and service name (letters in lower case, escaped and cut as above).
 std::string ForumMessageId(std::string_view serviceName, uint8_t sectionId, uint32_t messageId);
+
+// The Message-ID of a message that shares its Message-ID with an earlier, different message:
+// the ID with a '.' and the 16 hexadecimal digits of the message's own hash added to its local
+// part (cut as above where that makes it too long).
+std::string DistinctMessageId(std::string_view messageId, std::string_view hashHex);
 
 }  // namespace dravlin::mail

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 namespace dravlin::mail {
 namespace {
 
@@ -128,6 +130,69 @@ TEST(MailAddresses, ForumMessageIdsFromServiceSectionAndMessage) {
     EXPECT_EQ(ForumMessageId("GO PHOTO", 255, 4294967295u), "4294967295.255.go%20photo@forum.cim.invalid");
     EXPECT_EQ(ForumMessageId("", 0, 7), "7.0@forum.cim.invalid");
     EXPECT_NE(ForumMessageId("COOKING", 4, 1001), ForumMessageId("COOKING", 5, 1001));
+}
+
+// Every '%' of an ID begins a whole escape.
+bool EscapesWhole(const std::string& id) {
+    for (size_t i = id.find('%'); i != std::string::npos; i = id.find('%', i + 1)) {
+        if (i + 2 >= id.size() || !std::isxdigit(static_cast<unsigned char>(id[i + 1])) ||
+            !std::isxdigit(static_cast<unsigned char>(id[i + 2]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A Message-ID that would run past a sane length keeps a readable beginning and a hash of the
+// whole: still a valid ID, the same for the same text, different for different ones.
+TEST(MailAddresses, LongMessageIdsCutToAPrefixAndAHash) {
+    std::string service;  // 255 letters of another script, six characters each when escaped
+    for (int i = 0; i < 255; ++i) service += "\xC3\xA9";
+    std::string otherService = service;
+    otherService.replace(otherService.size() - 2, 2, "\xC3\xA8");  // differs in its last letter only
+    const std::string longLocal(240, 'a');
+    const std::string longDomain = std::string(245, 'h') + ".example";
+    const struct {
+        std::string id;
+        std::string prefix;  // what the ID begins with
+        std::string domain;  // and ends with
+        size_t shortest = kLongestMessageId - 10;  // as much of the text as fits
+    } cases[] = {
+        {ForumMessageId(service, 4, 1001), "1001.4.%C3%A9%C3%A9", "@forum.cim.invalid"},
+        {MessageIdOfMailId(service), "%C3%A9%C3%A9", "@mail.cim.invalid"},
+        {MessageIdOfMailId("<" + longLocal + "@host.example>"), "aaaa", "@host.example"},
+        {MessageIdOfMailId("x@" + longDomain), "x.", "@mail.cim.invalid", 35},  // no room at its own domain
+        {MessageIdOfMailId(std::string(80, '.') + "!"), "%2E%2E", "@mail.cim.invalid"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_LE(c.id.size(), kLongestMessageId);
+        EXPECT_GE(c.id.size(), c.shortest);
+        EXPECT_TRUE(c.id.starts_with(c.prefix));
+        EXPECT_TRUE(c.id.ends_with(c.domain));
+        EXPECT_TRUE(IsMailAddress(c.id));
+        EXPECT_TRUE(EscapesWhole(c.id));
+    }
+    EXPECT_EQ(ForumMessageId(service, 4, 1001), ForumMessageId(service, 4, 1001));
+    EXPECT_NE(ForumMessageId(service, 4, 1001), ForumMessageId(otherService, 4, 1001));
+    EXPECT_NE(MessageIdOfMailId(service), MessageIdOfMailId(otherService));
+    // Up to the limit an ID stays as it is.
+    const std::string fits = std::string(250 - 13, 'b') + "@host.example";
+    EXPECT_EQ(MessageIdOfMailId(fits), fits);
+    EXPECT_NE(MessageIdOfMailId("b" + fits), "b" + fits);
+}
+
+TEST(MailAddresses, DistinctMessageIdsAddTheMessagesHash) {
+    EXPECT_EQ(DistinctMessageId("1001.4.cooking@forum.cim.invalid", "0123456789abcdef"),
+              "1001.4.cooking.0123456789abcdef@forum.cim.invalid");
+    EXPECT_EQ(DistinctMessageId("abc@host.example", "fedcba9876543210"), "abc.fedcba9876543210@host.example");
+    // Near the limit the result is cut again, and still differs from the ID it was made from.
+    const std::string id = std::string(236, 'c') + "@host.example";
+    const std::string distinct = DistinctMessageId(id, "0123456789abcdef");
+    EXPECT_LE(distinct.size(), kLongestMessageId);
+    EXPECT_TRUE(IsMailAddress(distinct));
+    EXPECT_NE(distinct, id);
+    EXPECT_NE(distinct, DistinctMessageId(id, "0123456789abcdee"));
 }
 
 }  // namespace
