@@ -14,6 +14,7 @@
 #include "cli/status_log.h"
 #include "dravlinw.h"
 #include "engine/engine.h"
+#include "mail/distinct_messages.h"
 
 namespace dravlin::cli {
 namespace {
@@ -26,6 +27,7 @@ struct JobOutcome {
     bool passedOver = false;
     std::vector<mail::SerializedMessage> messages;  // for a mailbox that stores in order
     std::string failure;                            // a mailbox that cannot be written, or what threw
+    bool stored = false;                            // settled and, where the mailbox allows, stored
 };
 
 class ExportRun {
@@ -47,6 +49,8 @@ public:
             // One engine needs no thread to hand the files over to.
             for (const ExportJob& job : plan_.jobs) {
                 JobOutcome outcome = Export(engines_.front(), job);
+                Settle(outcome);
+                Store(job, outcome);
                 if (!report(job, outcome)) break;
             }
             return;
@@ -59,9 +63,9 @@ public:
             {
                 std::unique_lock lock(mutex_);
                 std::optional<JobOutcome>& slot = outcomes_[i % outcomes_.size()];
-                if (!slot) {
+                if (!slot || !slot->stored) {
                     awaited_ = i;
-                    done_.wait(lock, [&] { return slot.has_value(); });
+                    done_.wait(lock, [&] { return slot.has_value() && slot->stored; });
                     awaited_ = kNone;
                 }
                 outcome = std::move(*slot);
@@ -98,15 +102,54 @@ private:
                 job = next_++;
             }
             JobOutcome outcome = Export(engine, plan_.jobs[job]);
-            bool awaited = false;
+            // Message-IDs are settled in plan order, whichever worker finishes first: the worker
+            // that brings the next job to settle settles every one that waits after it, and
+            // stores them, so that no worker waits for another.
+            size_t first, end;
             {
                 std::lock_guard lock(mutex_);
                 outcomes_[job % outcomes_.size()] = std::move(outcome);
-                awaited = job == awaited_;
+                first = end = settled_;
+                // Below limit_ a slot that holds an outcome holds that job's.
+                while (end < jobs && end < limit_ && outcomes_[end % outcomes_.size()].has_value()) {
+                    Settle(*outcomes_[end % outcomes_.size()]);
+                    ++end;
+                }
+                settled_ = end;
+            }
+            // No other thread touches these outcomes until they are marked stored.
+            for (size_t i = first; i < end; ++i) Store(plan_.jobs[i], *outcomes_[i % outcomes_.size()]);
+            bool awaited = false;
+            {
+                std::lock_guard lock(mutex_);
+                for (size_t i = first; i < end; ++i) outcomes_[i % outcomes_.size()]->stored = true;
+                awaited = awaited_ >= first && awaited_ < end;
             }
             // Only the job that the reporter waits for wakes it.
             if (awaited) done_.notify_one();
         }
+    }
+
+    // Gives the messages of the outcome their Message-IDs; in plan order.
+    void Settle(JobOutcome& outcome) {
+        try {
+            distinct_.Settle(outcome.messages);
+        } catch (const std::exception& error) {
+            outcome.failure = error.what();
+        }
+    }
+
+    // Stores the messages of a settled outcome in a mailbox that takes them in any order; an
+    // mbox takes them from the reporter.
+    void Store(const ExportJob& job, JobOutcome& outcome) {
+        mail::Mailbox& mailbox = *mailboxes_[job.mailbox];
+        if (!outcome.failure.empty() || mailbox.InOrder()) return;
+        try {
+            outcome.failure = mailbox.Store(outcome.messages, job.stem);
+        } catch (const std::exception& error) {
+            outcome.failure = error.what();
+        }
+        outcome.messages.clear();
     }
 
     JobOutcome Export(engine::Engine& engine, const ExportJob& job) {
@@ -122,14 +165,9 @@ private:
                 outcome.passedOver = true;
                 return outcome;
             }
-            mail::Mailbox& mailbox = *mailboxes_[job.mailbox];
-            const mail::Holding holding{mailbox.ScratchDirectory()};
+            const mail::Holding holding{mailboxes_[job.mailbox]->ScratchDirectory()};
             for (const mail::MailMessage& message : messages) {
                 outcome.messages.push_back(mail::SerializeMessage(message, options_.zone, holding));
-            }
-            if (!mailbox.InOrder()) {
-                outcome.failure = mailbox.Store(outcome.messages, job.stem);
-                outcome.messages.clear();
             }
         } catch (const std::exception& error) {
             outcome.failure = error.what();
@@ -147,6 +185,8 @@ private:
     std::mutex mutex_;
     std::condition_variable done_;  // the awaited job is done
     std::condition_variable room_;  // a worker may take a job again
+    mail::DistinctMessages distinct_;  // guarded by mutex_ where workers run
+    size_t settled_ = 0;               // the next job whose Message-IDs are settled
     size_t next_ = 0;               // the next job a worker takes
     size_t limit_;                  // workers take no job from here on until more are reported
     size_t awaited_ = kNone;        // the job the reporter waits for

@@ -83,16 +83,34 @@ FileDescriptor OpenAttachment(const std::string& path) {
     return file;
 }
 
-// The first 32 hexadecimal digits of a SHA-1 over everything that makes a message what it
-// is, each field preceded by its length so that no two messages share the input. It names
-// messages, it guards nothing: the fast digest will do.
+// A SHA-1 over fields, each preceded by its length so that no two lists of fields share the
+// input. It names messages, it guards nothing: the fast digest will do.
+class FieldDigest {
+public:
+    FieldDigest() : checksum_(g_checksum_new(G_CHECKSUM_SHA1)) {}
+    ~FieldDigest() { g_checksum_free(checksum_); }
+    FieldDigest(const FieldDigest&) = delete;
+    FieldDigest& operator=(const FieldDigest&) = delete;
+
+    void operator()(std::string_view field) {
+        Length(field.size());
+        Bytes(field);
+    }
+    // A field given in pieces: its length first, then its bytes.
+    void Length(uint64_t length) { Bytes(std::to_string(length) + ":"); }
+    void Bytes(std::string_view bytes) {
+        g_checksum_update(checksum_, reinterpret_cast<const guchar*>(bytes.data()), static_cast<gssize>(bytes.size()));
+    }
+    // The first digits of the digest in hexadecimal; nothing can be added after.
+    std::string Hex(size_t digits) { return std::string(g_checksum_get_string(checksum_), digits); }
+
+private:
+    GChecksum* checksum_;
+};
+
+// The first 32 hexadecimal digits of a digest of everything that makes a message what it is.
 std::string Fingerprint(const MailMessage& message) {
-    GChecksum* checksum = g_checksum_new(G_CHECKSUM_SHA1);
-    const auto add = [checksum](std::string_view field) {
-        const std::string length = std::to_string(field.size()) + ":";
-        g_checksum_update(checksum, reinterpret_cast<const guchar*>(length.data()), static_cast<gssize>(length.size()));
-        g_checksum_update(checksum, reinterpret_cast<const guchar*>(field.data()), static_cast<gssize>(field.size()));
-    };
+    FieldDigest add;
     const auto addAddresses = [&add](const std::vector<MailAddress>& list) {
         add(std::to_string(list.size()));
         for (const MailAddress& address : list) {
@@ -126,21 +144,37 @@ std::string Fingerprint(const MailMessage& message) {
         const FileDescriptor file = OpenAttachment(part.filePath);
         struct stat info {};
         if (::fstat(file.fd, &info) != 0) throw AttachmentError(part.filePath);
-        const std::string length = std::to_string(info.st_size) + ":";
-        g_checksum_update(checksum, reinterpret_cast<const guchar*>(length.data()), static_cast<gssize>(length.size()));
+        add.Length(static_cast<uint64_t>(info.st_size));
         std::string block(size_t{1} << 16, '\0');
         off_t done = 0;
         while (done < info.st_size) {
             const ssize_t got = ::read(file.fd, block.data(), block.size());
             if (got < 0 && errno == EINTR) continue;
             if (got <= 0) throw AttachmentError(part.filePath);
-            g_checksum_update(checksum, reinterpret_cast<const guchar*>(block.data()), got);
+            add.Bytes(std::string_view(block.data(), static_cast<size_t>(got)));
             done += got;
         }
     }
-    const std::string hex(g_checksum_get_string(checksum), 32);
-    g_checksum_free(checksum);
-    return hex;
+    return add.Hex(32);
+}
+
+// What makes two messages of one Message-ID one message: a thread and a forum message file
+// hold the same message with other recipients' spellings, receipt dates and place headers, a
+// mail in two folders is the same mail. An attachment counts by its type and name, by which its
+// file is found.
+std::string Identity(const MailMessage& message, std::optional<int64_t> unixTime) {
+    FieldDigest add;
+    add(message.subject);
+    add(message.from ? message.from->name : "");
+    add(message.from ? message.from->address : "");
+    add(unixTime ? std::to_string(*unixTime) : "");
+    for (const MailPart& part : message.parts) {
+        add(part.kind == MailPart::Kind::kText ? "text" : "attachment");
+        add(part.contentType);
+        add(part.fileName);
+        add(part.kind == MailPart::Kind::kText ? part.content : "");
+    }
+    return add.Hex(16);
 }
 
 // An address as the headers carry it: the name one line of text, the address an ASCII
@@ -388,8 +422,9 @@ SerializedMessage SerializeMessage(const MailMessage& mail, const TimeZone& zone
         g_mime_message_set_date(message.get(), date.get());
         result.unixTime = g_date_time_to_unix(date.get());
     }
-    g_mime_message_set_message_id(
-        message.get(), (mail.messageId.empty() ? fingerprint + "@mail.cim.invalid" : mail.messageId).c_str());
+    result.messageId = mail.messageId.empty() ? fingerprint + "@mail.cim.invalid" : mail.messageId;
+    result.identity = Identity(mail, result.unixTime);
+    g_mime_message_set_message_id(message.get(), result.messageId.c_str());
     if (!mail.inReplyTo.empty()) {
         g_mime_object_set_header(object, "In-Reply-To", Bracketed(mail.inReplyTo).c_str(), nullptr);
         g_mime_object_set_header(object, "References", Bracketed(mail.inReplyTo).c_str(), nullptr);
@@ -406,6 +441,82 @@ SerializedMessage SerializeMessage(const MailMessage& mail, const TimeZone& zone
     GByteArray* bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(stream.get()));
     result.bytes.assign(reinterpret_cast<const char*>(bytes->data), bytes->len);
     return result;
+}
+
+namespace {
+
+// Writes every byte; false with errno when it cannot.
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        bytes.remove_prefix(static_cast<size_t>(put));
+    }
+    return true;
+}
+
+// A held message's bytes from offset on, at most length of them.
+std::string ReadHeld(const HeldFile& held, uint64_t offset, size_t length) {
+    std::string bytes(length, '\0');
+    size_t done = 0;
+    while (done < length) {
+        const ssize_t got = ::pread(held.Descriptor(), bytes.data() + done, length - done,
+                                    static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += static_cast<size_t>(got);
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+// The held message with its header block replaced: a new held file of the new block and the
+// rest of the old file, copied a block at a time.
+HeldFile ReplaceHeldHeader(const HeldFile& held, size_t headerLength, const std::string& header) {
+    const std::string place = g_get_tmp_dir();
+    const int fd = platform::CreateScratchFile(place);
+    const auto failure = [&place] {
+        return std::runtime_error("cannot write a temporary file in " + place + ": " + std::strerror(errno));
+    };
+    if (fd < 0) throw failure();
+    HeldFile replaced(fd, held.Size() - headerLength + header.size());
+    if (!WriteAll(fd, header)) throw failure();
+    constexpr size_t kBlock = size_t{1} << 20;
+    for (uint64_t at = headerLength; at < held.Size(); at += kBlock) {
+        const std::string block = ReadHeld(held, at, static_cast<size_t>(std::min<uint64_t>(kBlock, held.Size() - at)));
+        if (block.empty() || !WriteAll(fd, block)) throw failure();
+    }
+    return replaced;
+}
+
+}  // namespace
+
+void ReplaceMessageId(SerializedMessage& message, const std::string& messageId) {
+    // GMime writes the header on one line of its own in the message's header block, which a
+    // held message holds at its start too.
+    constexpr size_t kLongestHeader = size_t{1} << 20;
+    std::string header = message.held.IsHeld()
+                             ? ReadHeld(message.held, 0, static_cast<size_t>(std::min<uint64_t>(
+                                                             kLongestHeader, message.held.Size())))
+                             : std::string();
+    std::string& bytes = message.held.IsHeld() ? header : message.bytes;
+    const size_t headerEnd = bytes.find("\n\n");
+    if (message.held.IsHeld()) header.resize(std::min(header.size(), headerEnd + 1));
+    const std::string old = "Message-Id: <" + message.messageId + ">\n";
+    size_t at = bytes.rfind("\n" + old, headerEnd);
+    at = bytes.starts_with(old) ? 0 : at == std::string::npos ? at : at + 1;
+    if (headerEnd == std::string::npos || at == std::string::npos) {
+        throw std::logic_error("no Message-ID header in the message written");
+    }
+    const size_t headerLength = header.size();
+    bytes.replace(at, old.size(), "Message-Id: <" + messageId + ">\n");
+    if (message.held.IsHeld()) message.held = ReplaceHeldHeader(message.held, headerLength, header);
+    FieldDigest add;
+    add(message.fingerprint);
+    add(messageId);
+    message.fingerprint = add.Hex(32);
+    message.messageId = messageId;
 }
 
 }  // namespace dravlin::mail

@@ -64,10 +64,19 @@ struct SerializedMessage {
     bool seen = false;
     std::string envelopeSender;       // the sender's address, for the "From " line of an mbox
     std::optional<int64_t> unixTime;  // of the Date header, when there is one
+    std::string messageId;            // of the Message-ID header, without the angle brackets
+    // 16 hexadecimal digits of a hash of what makes two messages of one Message-ID the same
+    // message: subject, author, date and the filtered text (of attachments their type and name,
+    // which find their file).
+    std::string identity;
 };
 
 // The message's bytes; a message without a Message-ID gets one made from its content. Throws
 // std::runtime_error when a held file cannot be written or an attachment's file read.
 SerializedMessage SerializeMessage(const MailMessage& message, const TimeZone& zone, const Holding& holding = {});
+
+// Gives the serialised message another Message-ID; its fingerprint changes with it, so that a
+// mailbox never takes it for the message with the ID it had.
+void ReplaceMessageId(SerializedMessage& message, const std::string& messageId);
 
 }  // namespace dravlin::mail

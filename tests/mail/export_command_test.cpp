@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 
 #include "cli/cabinet_directory.h"
 #include "tests/cli/cabinet_cli_fixtures.h"
@@ -342,6 +343,105 @@ TEST(ExportCommand, AFullDiskIsReportedAtTheFileThatCouldNotBeWritten) {
     }
 }
 #endif
+
+
+// The value of a header of a message file, empty when it has none.
+std::string HeaderOf(const std::string& message, const std::string& name) {
+    const std::string start = "\n" + name + ": ";
+    const size_t at = ("\n" + message.substr(0, message.find("\n\n"))).find(start);
+    if (at == std::string::npos) return "";
+    const size_t value = at + start.size() - 1;
+    return message.substr(value, message.find('\n', value) - value);
+}
+
+ForumMessageFields ForumMessageOfThread(uint32_t id, const std::string& body) {
+    ForumMessageFields forum;
+    forum.header.subject = forum.subject = "Tripods";
+    forum.serviceName = "FORUM";
+    forum.sectionId = 1;
+    forum.messageId = id;
+    forum.parentId = id - 1;
+    forum.header.created = forum.created = Date(1995, 6, 1, 12, 0, 0);
+    forum.authorName = "Author 1";
+    forum.authorAddress = "70000,1";
+    forum.body = body;
+    return forum;
+}
+
+// Messages that share a Message-ID: the same mail in the In Basket and a folder, a thread's
+// message saved as a forum message too (one message each), and a mail and forum messages that
+// only share the ID. Plan order is: the basket, then Mail, then Forums, each folder's files by name.
+CabinetFixture SameIdCabinet() {
+    CabinetFixture cabinet;
+    cabinet.keyFile = {{"MAIL", "001", "Mail"}, {"FORUMS", "002", "Forums"}};
+    EMailFixture dinner;
+    dinner.subject = dinner.common.subject = "Dinner";
+    dinner.messageId = "MSG-Lunch";
+    EMailItem text;
+    text.text = "Eight at the usual place?\r\n";
+    dinner.items = {text};
+    cabinet.files = {
+        {"BASKET.IN/A.PLX", EMailBytes("Lunch", "Noon at the usual place?\r\n")},
+        {"CABINET/MAIL.001/A.PLX", EMailBytes("Lunch", "Noon at the usual place?\r\n")},
+        {"CABINET/MAIL.001/B.PLX", dinner.Bytes()},
+        {"CABINET/FORUMS.002/1THREAD.THD", ThreadBytes("Tripods", 3, "A sturdy one.\r\n")},
+        {"CABINET/FORUMS.002/2SAME.MSG", ForumMessageFile(ForumMessageOfThread(1001, "A sturdy one.\r\n")).Bytes()},
+        {"CABINET/FORUMS.002/3OTHER.MSG", ForumMessageFile(ForumMessageOfThread(1001, "A light one.\r\n")).Bytes()},
+    };
+    // Many more of one ID, the first far longer than the rest: with several workers the later
+    // ones are done first, yet the first in the plan keeps the ID.
+    for (int i = 0; i < 40; ++i) {
+        char name[40];
+        std::snprintf(name, sizeof name, "CABINET/FORUMS.002/D%02d.MSG", i);
+        const std::string body = i == 0 ? std::string(60000, 'x') + "\r\n" : "Body " + std::to_string(i) + "\r\n";
+        cabinet.files.push_back({name, ForumMessageFile(ForumMessageOfThread(5000, body)).Bytes()});
+    }
+    return cabinet;
+}
+
+TEST(ExportCommand, DistinctMessagesKeepDistinctMessageIdsInPlanOrder) {
+    TempDir dir;
+    SameIdCabinet().WriteTo(dir.Path());
+    ASSERT_EQ(RunDravlin({"export", "--eml", dir.File("one"), "-j", "1", "--cabinet", dir.Path()}).status, 0);
+    const auto id = [&](const std::string& file) { return HeaderOf(ReadFile(dir.File("one/" + file)), "Message-Id"); };
+    EXPECT_EQ(id("In  Basket/A.PLX.eml"), "<MSG-Lunch@mail.cim.invalid>");
+    EXPECT_EQ(id("Mail/A.PLX.eml"), "<MSG-Lunch@mail.cim.invalid>");  // the same mail
+    const std::string dinner = id("Mail/B.PLX.eml");
+    EXPECT_TRUE(dinner.starts_with("<MSG-Lunch.") && dinner.ends_with("@mail.cim.invalid>")) << dinner;
+    EXPECT_EQ(dinner.size(), std::string("<MSG-Lunch.0123456789abcdef@mail.cim.invalid>").size()) << dinner;
+
+    EXPECT_EQ(id("Forums/1THREAD.THD.002.eml"), "<1001.1.forum@forum.cim.invalid>");
+    EXPECT_EQ(id("Forums/2SAME.MSG.eml"), "<1001.1.forum@forum.cim.invalid>");  // the same message
+    const std::string other = id("Forums/3OTHER.MSG.eml");
+    EXPECT_TRUE(other.starts_with("<1001.1.forum.") && other.ends_with("@forum.cim.invalid>")) << other;
+    // Replies name the first.
+    EXPECT_EQ(HeaderOf(ReadFile(dir.File("one/Forums/1THREAD.THD.003.eml")), "In-Reply-To"),
+              "<1001.1.forum@forum.cim.invalid>");
+
+    std::set<std::string> ids;
+    for (int i = 0; i < 40; ++i) {
+        char name[24];
+        std::snprintf(name, sizeof name, "Forums/D%02d.MSG.eml", i);
+        ids.insert(id(name));
+    }
+    EXPECT_EQ(ids.size(), 40u);
+    EXPECT_TRUE(ids.count("<5000.1.forum@forum.cim.invalid>"));
+    EXPECT_EQ(id("Forums/D00.MSG.eml"), "<5000.1.forum@forum.cim.invalid>");
+
+    // The same IDs, byte for byte, whatever the workers, in every format; and again.
+    for (const char* option : {"--eml", "--maildir", "--mbox"}) {
+        ASSERT_EQ(RunDravlin({"export", option, dir.File("j1"), "-j", "1", "--cabinet", dir.Path()}).status, 0);
+        for (int run = 0; run < 3; ++run) {
+            ASSERT_EQ(RunDravlin({"export", option, dir.File("j8"), "-j", "8", "--cabinet", dir.Path()}).status, 0);
+            EXPECT_EQ(Tree(dir.File("j8")), Tree(dir.File("j1"))) << option;
+            fs::remove_all(dir.File("j8"));
+        }
+        if (std::string(option) == "--eml") {
+            EXPECT_EQ(Tree(dir.File("j1")), Tree(dir.File("one")));
+        }
+        fs::remove_all(dir.File("j1"));
+    }
+}
 
 TEST(CabinetDirectory, TheCimDirectoryAboveTheCabinetIsAcceptedToo) {
     TempDir dir;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -520,6 +522,97 @@ TEST(MimeWriter, LongParagraphsAreEncodedNotCut) {
     char* text = g_mime_text_part_get_text(GMIME_TEXT_PART(g_mime_message_get_mime_part(parsed.message)));
     EXPECT_EQ(std::string(text), paragraph + "\n");
     g_free(text);
+}
+
+}  // namespace
+}  // namespace dravlin::mail
+
+namespace dravlin::mail {
+namespace {
+
+// Two messages are one message when subject, author, date and text are; recipients, receipt
+// dates, place headers and the attachment's bytes (found by its name) do not make them two.
+TEST(MimeWriter, IdentityIsSubjectAuthorDateAndText) {
+    MailMessage mail = Sample();
+    mail.parts.push_back(MailPart{MailPart::Kind::kAttachment, "image/gif", "Q3CHART.GIF", "GIF89a"});
+    const TimeZone zone = Zone("UTC");
+    const std::string identity = SerializeMessage(mail, zone).identity;
+    EXPECT_EQ(identity.size(), 16u);
+    const std::vector<std::pair<const char*, void (*)(MailMessage&)>> same = {
+        {"recipients", [](MailMessage& m) { m.to = {MailAddress{"Bob", "bob@example.com"}}; }},
+        {"receipt date", [](MailMessage& m) { m.fallbackDate = Cim(1997, 1, 1, 0, 0, 0); }},
+        {"place", [](MailMessage& m) { m.extraHeaders.clear(); }},
+        {"parent", [](MailMessage& m) { m.inReplyTo.clear(); }},
+        {"seen", [](MailMessage& m) { m.seen = !m.seen; }},
+        {"attachment bytes", [](MailMessage& m) { m.parts[1].content = "other"; }},
+    };
+    for (const auto& [what, change] : same) {
+        MailMessage changed = mail;
+        change(changed);
+        EXPECT_EQ(SerializeMessage(changed, zone).identity, identity) << what;
+    }
+    const std::vector<std::pair<const char*, void (*)(MailMessage&)>> other = {
+        {"subject", [](MailMessage& m) { m.subject += "!"; }},
+        {"author's name", [](MailMessage& m) { m.from->name = "Bob"; }},
+        {"author's address", [](MailMessage& m) { m.from->address = "bob@example.com"; }},
+        {"no author", [](MailMessage& m) { m.from.reset(); }},
+        {"date", [](MailMessage& m) { m.date.minutes += 1; }},
+        {"text", [](MailMessage& m) { m.parts[0].content += "!"; }},
+        {"attachment name", [](MailMessage& m) { m.parts[1].fileName = "Q4CHART.GIF"; }},
+        {"one part less", [](MailMessage& m) { m.parts.pop_back(); }},
+        // The text moved into the attachment's name would make the same input without lengths.
+        {"parts split otherwise",
+         [](MailMessage& m) {
+             m.parts[1].fileName = m.parts[0].content + m.parts[1].fileName;
+             m.parts[0].content.clear();
+         }},
+    };
+    for (const auto& [what, change] : other) {
+        MailMessage changed = mail;
+        change(changed);
+        EXPECT_NE(SerializeMessage(changed, zone).identity, identity) << what;
+    }
+    // A date that cannot be shown gives way to the receipt date, which then counts.
+    MailMessage undated = mail;
+    undated.date.month = 13;
+    MailMessage otherReceipt = undated;
+    otherReceipt.fallbackDate = Cim(1997, 1, 1, 0, 0, 0);
+    EXPECT_NE(SerializeMessage(undated, zone).identity, SerializeMessage(otherReceipt, zone).identity);
+}
+
+TEST(MimeWriter, ReplacedMessageIdIsTheOnlyChange) {
+    for (const std::string& id : {std::string("x.0123456789abcdef@mail.cim.invalid"),
+                                 std::string(236, 'a') + "@host.example"}) {
+        SerializedMessage written = SerializeMessage(Sample(), Zone("UTC"));
+        const SerializedMessage before = written;
+        ReplaceMessageId(written, id);
+        EXPECT_EQ(written.messageId, id);
+        EXPECT_NE(written.fingerprint, before.fingerprint);
+        EXPECT_EQ(written.fingerprint.size(), 32u);
+        Parsed parsed(written.bytes);
+        EXPECT_STREQ(g_mime_message_get_message_id(parsed.message), id.c_str());
+        EXPECT_EQ(parsed.Header("In-Reply-To"), "<1000.4.cooking@forum.cim.invalid>");  // still the parent
+        std::string expected = before.bytes;
+        const std::string header = "Message-Id: <" + before.messageId + ">\n";
+        expected.replace(expected.find(header), header.size(), "Message-Id: <" + id + ">\n");
+        EXPECT_EQ(written.bytes, expected);
+    }
+    // A message held in a file gets the same bytes there.
+    SerializedMessage inMemory = SerializeMessage(Sample(), Zone("UTC"));
+    SerializedMessage held = SerializeMessage(Sample(), Zone("UTC"), Holding{"", 0});
+    ASSERT_TRUE(held.held.IsHeld());
+    ReplaceMessageId(inMemory, "held.0123456789abcdef@mail.cim.invalid");
+    ReplaceMessageId(held, "held.0123456789abcdef@mail.cim.invalid");
+    std::string heldBytes(held.held.Size(), '\0');
+    ASSERT_EQ(::pread(held.held.Descriptor(), heldBytes.data(), heldBytes.size(), 0),
+              static_cast<ssize_t>(heldBytes.size()));
+    EXPECT_EQ(heldBytes, inMemory.bytes);
+    EXPECT_EQ(held.fingerprint, inMemory.fingerprint);
+
+    // A message without its header is a fault of the writer, never written on as it is.
+    SerializedMessage broken = SerializeMessage(Sample(), Zone("UTC"));
+    broken.messageId = "other@example.com";
+    EXPECT_THROW(ReplaceMessageId(broken, "new@example.com"), std::logic_error);
 }
 
 }  // namespace
