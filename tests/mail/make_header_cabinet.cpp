@@ -4,7 +4,9 @@
 // looks like encoded words, addresses with non-ASCII in each part, empty names and addresses,
 // and dates that no calendar or clock holds. Every file type, the same seed the same bytes.
 //
-// make_header_cabinet [--seed N] [--files N] DIR
+// With --shared-ids it writes a cabinet of messages that share few Message-IDs instead.
+//
+// make_header_cabinet [--seed N] [--files N] [--shared-ids] DIR
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -206,8 +208,78 @@ std::string ArticleOrStoryFile(BenchRandom& random, uint32_t number, bool story)
     return file.Bytes();
 }
 
+// A word of letters only that no other message of the cabinet holds, for an indexer's search:
+// consonants and a final 'x', which no English stemmer takes for an ending (as "s" or "ed").
+std::string UniqueWord(uint32_t number) {
+    static constexpr char kLetters[] = "bcfhjkmnpqrtvwz";
+    std::string word = "uniq";
+    do {
+        word.push_back(kLetters[number % 15]);
+        number /= 15;
+    } while (number != 0);
+    return word + "x";
+}
+
+// Messages of few Message-IDs: e-mails that store one of five message IDs, forum messages and
+// threads' messages of ten message numbers of one forum section, each with a word of its own;
+// every seventh file copied unchanged into the second folder (the same message twice), and
+// every third thread's first message also saved as a forum message file (the same message).
+void WriteSharedIdFiles(BenchRandom& random, const std::string& first, const std::string& second,
+                        unsigned long files) {
+    uint32_t word = 0;
+    const auto forum = [&](uint32_t id, const std::string& body) {
+        ForumMessageFields message;
+        message.header.subject = message.subject = "Shared";
+        message.serviceName = "SHARED";
+        message.sectionId = 1;
+        message.messageId = id;
+        message.parentId = 0;
+        message.header.created = message.created = Date(1995, 6, 1, 12, 0, 0);
+        message.authorName = "Author";
+        message.authorAddress = "70000,1";
+        message.body = body;
+        return ForumMessageFile(message).Bytes();
+    };
+    for (uint32_t number = 1; number <= files; ++number) {
+        std::string bytes;
+        std::string name = "s" + std::to_string(1000000 + number);
+        if (number % 3 == 0) {
+            EMailFixture mail;
+            mail.subject = mail.common.subject = "Shared " + std::to_string(number);
+            mail.messageId = "<shared-" + std::to_string(random.Below(5)) + "@CIS>";
+            EMailItem text;
+            text.text = "Mail " + UniqueWord(++word) + ".\r\n";
+            mail.items = {text};
+            bytes = mail.Bytes(), name += ".plx";
+        } else if (number % 3 == 1) {
+            bytes = forum(1 + random.Below(10), "Forum " + UniqueWord(++word) + ".\r\n"), name += ".msg";
+        } else {
+            ForumThread thread;
+            thread.serviceName = "SHARED";
+            thread.sectionId = 1;
+            thread.subject = thread.header.subject = "Shared";
+            thread.messages.resize(random.Between(1, 4));
+            uint32_t id = random.Below(10);
+            for (ThreadMessage& message : thread.messages) {
+                message.id = 1 + id++ % 10;  // distinct within the thread
+                message.parent = 0;
+                message.author = "Author";
+                message.authorAddress = "70000,1";
+                message.body = "Thread " + UniqueWord(++word) + ".\r\n";
+            }
+            bytes = dravlin::test::ThreadFile(thread).Bytes(), name += ".thd";
+            if (number % 9 == 2) {
+                const ThreadMessage& saved = thread.messages.front();
+                CimWriter().Bytes(forum(saved.id, saved.body)).WriteTo(first + "/" + name + ".msg");
+            }
+        }
+        CimWriter().Bytes(bytes).WriteTo(first + "/" + name);
+        if (number % 7 == 0) CimWriter().Bytes(bytes).WriteTo(second + "/" + name);
+    }
+}
+
 int Usage() {
-    std::cerr << "usage: make_header_cabinet [--seed N] [--files N] DIR\n";
+    std::cerr << "usage: make_header_cabinet [--seed N] [--files N] [--shared-ids] DIR\n";
     return 2;
 }
 
@@ -215,12 +287,15 @@ int Usage() {
 
 int main(int argc, char** argv) {
     unsigned long seed = 1, files = 3000;
+    bool sharedIds = false;
     std::string root;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
             seed = std::strtoul(argv[++i], nullptr, 10);
         } else if (std::strcmp(argv[i], "--files") == 0 && i + 1 < argc) {
             files = std::strtoul(argv[++i], nullptr, 10);
+        } else if (std::strcmp(argv[i], "--shared-ids") == 0) {
+            sharedIds = true;
         } else if (argv[i][0] != '-' && root.empty()) {
             root = argv[i];
         } else {
@@ -229,12 +304,23 @@ int main(int argc, char** argv) {
     }
     if (root.empty() || files == 0) return Usage();
     try {
+        BenchRandom random(seed);
+        if (sharedIds) {
+            CabinetFixture cabinet;
+            cabinet.keyFile = {{"SHARED", "001", "Shared IDs"}, {"COPIES", "002", "Copies"}};
+            cabinet.WriteTo(root);
+            const std::string first = root + "/" + cabinet.directory + "/SHARED.001";
+            const std::string second = root + "/" + cabinet.directory + "/COPIES.002";
+            std::filesystem::create_directories(first);
+            std::filesystem::create_directories(second);
+            WriteSharedIdFiles(random, first, second, files);
+            return 0;
+        }
         CabinetFixture cabinet;
         cabinet.keyFile = {{"HOSTILE", "001", "Hostile texts"}};
         cabinet.WriteTo(root);
         const std::string folder = root + "/" + cabinet.directory + "/HOSTILE.001";
         std::filesystem::create_directories(folder);
-        BenchRandom random(seed);
         for (uint32_t number = 1; number <= files; ++number) {
             std::string bytes;
             const char* extension = "";

@@ -4,12 +4,15 @@ of a benchmark cabinet, then `notmuch show --format=json` must give every messag
 is in its thread file that parent, as the message map draws it, and `notmuch search` must find
 a word of a body. No notmuch command warns (GMime says "gmime-CRITICAL" of a From that is
 no mailbox), and `notmuch new` indexes a cabinet whose every text field is hostile to headers
-without a warning. notmuch runs with a configuration and database of its own in a temporary
+without a warning. A cabinet of messages that share few Message-IDs gives one message per distinct
+Message-ID, every file found, and each message found by a word of its body. notmuch runs with a configuration and database of its own in a temporary
 directory.
 
 Usage: notmuch_test.py DRAVLIN SAMPLES_DIR MAKE_BENCH_CABINET MAKE_HEADER_CABINET
 """
 
+import email
+import email.policy
 import json
 import os
 import re
@@ -109,6 +112,43 @@ def check_cabinet(dravlin, cabinet_root, work, label):
     print(f"{label}: {threads} threads, {checked} answers under their parents, '{word[0]}' found")
 
 
+def check_shared_ids(dravlin, generator, work):
+    """A cabinet of messages that share few Message-IDs (some the same message twice): notmuch
+    indexes one message per distinct Message-ID, finds every file, and finds each message by the
+    word that only its body holds."""
+    cabinet = os.path.join(work, "shared-cabinet")
+    subprocess.run([generator, "--shared-ids", "--files", "600", cabinet], check=True, capture_output=True)
+    notmuch = index(dravlin, cabinet, os.path.join(work, "shared"), "shared")
+    maildir = os.path.join(work, "shared", "shared")
+    ids_of_word, words_of_id, files = {}, {}, 0
+    for directory, _, names in os.walk(maildir):
+        if os.path.basename(directory) != "cur":
+            continue
+        for name in names:
+            with open(os.path.join(directory, name), "rb") as f:
+                message = email.message_from_bytes(f.read(), policy=email.policy.default)
+            mail_id = message["Message-ID"].strip("<>")
+            word = re.search(r"uniq[a-z]+", message.get_body().get_content()).group(0)
+            ids_of_word.setdefault(word, set()).add(mail_id)
+            words_of_id.setdefault(mail_id, set()).add(word)
+            files += 1
+    # The same message has one ID wherever it lies, different messages different ones.
+    check(all(len(ids) == 1 for ids in ids_of_word.values()),
+          f"shared: a message under several IDs: {[w for w, i in ids_of_word.items() if len(i) > 1][:3]}")
+    check(all(len(words) == 1 for words in words_of_id.values()),
+          f"shared: messages merged under one ID: {[i for i, w in words_of_id.items() if len(w) > 1][:3]}")
+    check(files > len(ids_of_word), "shared: no message is in the cabinet twice")
+    found_files = int(notmuch.run("count", "--output=files", "*"))
+    check(found_files == files, f"shared: notmuch finds {found_files} files of {files}")
+    found_messages = int(notmuch.run("count", "--output=messages", "*"))
+    check(found_messages == len(words_of_id),
+          f"shared: notmuch indexes {found_messages} messages, {len(words_of_id)} distinct Message-IDs")
+    for word, ids in ids_of_word.items():
+        found = notmuch.run("search", "--output=messages", word).split()
+        check(found == [f"id:{next(iter(ids))}"], f"shared: notmuch search {word} finds {found}, expected {ids}")
+    print(f"shared: {files} files, {found_messages} messages, each found by its word")
+
+
 def main():
     dravlin, samples, generator, hostile_generator = sys.argv[1:5]
     with tempfile.TemporaryDirectory() as work:
@@ -125,6 +165,7 @@ def main():
         # once more, and a non-ASCII name with a colon reads as a group there; the file holds a
         # mailbox, which the read-back test checks.)
         print(f"hostile: {count} files indexed")
+        check_shared_ids(dravlin, hostile_generator, work)
     return finish()
 
 
