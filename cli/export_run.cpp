@@ -183,14 +183,14 @@ private:
     // number modulo the size.
     std::vector<std::optional<JobOutcome>> outcomes_;
     std::mutex mutex_;
-    std::condition_variable done_;  // the awaited job is done
-    std::condition_variable room_;  // a worker may take a job again
+    std::condition_variable done_;     // the awaited job is done
+    std::condition_variable room_;     // a worker may take a job again
     mail::DistinctMessages distinct_;  // guarded by mutex_ where workers run
     size_t settled_ = 0;               // the next job whose Message-IDs are settled
-    size_t next_ = 0;               // the next job a worker takes
-    size_t limit_;                  // workers take no job from here on until more are reported
-    size_t awaited_ = kNone;        // the job the reporter waits for
-    size_t waitingForRoom_ = 0;     // workers waiting for limit_ to grow
+    size_t next_ = 0;                  // the next job a worker takes
+    size_t limit_;                     // workers take no job from here on until more are reported
+    size_t awaited_ = kNone;           // the job the reporter waits for
+    size_t waitingForRoom_ = 0;        // workers waiting for limit_ to grow
     bool stop_ = false;
 };
 

@@ -32,8 +32,8 @@ public:
 
 private:
     std::string separator_;
-    std::unordered_set<std::string> taken_;             // in lower case
-    std::unordered_map<std::string, unsigned> next_;    // a base in lower case, the number it tries next
+    std::unordered_set<std::string> taken_;           // in lower case
+    std::unordered_map<std::string, unsigned> next_;  // a base in lower case, the number it tries next
 };
 
 // How a Maildir++ folder name is spelled on disk. IMAP servers that serve Maildir++ (Dovecot,

@@ -344,7 +344,6 @@ TEST(ExportCommand, AFullDiskIsReportedAtTheFileThatCouldNotBeWritten) {
 }
 #endif
 
-
 // The value of a header of a message file, empty when it has none.
 std::string HeaderOf(const std::string& message, const std::string& name) {
     const std::string start = "\n" + name + ": ";

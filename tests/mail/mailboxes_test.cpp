@@ -247,17 +247,17 @@ TEST(ModifiedUtf7, AsImapServersReadFolderNames) {
         {"&", "&-"},
         {"News & caf\xC3\xA9s", "News &- caf&AOk-s"},
         {"\xC3\xA9", "&AOk-"},
-        {"\xC3\xA9\xC3\xA8", "&AOkA6A-"},                   // one run, two characters
-        {"\xC3\xA9\xC3\xA8\xC3\xAA", "&AOkA6ADq-"},        // three: 48 bits, no padding
-        {"\xC3\xA9-\xC3\xA8", "&AOk--&AOg-"},                // a '-' after a run stays itself
+        {"\xC3\xA9\xC3\xA8", "&AOkA6A-"},            // one run, two characters
+        {"\xC3\xA9\xC3\xA8\xC3\xAA", "&AOkA6ADq-"},  // three: 48 bits, no padding
+        {"\xC3\xA9-\xC3\xA8", "&AOk--&AOg-"},        // a '-' after a run stays itself
         {"&\xC3\xA9&", "&-&AOk-&-"},
-        {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", "&ZeVnLIqe-"},      // RFC 3501's example
+        {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", "&ZeVnLIqe-"},  // RFC 3501's example
         {"~peter/mail/\xE5\x8F\xB0\xE5\x8C\x97/\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E",
-         "~peter/mail/&U,BTFw-/&ZeVnLIqe-"},                               // ',' for '/'
-        {"\xF0\x9F\x93\xA7 Mail", "&2D3c5w- Mail"},         // outside the BMP: a surrogate pair
-        {"a\xF0\x9F\x98\x80\xC3\xA9", "a&2D3eAADp-"},         // a pair and a BMP character in one run
-        {"Mail.Caf\xC3\xA9.2024", "Mail.Caf&AOk-.2024"},     // the Maildir++ separator kept
-        {"\x7F\x1B", "&AH8AGw-"},                            // no control character is printable
+         "~peter/mail/&U,BTFw-/&ZeVnLIqe-"},              // ',' for '/'
+        {"\xF0\x9F\x93\xA7 Mail", "&2D3c5w- Mail"},       // outside the BMP: a surrogate pair
+        {"a\xF0\x9F\x98\x80\xC3\xA9", "a&2D3eAADp-"},     // a pair and a BMP character in one run
+        {"Mail.Caf\xC3\xA9.2024", "Mail.Caf&AOk-.2024"},  // the Maildir++ separator kept
+        {"\x7F\x1B", "&AH8AGw-"},                         // no control character is printable
     };
     for (const Case& c : cases) EXPECT_EQ(ModifiedUtf7(c.utf8), c.encoded) << c.utf8;
 }

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -539,7 +537,10 @@ TEST(MimeWriter, IdentityIsSubjectAuthorDateAndText) {
     const std::string identity = SerializeMessage(mail, zone).identity;
     EXPECT_EQ(identity.size(), 16u);
     const std::vector<std::pair<const char*, void (*)(MailMessage&)>> same = {
-        {"recipients", [](MailMessage& m) { m.to = {MailAddress{"Bob", "bob@example.com"}}; }},
+        {"recipients",
+         [](MailMessage& m) {
+             m.to = {MailAddress{"Bob", "bob@example.com"}};
+         }},
         {"receipt date", [](MailMessage& m) { m.fallbackDate = Cim(1997, 1, 1, 0, 0, 0); }},
         {"place", [](MailMessage& m) { m.extraHeaders.clear(); }},
         {"parent", [](MailMessage& m) { m.inReplyTo.clear(); }},
@@ -581,8 +582,8 @@ TEST(MimeWriter, IdentityIsSubjectAuthorDateAndText) {
 }
 
 TEST(MimeWriter, ReplacedMessageIdIsTheOnlyChange) {
-    for (const std::string& id : {std::string("x.0123456789abcdef@mail.cim.invalid"),
-                                 std::string(236, 'a') + "@host.example"}) {
+    for (const std::string& id :
+         {std::string("x.0123456789abcdef@mail.cim.invalid"), std::string(236, 'a') + "@host.example"}) {
         SerializedMessage written = SerializeMessage(Sample(), Zone("UTC"));
         const SerializedMessage before = written;
         ReplaceMessageId(written, id);
