@@ -5,7 +5,8 @@
 //
 // Checked besides the sanitizers: the run succeeds and reports the file once; the status is
 // one a readable regular file can have, 102 exactly for a file that is not of a known type;
-// and a header error writes nothing (in database mode nothing after the heading line).
+// and a file that fails before its converter writes leaves no output file, in database mode
+// too (the heading alone is no output).
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -16,7 +17,6 @@
 #include "dravlinw.h"
 #include "engine/driver.h"
 #include "engine/engine.h"
-#include "engine/line_writers.h"
 #include "fuzz/fuzz_input.h"
 #include "tests/support/cim_writer.h"
 #include "tests/support/engine_run.h"
@@ -30,11 +30,9 @@ struct Session {
     dravlin::test::TempDir dir;
     std::string source = dir.File("SOURCE.CIM");
     std::string destination = dir.File("OUT.TXT");
-    uint64_t headingLength = 0;  // the database heading line as written (CR LF)
 
     Session() {
         if (dravlin::engine::InitEngine(engine) != ENGINE_OK) Fail("InitEngine");
-        headingLength = dravlin::test::Dos(dravlin::engine::kCsvHeading).size();
     }
 };
 
@@ -84,9 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if ((status == STATUS_BAD_FORMAT) == IsKnownType(file)) Fail("status 102 and the file type disagree");
 
     if (status == STATUS_BAD_FORMAT || status == STATUS_HEADER_ERROR) {
-        const long long written = FileLength(session->destination);
-        const long long expected = (flags & OPT_DATABASE) ? static_cast<long long>(session->headingLength) : -1;
-        if (written != expected) Fail("a file that failed before its converter wrote left output");
+        if (FileLength(session->destination) != -1) Fail("a file that failed before its converter wrote left output");
     }
     return 0;
 }
