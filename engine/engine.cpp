@@ -6,8 +6,8 @@ namespace dravlin::engine {
 
 uint16_t InitEngine(Engine& engine) {
     if (engine.IsReady()) return ENGINE_ALREADY_READY;
-    // Zero-filled, as the far heap of the original gave them; no reader relies on it, but a
-    // damaged file then never shows stale text of an earlier one.
+    // Zero-filled: no reader relies on it, but a damaged file then never shows stale text of
+    // an earlier one.
     engine.buffer1.reset(new (std::nothrow) char[WORK_BUFFER_SIZE]());
     engine.buffer2.reset(new (std::nothrow) char[WORK_BUFFER_SIZE]());
     engine.buffer3.reset(new (std::nothrow) char[WORK_BUFFER_SIZE]());

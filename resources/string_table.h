@@ -12,8 +12,8 @@ inline constexpr int kStatusTextLast = 2007;
 inline constexpr int kFileTypeFirst = 4000;
 inline constexpr int kFileTypeLast = 4004;
 
-// The text of a string, or null when the table holds no string with that number (where the
-// resource loader of the original returned an empty text).
+// The text of a string, or null when the table holds no string with that number (the front end
+// then shows an empty text).
 const char* LoadResourceString(int id);
 
 }  // namespace dravlin::resources

@@ -78,8 +78,9 @@ void ApplyClickRule(ControlStates& states, int clickedId);
 // The name field (1016) or the extension field (1018) got the focus.
 void ApplyFocusRule(ControlStates& states, int focusedId);
 
-// The string with the hint of a control: 10000 + its id, in 16-bit arithmetic as the original
-// computed it (so an id without hint, the dialog's own -1, gives 9999, a number without string).
+// The string with the hint of a control: 10000 + its id, in the 16-bit arithmetic of the string
+// numbers (so an id without hint, the dialog's own -1, gives 9999, a number without string, and
+// no hint shows).
 int HintStringId(int controlId);
 
 }  // namespace dravlin::frontend

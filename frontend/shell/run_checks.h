@@ -25,8 +25,8 @@ inline constexpr int kMsgRemoveInvalidSources = 1010;  // question: Yes/No/Cance
 inline constexpr int kMsgExportNameMissing = 1011;
 inline constexpr int kMsgExtensionMissing = 1012;  // question: Yes/No
 
-// The counters of one run; they belong to the main dialog. Wider than the original's 16 bits,
-// so a run over more than 32767 files does not show negative numbers.
+// The counters of one run; they belong to the main dialog. Wider than 16 bits, so a run over
+// more than 32767 files never shows negative numbers.
 struct RunCounters {
     int totalFiles = 0;
     int processedFiles = 0;

@@ -88,7 +88,7 @@ TEST(CabinetConvert, LowerCaseCopyConvertsLikeTheOriginal) {
         for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         return text;
     };
-    // The original's paths as the copy spells them: its directory, the rest in lower case.
+    // The first cabinet's paths as the copy spells them: its directory, the rest in lower case.
     const auto asInCopy = [&](const std::string& text) {
         std::string result;
         size_t done = 0;

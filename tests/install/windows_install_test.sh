@@ -29,8 +29,8 @@ for file in bin/dravlin.exe bin/dravlinw.dll lib/dravlinw.lib include/dravlinw.h
   [ -f "$root/$file" ] || fail "the zip holds no $file"
 done
 
-# Exactly the eight exports, the original six at ordinals 1 to 6. objdump numbers the name
-# table from 0; the ordinal is that number plus the table's base.
+# Exactly the eight exports, the six functions at ordinals 1 to 6 (programs import them by
+# number). objdump numbers the name table from 0; the ordinal is that number plus the table's base.
 exports=$("$objdump" -p "$root/bin/dravlinw.dll" | awk '
   /^Export Address Table -- Ordinal Base/ { base = $NF }
   /^\[Ordinal\/Name Pointer\] Table/ { names = 1; next }
