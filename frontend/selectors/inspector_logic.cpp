@@ -74,10 +74,10 @@ MessageDetails DetailsOf(const std::vector<const WDVMessage*>& picked, const Typ
     return {message.owner, message.date, typeNames.TypeName(message.fileType)};
 }
 
-PickedView ViewOfPicked(const std::vector<const WDVMessage*>& picked) {
-    if (picked.empty()) return {kNoFileToDisplay, {}};
-    if (picked.size() > 1) return {kOneFileAtATime, {}};
-    return {0, picked.front()->fileName};
+ViewerContent ViewOfPicked(const std::vector<const WDVMessage*>& picked) {
+    if (picked.empty()) return {ViewerContent::Kind::kText, kViewerNoFileText, {}};
+    if (picked.size() > 1) return {ViewerContent::Kind::kText, kViewerOneFileText, {}};
+    return {ViewerContent::Kind::kSource, 0, picked.front()->fileName};
 }
 
 void HandOverSelection(const std::vector<const WDVMessage*>& picked, WDVFile** head) {

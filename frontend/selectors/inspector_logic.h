@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/selectors/browser_logic.h"
 #include "frontend/shell/list_nodes.h"
 #include "listing/growing_list.h"
 #include "resources/string_table.h"
@@ -141,15 +142,9 @@ struct MessageDetails {
 };
 MessageDetails DetailsOf(const std::vector<const WDVMessage*>& picked, const TypeNames& typeNames);
 
-// What an open viewer shows for the messages picked: the one message converted, or a text of
-// the string table (1019 for none, 1018 for several).
-struct PickedView {
-    int textId = 0;          // when not 0, this string instead of a file
-    std::string sourcePath;  // else the message file to convert
-};
-inline constexpr int kNoFileToDisplay = 1019;
-inline constexpr int kOneFileAtATime = 1018;
-PickedView ViewOfPicked(const std::vector<const WDVMessage*>& picked);
+// What an open viewer shows for the messages picked, by the file selector's rule: the one
+// message converted, or the text for none or for several.
+ViewerContent ViewOfPicked(const std::vector<const WDVMessage*>& picked);
 
 // OK's result: a WDVFile for each message picked, in list order, each its full path (as a
 // selector keeps names), chained from head; head is none when nothing is picked.

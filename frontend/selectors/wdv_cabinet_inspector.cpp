@@ -168,11 +168,11 @@ void WDVCabinetInspector::ShowMessageDetails() {
     SetText(kInspectorDate, Shown(details.date));
     SetText(kInspectorType, Shown(details.type));
     if (!viewer_) return;
-    const PickedView content = ViewOfPicked(picked);
-    if (content.textId != 0) {
-        viewer_->ShowViewerText(ui::LoadString(content.textId));
+    const ViewerContent content = ViewOfPicked(picked);
+    if (content.kind == ViewerContent::Kind::kSource) {
+        viewer_->ViewSource(content.source, &statusWindow_);
     } else {
-        viewer_->ViewSource(content.sourcePath, &statusWindow_);
+        viewer_->ShowViewerText(ui::LoadString(content.textId));
     }
 }
 

@@ -252,11 +252,11 @@ TEST_F(PickedMessages, OneMessageFillsTheFieldsAndTheViewerNoneOrSeveralEmptyThe
         const MessageDetails none = DetailsOf(picked, typeNames);
         EXPECT_EQ(none.owner + none.date + none.type, "");
     }
-    EXPECT_EQ(ViewOfPicked({}).textId, kNoFileToDisplay);
-    EXPECT_EQ(ViewOfPicked({all[0], all[3]}).textId, kOneFileAtATime);
-    const PickedView view = ViewOfPicked({all[2]});
-    EXPECT_EQ(view.textId, 0);
-    EXPECT_EQ(view.sourcePath, paths[2]);
+    EXPECT_EQ(ViewOfPicked({}).textId, kViewerNoFileText);
+    EXPECT_EQ(ViewOfPicked({all[0], all[3]}).textId, kViewerOneFileText);
+    const ViewerContent view = ViewOfPicked({all[2]});
+    EXPECT_EQ(view.kind, ViewerContent::Kind::kSource);
+    EXPECT_EQ(view.source, paths[2]);
 }
 
 TEST_F(PickedMessages, OkHandsOverThePickedFilesInListOrderByTheirFullPaths) {
