@@ -11,10 +11,10 @@
 #include "engine/converters/forum_message.h"
 #include "engine/converters/forum_thread.h"
 #include "engine/line_writers.h"
+#include "engine/status_window.h"
 #include "platform/file_search.h"
 #include "platform/input_file.h"
 #include "platform/paths.h"
-#include "platform/status_window.h"
 
 namespace dravlin::engine {
 namespace {
@@ -26,7 +26,7 @@ constexpr int16_t kMaxLineLength = 255;
 // Sends the status of one file; true when the window answers continue.
 bool Report(Engine& engine, uint16_t status, const char* path) {
     MakeStatusText(path, engine.statusText);
-    return platform::SendMessage(engine.statusWindow, WM_USER, status, engine.statusText) != 0;
+    return SendMessage(engine.statusWindow, WM_USER, status, engine.statusText) != 0;
 }
 
 bool Abandoned(const Engine& engine) {

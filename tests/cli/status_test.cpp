@@ -6,7 +6,7 @@
 #include "cli/status_log.h"
 #include "cli/status_texts.h"
 #include "dravlinw.h"
-#include "platform/status_window.h"
+#include "engine/status_window.h"
 #include "resources/string_table.h"
 
 namespace dravlin::test {
@@ -66,10 +66,10 @@ TEST(StatusWindow, ShowsTheExpectedPathElseTheNameAsSent) {
     cli::StatusLog log(table, err);
     const std::vector<std::string> expected{"in/a-long-file-name.art", "in/B.NWS"};
     cli::StatusWindow window(log, expected, false);
-    EXPECT_EQ(platform::SendMessage(window.Window(), WM_USER, STATUS_OK, "a-long-file-"), 1);
-    EXPECT_EQ(platform::SendMessage(window.Window(), WM_USER, STATUS_HEADER_ERROR, "C.NWS       "), 1);
-    EXPECT_EQ(platform::SendMessage(window.Window(), WM_USER, 999, "D.ART       "), 1);
-    EXPECT_EQ(platform::SendMessage(window.Window(), WM_USER, STATUS_OK, nullptr), 1);
+    EXPECT_EQ(engine::SendMessage(window.Window(), WM_USER, STATUS_OK, "a-long-file-"), 1);
+    EXPECT_EQ(engine::SendMessage(window.Window(), WM_USER, STATUS_HEADER_ERROR, "C.NWS       "), 1);
+    EXPECT_EQ(engine::SendMessage(window.Window(), WM_USER, 999, "D.ART       "), 1);
+    EXPECT_EQ(engine::SendMessage(window.Window(), WM_USER, STATUS_OK, nullptr), 1);
     log.WriteSummary();
     EXPECT_EQ(err.str(),
               "in/a-long-file-name.art: Ok...\n"
@@ -87,10 +87,10 @@ TEST(StatusWindow, MessagesOnlyPassesOverFilesThatAreNoMessages) {
     cli::StatusLog log(table, err);
     const std::vector<std::string> expected{"f/notes.txt", "f/gone.msg", "f/broken.art", "f/a-long-name.nws"};
     cli::StatusWindow window(log, expected, true);
-    platform::SendMessage(window.Window(), WM_USER, STATUS_BAD_FORMAT, "notes.txt   ");
-    platform::SendMessage(window.Window(), WM_USER, STATUS_NOT_FOUND, "gone.msg    ");
-    platform::SendMessage(window.Window(), WM_USER, STATUS_HEADER_ERROR, "broken.art  ");
-    platform::SendMessage(window.Window(), WM_USER, STATUS_OK, "a-long-name.");
+    engine::SendMessage(window.Window(), WM_USER, STATUS_BAD_FORMAT, "notes.txt   ");
+    engine::SendMessage(window.Window(), WM_USER, STATUS_NOT_FOUND, "gone.msg    ");
+    engine::SendMessage(window.Window(), WM_USER, STATUS_HEADER_ERROR, "broken.art  ");
+    engine::SendMessage(window.Window(), WM_USER, STATUS_OK, "a-long-name.");
     log.WriteSummary();
     EXPECT_EQ(err.str(),
               "f/broken.art: Error reading message header...\n"

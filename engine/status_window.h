@@ -6,7 +6,7 @@
 
 #include "dravlinw.h"
 
-namespace dravlin::platform {
+namespace dravlin::engine {
 
 // Calls the window's procedure and returns its answer; a null window or a window without a
 // procedure answers 0.
@@ -15,4 +15,4 @@ inline intptr_t SendMessage(DravlinWindow* window, uint16_t message, uint16_t wP
     return window->proc(window, message, wParam, lParam);
 }
 
-}  // namespace dravlin::platform
+}  // namespace dravlin::engine
