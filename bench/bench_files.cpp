@@ -1,7 +1,7 @@
 #include "bench/bench_files.h"
 
 #include "engine/driver.h"
-#include "tests/support/cim_writer.h"
+#include "tools/fixtures/cim_writer.h"
 
 namespace dravlin::bench {
 

@@ -9,7 +9,7 @@
 
 #include "dravlinw.h"
 #include "engine/engine.h"
-#include "tests/support/engine_run.h"
+#include "tools/fixtures/temp_dir.h"
 
 namespace dravlin::bench {
 

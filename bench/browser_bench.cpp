@@ -12,7 +12,7 @@
 #include <fstream>
 
 #include "frontend/selectors/wdv_browser.h"
-#include "tests/support/engine_run.h"
+#include "tools/fixtures/temp_dir.h"
 
 namespace dravlin::bench {
 namespace {

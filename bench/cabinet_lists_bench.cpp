@@ -9,8 +9,8 @@
 #include "dravlinw.h"
 #include "engine/cabinet_lists.h"
 #include "platform/file_search.h"
-#include "tests/support/engine_run.h"
 #include "tools/bench_cabinet/bench_cabinet.h"
+#include "tools/fixtures/temp_dir.h"
 
 namespace dravlin::bench {
 namespace {

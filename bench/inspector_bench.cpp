@@ -11,8 +11,8 @@
 #include "bench/offscreen_benchmarks.h"
 #include "dravlinw.h"
 #include "frontend/selectors/wdv_cabinet_inspector.h"
-#include "tests/support/engine_run.h"
 #include "tools/bench_cabinet/bench_cabinet.h"
+#include "tools/fixtures/temp_dir.h"
 
 namespace dravlin::bench {
 namespace {

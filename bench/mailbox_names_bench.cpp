@@ -12,8 +12,8 @@
 
 #include "cli/export_plan.h"
 #include "mail/mailbox_names.h"
-#include "tests/support/engine_run.h"
 #include "tools/bench_cabinet/bench_cabinet.h"
+#include "tools/fixtures/temp_dir.h"
 
 namespace dravlin::bench {
 namespace {

@@ -23,8 +23,8 @@
 #include "bench/offscreen_benchmarks.h"
 #include "dravlinw.h"
 #include "frontend/shell/wdv_dlg_status.h"
-#include "tests/support/engine_run.h"
 #include "tools/bench_cabinet/bench_cabinet.h"
+#include "tools/fixtures/temp_dir.h"
 
 extern char** environ;
 

@@ -18,8 +18,8 @@
 #include "dravlinw.h"
 #include "engine/cabinet_lists.h"
 #include "fuzz/fuzz_input.h"
-#include "tests/support/cim_writer.h"
 #include "tests/support/engine_run.h"
+#include "tools/fixtures/cim_writer.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "frontend/shell/settings_file.h"
 #include "fuzz/fuzz_input.h"
-#include "tests/support/cim_writer.h"
 #include "tests/support/engine_run.h"
+#include "tools/fixtures/cim_writer.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "dravlinw.h"
-#include "tests/support/cabinet_fixture.h"
-#include "tests/support/cim_writer.h"
 #include "tests/support/edge_case_files.h"
+#include "tools/fixtures/cabinet_fixture.h"
+#include "tools/fixtures/cim_writer.h"
 #include "tools/samples/sample_set.h"
 
 namespace {

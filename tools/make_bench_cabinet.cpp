@@ -10,8 +10,8 @@
 #include <random>
 #include <string>
 
-#include "tests/support/email_fixture.h"
 #include "tools/bench_cabinet/bench_cabinet.h"
+#include "tools/fixtures/email_fixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cli/run_cli.h"
-#include "tests/support/cim_writer.h"
+#include "tools/fixtures/cim_writer.h"
 
 namespace dravlin::test {
 

@@ -11,12 +11,12 @@
 #include "cli/convert_plan.h"
 #include "cli/interruption.h"
 #include "cli/number_options.h"
+#include "platform/temporary_files.h"
 #include "tests/cli/cabinet_cli_fixtures.h"
 #include "tests/cli/cli_fixtures.h"
 #include "tests/cli/program_run.h"
-#include "tests/support/cabinet_fixture.h"
-#include "platform/temporary_files.h"
 #include "tests/support/engine_run.h"
+#include "tools/fixtures/cabinet_fixture.h"
 
 namespace dravlin::test {
 namespace {

@@ -12,8 +12,8 @@
 #include <map>
 
 #include "dravlinw.h"
-#include "tests/support/cim_writer.h"
 #include "tests/support/engine_run.h"
+#include "tools/fixtures/cim_writer.h"
 
 namespace dravlin::engine {
 namespace {

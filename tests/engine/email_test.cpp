@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/email_fixture.h"
 #include "tests/support/engine_run.h"
+#include "tools/fixtures/email_fixture.h"
 
 namespace dravlin::test {
 namespace {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/line_writers.h"
-#include "tests/support/cim_writer.h"
 #include "tests/support/engine_run.h"
-#include "tests/support/forum_message_fixture.h"
+#include "tools/fixtures/cim_writer.h"
+#include "tools/fixtures/forum_message_fixture.h"
 
 namespace dravlin::test {
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/cim_writer.h"
 #include "tests/support/engine_run.h"
-#include "tests/support/forum_thread_fixture.h"
+#include "tools/fixtures/cim_writer.h"
+#include "tools/fixtures/forum_thread_fixture.h"
 
 namespace dravlin::test {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "dravlinw.h"
-#include "tests/support/cim_writer.h"
 #include "tests/support/engine_run.h"
+#include "tools/fixtures/cim_writer.h"
 
 namespace dravlin::test {
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "dravlinw.h"
-#include "tests/support/cabinet_fixture.h"
-#include "tests/support/cim_writer.h"
 #include "tests/support/engine_run.h"
+#include "tools/fixtures/cabinet_fixture.h"
+#include "tools/fixtures/cim_writer.h"
 
 namespace dravlin::test {
 namespace {

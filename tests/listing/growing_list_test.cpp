@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "tests/support/cabinet_fixture.h"
-#include "tests/support/email_fixture.h"
 #include "tests/support/engine_run.h"
+#include "tools/fixtures/cabinet_fixture.h"
+#include "tools/fixtures/email_fixture.h"
 
 namespace dravlin::listing {
 namespace {

@@ -7,11 +7,11 @@
 
 #include "dravlinw.h"
 #include "mail/mail_addresses.h"
-#include "tests/support/cim_writer.h"
-#include "tests/support/email_fixture.h"
 #include "tests/support/engine_run.h"
-#include "tests/support/forum_message_fixture.h"
-#include "tests/support/forum_thread_fixture.h"
+#include "tools/fixtures/cim_writer.h"
+#include "tools/fixtures/email_fixture.h"
+#include "tools/fixtures/forum_message_fixture.h"
+#include "tools/fixtures/forum_thread_fixture.h"
 
 namespace dravlin::mail {
 namespace {

@@ -10,7 +10,7 @@
 #include "tests/cli/cli_fixtures.h"
 #include "tests/cli/program_run.h"
 #include "tests/support/engine_run.h"
-#include "tests/support/forum_thread_fixture.h"
+#include "tools/fixtures/forum_thread_fixture.h"
 
 namespace dravlin::test {
 namespace {

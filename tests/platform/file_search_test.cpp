@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "tests/support/cim_writer.h"
 #include "tests/support/engine_run.h"
+#include "tools/fixtures/cim_writer.h"
 
 namespace dravlin::platform {
 namespace {

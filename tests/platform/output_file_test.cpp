@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "tests/support/cim_writer.h"
 #include "tests/support/engine_run.h"
+#include "tools/fixtures/cim_writer.h"
 
 namespace dravlin::test {
 namespace {

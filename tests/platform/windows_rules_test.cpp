@@ -17,8 +17,8 @@
 #include "platform/paths.h"
 #include "platform/terminal.h"
 #include "platform/windows/host_files.h"
-#include "tests/support/cim_writer.h"
 #include "tests/support/engine_run.h"
+#include "tools/fixtures/cim_writer.h"
 
 namespace dravlin::platform {
 namespace {

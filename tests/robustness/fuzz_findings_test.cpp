@@ -7,9 +7,9 @@
 #include "dravlinw.h"
 #include "engine/cabinet_lists.h"
 #include "engine/cim_records.h"
-#include "tests/support/cim_writer.h"
 #include "tests/support/engine_run.h"
-#include "tests/support/forum_thread_fixture.h"
+#include "tools/fixtures/cim_writer.h"
+#include "tools/fixtures/forum_thread_fixture.h"
 
 namespace dravlin::test {
 namespace {

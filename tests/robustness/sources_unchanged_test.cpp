@@ -18,8 +18,8 @@
 #include "engine/engine.h"
 #include "platform/paths.h"
 #include "tests/cli/cli_fixtures.h"
-#include "tests/support/cim_writer.h"
 #include "tests/support/engine_run.h"
+#include "tools/fixtures/cim_writer.h"
 
 namespace dravlin::test {
 namespace {

@@ -15,10 +15,10 @@
 #include "engine/engine.h"
 #include "engine/line_writers.h"
 #include "tests/robustness/sample_layout.h"
-#include "tests/support/cabinet_fixture.h"
-#include "tests/support/cim_writer.h"
 #include "tests/support/edge_case_files.h"
 #include "tests/support/engine_run.h"
+#include "tools/fixtures/cabinet_fixture.h"
+#include "tools/fixtures/cim_writer.h"
 
 namespace dravlin::test {
 namespace {

@@ -1,8 +1,8 @@
 #include "tests/support/edge_case_files.h"
 
-#include "tests/support/email_fixture.h"
-#include "tests/support/forum_message_fixture.h"
-#include "tests/support/forum_thread_fixture.h"
+#include "tools/fixtures/email_fixture.h"
+#include "tools/fixtures/forum_message_fixture.h"
+#include "tools/fixtures/forum_thread_fixture.h"
 
 namespace dravlin::test {
 namespace {

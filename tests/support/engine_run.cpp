@@ -1,50 +1,13 @@
 #include "tests/support/engine_run.h"
 
-#include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
-#include <stdexcept>
 
 #include "engine/driver.h"
 #include "engine/engine.h"
 
 namespace dravlin::test {
-
-#ifdef _WIN32
-// Windows has no mkdtemp: a new name is tried until one is free.
-TempDir::TempDir() {
-    std::random_device seed;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::filesystem::path candidate =
-            std::filesystem::temp_directory_path() / ("dravlin-test-" + std::to_string(seed()));
-        if (std::filesystem::create_directory(candidate)) {
-            path_ = candidate.string();
-            return;
-        }
-    }
-    throw std::runtime_error("cannot make a temporary directory");
-}
-#else
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "dravlin-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary directory");
-    path_ = pattern;
-}
-#endif
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-std::string TempDir::File(std::string_view name) const {
-    std::string path = path_ + kSeparator + std::string(name);
-    std::replace(path.begin() + static_cast<ptrdiff_t>(path_.size()), path.end(), '/', kSeparator);
-    return path;
-}
 
 RecordingWindow::RecordingWindow(size_t stopAt) : window_{&RecordingWindow::Proc, this}, stopAt_(stopAt) {}
 

@@ -8,27 +8,12 @@
 
 #include "dravlinw.h"
 #include "platform/paths.h"
+#include "tools/fixtures/temp_dir.h"
 
 namespace dravlin::test {
 
 // The separator that the system joins its paths with ('\\' on Windows), for the paths a test expects.
 inline constexpr char kSeparator = platform::kPathSeparator;
-
-// A fresh directory under the system's temporary directory, removed with everything in it.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& Path() const { return path_; }
-    // The path of a name inside the directory, each '/' in it the host's separator.
-    std::string File(std::string_view name) const;
-
-private:
-    std::string path_;
-};
 
 struct StatusReport {
     uint16_t code = 0;

@@ -1,4 +1,4 @@
-#include "tests/support/cim_writer.h"
+#include "tools/fixtures/cim_writer.h"
 #include "tools/samples/sample_set.h"
 
 namespace dravlin::tools {

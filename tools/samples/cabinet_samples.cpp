@@ -3,8 +3,8 @@
 #include <map>
 #include <stdexcept>
 
-#include "tests/support/cabinet_fixture.h"
-#include "tests/support/cim_writer.h"
+#include "tools/fixtures/cabinet_fixture.h"
+#include "tools/fixtures/cim_writer.h"
 #include "tools/samples/sample_set.h"
 
 namespace dravlin::tools {

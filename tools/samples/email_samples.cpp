@@ -1,4 +1,4 @@
-#include "tests/support/email_fixture.h"
+#include "tools/fixtures/email_fixture.h"
 #include "tools/samples/sample_set.h"
 
 namespace dravlin::tools {

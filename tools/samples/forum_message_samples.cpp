@@ -1,4 +1,4 @@
-#include "tests/support/forum_message_fixture.h"
+#include "tools/fixtures/forum_message_fixture.h"
 #include "tools/samples/sample_set.h"
 
 namespace dravlin::tools {

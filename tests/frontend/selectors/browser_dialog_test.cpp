@@ -23,8 +23,8 @@
 #include "frontend/viewer/viewer_layout.h"
 #include "frontend/viewer/wdv_dlg_param_viewer.h"
 #include "tests/frontend/ui/gui_test_support.h"
-#include "tests/support/email_fixture.h"
 #include "tests/support/engine_run.h"
+#include "tools/fixtures/email_fixture.h"
 
 namespace dravlin::frontend {
 namespace {

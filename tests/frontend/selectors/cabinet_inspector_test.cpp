@@ -11,8 +11,8 @@
 #include <fstream>
 
 #include "dravlinw.h"
-#include "frontend/selectors/wdv_cabinet_inspector.h"
 #include "frontend/selectors/dialog_selectors.h"
+#include "frontend/selectors/wdv_cabinet_inspector.h"
 #include "frontend/shell/settings_file.h"
 #include "frontend/shell/source_list_commands.h"
 #include "frontend/shell/wdv_appli.h"
@@ -22,9 +22,9 @@
 #include "platform/windows1252.h"
 #include "tests/frontend/ui/gui_test_support.h"
 #include "tests/frontend/viewer/viewer_fixtures.h"
-#include "tests/support/cabinet_fixture.h"
 #include "tests/support/engine_run.h"
 #include "tools/bench_cabinet/bench_cabinet.h"
+#include "tools/fixtures/cabinet_fixture.h"
 
 namespace dravlin::frontend {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dravlinw.h"
-#include "tests/support/email_fixture.h"
+#include "tools/fixtures/email_fixture.h"
 
 namespace dravlin::test {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/cim_writer.h"
 #include "tests/support/engine_run.h"
+#include "tools/fixtures/cim_writer.h"
 
 namespace dravlin::frontend {
 namespace {

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "dravlinw.h"
-#include "tests/support/cim_writer.h"
 #include "tests/support/engine_run.h"
+#include "tools/fixtures/cim_writer.h"
 
 namespace dravlin::frontend {
 namespace {

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The layers of the tree: the host layer knows nothing of the engine, and the tools and the
+# benchmarks build on the fixture writers of tools/, never on the tests' own support, so that a
+# configuration without the tests still builds both and leaves tests/support out.
+# Usage: layers_test.sh SOURCE_DIR (CMAKE in the environment: the cmake to configure with)
+set -euo pipefail
+source_dir=$1
+status=0
+
+# Quoted includes of the given folders that name one of the patterns.
+includes_of() {
+  local pattern=$1
+  shift
+  (cd "$source_dir" && grep -rnE "^#include \"($pattern)" "$@" --include='*.cpp' --include='*.h' || true)
+}
+found=$(includes_of 'engine/|dravlinw\.h' platform)
+if [ -n "$found" ]; then
+  echo "the host layer includes the engine:"; echo "$found"; status=1
+fi
+found=$(includes_of 'tests/' tools bench)
+if [ -n "$found" ]; then
+  echo "the tools or the benchmarks include the tests' support:"; echo "$found"; status=1
+fi
+
+# A configuration with the tests off: the tools and the benchmarks are there, and nothing
+# builds or links the tests' support.
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+if ! "${CMAKE:-cmake}" -S "$source_dir" -B "$scratch" -G Ninja -DDRAVLIN_BUILD_TESTS=OFF -DDRAVLIN_BUILD_BENCH=ON \
+    -DDRAVLIN_BUILD_FRONTEND=OFF >"$scratch/configure.log" 2>&1; then
+  cat "$scratch/configure.log"; exit 1
+fi
+for target in make_samples make_bench_cabinet dravlin_bench_converters dravlin_bench_cabinet_lists; do
+  if ! grep -q "^build [^:]*\b$target\(\.exe\)\?:" "$scratch/build.ninja"; then
+    echo "without the tests, $target is not built"; status=1
+  fi
+done
+if grep -q "dravlin_test_support\|tests/support" "$scratch/build.ninja"; then
+  echo "without the tests, the tests' support is still built or linked:"
+  grep -o "[^ ]*\(dravlin_test_support\|tests/support\)[^ ]*" "$scratch/build.ninja" | sort -u | head; status=1
+fi
+exit $status
