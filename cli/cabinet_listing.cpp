@@ -2,6 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <system_error>
+
+#include "cli/cabinet_directory.h"
 #include "cli/read_problems.h"
 #include "cli/shown_text.h"
 #include "dravlinw.h"
@@ -104,6 +108,25 @@ std::string FolderListFailure(const std::string& cabinetDirectory, uint16_t resu
 std::string SkippedFolderLine(const CabinetFolder& folder) {
     return "dravlin: skipped the folder \"" + ShownCimText(folder.name) + "\": " + ShownName(folder.path) +
            " is no directory";
+}
+
+CabinetRunFolders ListRunFolders(const std::string& cabinet) {
+    CabinetRunFolders result;
+    const std::string directory = FindCabinetDirectory(cabinet);
+    FolderListing listing = ListCabinetFolders(directory);
+    if (listing.result != LIST_OK) {
+        result.failure = FolderListFailure(directory, listing.result);
+        return result;
+    }
+    for (CabinetFolder& folder : listing.folders) {
+        std::error_code error;
+        if (std::filesystem::is_directory(folder.path, error)) {
+            result.folders.push_back(std::move(folder));
+        } else {
+            result.skippedFolders.push_back(SkippedFolderLine(folder));
+        }
+    }
+    return result;
 }
 
 std::string MessageListFailure(const std::string& folderDirectory, const MessageListing& listing) {

@@ -47,6 +47,19 @@ std::string FolderListFailure(const std::string& cabinetDirectory, uint16_t resu
 // whose directory does not exist.
 std::string SkippedFolderLine(const CabinetFolder& folder);
 
+// The folders of a cabinet run (convert --cabinet, export --cabinet): the listed folders whose
+// directories exist, in the order of the folder list; a folder whose directory does not exist
+// is left out with a line that says so, so a damaged cabinet still gives the rest.
+struct CabinetRunFolders {
+    std::string failure;                      // why the folders cannot be listed; nothing else is set then
+    std::vector<CabinetFolder> folders;       // on disk
+    std::vector<std::string> skippedFolders;  // a SkippedFolderLine for each folder left out
+};
+
+// The folders of the cabinet that a user names: the directory itself or the one below it that
+// holds the key file (FindCabinetDirectory).
+CabinetRunFolders ListRunFolders(const std::string& cabinet);
+
 // Why the message list of the folder failed, for a result other than LIST_OK; the listing is
 // the one that failed (a header that cannot be read is named by the files before it).
 std::string MessageListFailure(const std::string& folderDirectory, const MessageListing& listing);

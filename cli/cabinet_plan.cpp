@@ -2,14 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <filesystem>
 #include <iterator>
-#include <system_error>
 #include <thread>
 
-#include "cli/cabinet_directory.h"
 #include "cli/cabinet_listing.h"
-#include "dravlinw.h"
 #include "engine/cabinet_lists.h"
 #include "engine/cim_records.h"
 #include "platform/file_search.h"
@@ -27,12 +23,10 @@ std::string OutputDirectoryOf(const ConvertSettings& settings, const std::string
 
 CabinetPlan PlanCabinetConversion(const ConvertSettings& settings) {
     CabinetPlan result;
-    const std::string cabinet = FindCabinetDirectory(*settings.cabinet);
-    const FolderListing listing = ListCabinetFolders(cabinet);
-    if (listing.result != LIST_OK) {
-        result.failure = FolderListFailure(cabinet, listing.result);
-        return result;
-    }
+    CabinetRunFolders folders = ListRunFolders(*settings.cabinet);
+    result.failure = std::move(folders.failure);
+    result.skippedFolders = std::move(folders.skippedFolders);
+    if (!result.failure.empty()) return result;
 
     // The settings' own plan without sources gives the flags; the steps come per folder.
     ConvertSettings withoutSources = settings;
@@ -42,14 +36,7 @@ CabinetPlan PlanCabinetConversion(const ConvertSettings& settings) {
     result.plan.steps.clear();
 
     std::vector<std::string> directories;  // of the folders on disk
-    for (const CabinetFolder& folder : listing.folders) {
-        std::error_code error;
-        if (!std::filesystem::is_directory(folder.path, error)) {
-            result.skippedFolders.push_back(SkippedFolderLine(folder));
-            continue;
-        }
-        directories.push_back(folder.path);
-    }
+    for (CabinetFolder& folder : folders.folders) directories.push_back(std::move(folder.path));
 
     if (settings.outputFile) {
         // One call over every folder: the engine tests each file's type as it opens it, so

@@ -1,13 +1,8 @@
 #include "cli/export_plan.h"
 
-#include <filesystem>
-#include <system_error>
-
-#include "cli/cabinet_directory.h"
 #include "cli/cabinet_listing.h"
 #include "cli/convert_plan.h"
 #include "cli/own_output.h"
-#include "dravlinw.h"
 #include "mail/mailbox_names.h"
 #include "platform/file_search.h"
 #include "platform/paths.h"
@@ -37,23 +32,13 @@ void AddFiles(ExportPlan& plan, size_t mailbox, const std::vector<std::string>& 
 }
 
 void PlanCabinet(const ExportSettings& settings, ExportPlan& plan) {
-    const std::string cabinet = FindCabinetDirectory(*settings.cabinet);
-    const FolderListing listing = ListCabinetFolders(cabinet);
-    if (listing.result != LIST_OK) {
-        plan.failure = FolderListFailure(cabinet, listing.result);
-        return;
-    }
-    std::vector<const CabinetFolder*> folders;
+    CabinetRunFolders run = ListRunFolders(*settings.cabinet);
+    plan.failure = std::move(run.failure);
+    plan.skippedFolders = std::move(run.skippedFolders);
+    if (!plan.failure.empty()) return;
+    const std::vector<CabinetFolder>& folders = run.folders;
     std::vector<std::string> names;
-    for (const CabinetFolder& folder : listing.folders) {
-        std::error_code error;
-        if (!std::filesystem::is_directory(folder.path, error)) {
-            plan.skippedFolders.push_back(SkippedFolderLine(folder));
-            continue;
-        }
-        folders.push_back(&folder);
-        names.push_back(platform::Windows1252ToUtf8(folder.name));
-    }
+    for (const CabinetFolder& folder : folders) names.push_back(platform::Windows1252ToUtf8(folder.name));
     const mail::MailboxFormat format = FormatOf(settings);
     const std::vector<std::string> mailboxNames = mail::MailboxNames(
         names, format, settings.utf8Folders ? mail::FolderNameCharset::kUtf8 : mail::FolderNameCharset::kModifiedUtf7);
@@ -67,8 +52,8 @@ void PlanCabinet(const ExportSettings& settings, ExportPlan& plan) {
         plan.mailboxes.push_back(
             PlannedMailbox{platform::JoinPath(destination, (maildir ? "." : "") + mailboxNames[i]), maildir});
         Stems stems;
-        AddFiles(plan, plan.mailboxes.size() - 1, platform::FindFiles(platform::JoinPath(folders[i]->path, "*.*")),
-                 true, stems);
+        AddFiles(plan, plan.mailboxes.size() - 1, platform::FindFiles(platform::JoinPath(folders[i].path, "*.*")), true,
+                 stems);
     }
 }
 
