@@ -1,9 +1,7 @@
 #include "cli/convert_command.h"
 
 #include <CLI/CLI.hpp>
-#include <filesystem>
 #include <iostream>
-#include <system_error>
 
 #include "cli/cabinet_plan.h"
 #include "cli/conversion_run.h"
@@ -12,6 +10,7 @@
 #include "cli/shown_text.h"
 #include "cli/status_texts.h"
 #include "cli/verbosity_options.h"
+#include "platform/directories.h"
 #include "platform/terminal.h"
 
 namespace dravlin::cli {
@@ -21,12 +20,10 @@ constexpr const char* kCommand = "convert";
 
 // The directory of -d is made when it does not exist yet, so a run can name a fresh one.
 bool MakeOutputDirectory(const std::string& directory, std::ostream& err) {
-    std::error_code error;
-    std::filesystem::create_directories(directory, error);
-    if (std::filesystem::is_directory(directory)) return true;
-    err << "dravlin: cannot create the directory " << ShownName(directory) << ": "
-        << (error ? error.message() : std::string("a file of that name exists")) << '\n';
-    return false;
+    const std::string failure = platform::MakeDirectories(directory);
+    // The path in the line is shown as every name is; the rest of it is plain text.
+    if (!failure.empty()) err << "dravlin: " << ShownName(failure) << '\n';
+    return failure.empty();
 }
 
 }  // namespace

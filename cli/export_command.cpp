@@ -13,6 +13,7 @@
 #include "cli/shown_text.h"
 #include "cli/status_texts.h"
 #include "cli/verbosity_options.h"
+#include "platform/directories.h"
 
 namespace dravlin::cli {
 namespace {
@@ -102,11 +103,9 @@ int RunExportCommand(const ExportSettings& settings, std::ostream& /*out*/, std:
     }
     if (settings.cabinet && options.format == mail::MailboxFormat::kMbox) {
         // The mbox files of the folders go into this directory.
-        std::error_code error;
-        std::filesystem::create_directories(*settings.mbox, error);
-        if (!std::filesystem::is_directory(*settings.mbox)) {
-            err << "dravlin: cannot create the directory " << ShownName(*settings.mbox) << ": "
-                << (error ? error.message() : std::string("a file of that name exists")) << '\n';
+        const std::string failure = platform::MakeDirectories(*settings.mbox);
+        if (!failure.empty()) {
+            err << "dravlin: " << ShownName(failure) << '\n';
             return kExitUsage;
         }
     }

@@ -9,10 +9,9 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
-#include <system_error>
 
 #include "engine/driver.h"
+#include "platform/directories.h"
 #include "platform/output_file.h"
 #include "platform/paths.h"
 #include "platform/temporary_files.h"
@@ -29,14 +28,6 @@ std::string ErrorText(int error) {
 std::string CimFileRefusal(const std::string& path) {
     const char* kind = engine::CimFileKind(path);
     return kind != nullptr ? "cannot write " + path + ": it is " + kind : std::string();
-}
-
-std::string MakeDirectory(const std::string& path) {
-    std::error_code error;
-    std::filesystem::create_directories(path, error);
-    if (std::filesystem::is_directory(path)) return {};
-    return "cannot create the directory " + path + ": " +
-           (error ? error.message() : std::string("a file of that name exists"));
 }
 
 // Hands the message's bytes to put(data, size), which answers the host's error number (0 when
@@ -227,7 +218,7 @@ public:
 
     bool Open(bool subfolder, std::string& error) {
         for (const char* part : {"tmp", "new", "cur"}) {
-            error = MakeDirectory(platform::JoinPath(path_, part));
+            error = platform::MakeDirectories(platform::JoinPath(path_, part));
             if (!error.empty()) return false;
         }
         if (subfolder) {
@@ -288,7 +279,7 @@ public:
     explicit EmlDirectory(std::string path) : path_(std::move(path)) {}
 
     bool Open(std::string& error) {
-        error = MakeDirectory(path_);
+        error = platform::MakeDirectories(path_);
         return error.empty();
     }
 

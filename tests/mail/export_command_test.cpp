@@ -192,6 +192,9 @@ TEST(ExportCommand, AMailboxThatCannotBeWrittenStopsTheRunAndNoCimFileIsOverwrit
     WriteTextFile(dir.File("file"), "x");
     const CliRun maildir = RunDravlin({"export", "--maildir", dir.File("file"), dir.File("A.ART")});
     EXPECT_EQ(maildir.status, 2);
+    EXPECT_NE(maildir.err.find("dravlin: cannot create the directory " + dir.File("file/tmp") + ": "),
+              std::string::npos)
+        << maildir.err;
     EXPECT_EQ(ReadFile(dir.File("file")), "x");
 }
 
