@@ -53,8 +53,6 @@ public:
     // written" when a destination could not be written.
     void WriteSummary();
 
-    size_t Files() const { return files_; }
-    size_t Converted() const { return converted_; }
     size_t Errors() const { return errors_; }
 
 private:
@@ -99,9 +97,7 @@ public:
     StatusWindow& operator=(const StatusWindow&) = delete;
 
     DravlinWindow* Window() { return &window_; }
-    // The status messages received, passed over ones included.
-    size_t Received() const { return next_; }
-    // Of those, the ones passed over.
+    // The status messages received that were passed over.
     size_t PassedOver() const { return passedOver_; }
 
 private:
@@ -112,7 +108,7 @@ private:
     std::vector<FileStatus>* kept_ = nullptr;
     const std::vector<std::string>& expected_;
     const bool messagesOnly_;
-    size_t next_ = 0;
+    size_t next_ = 0;  // the status messages received: the next expected file
     size_t passedOver_ = 0;
 };
 
