@@ -42,7 +42,7 @@ CabinetPlan PlanCabinetConversion(const ConvertSettings& settings) {
         // One call over every folder: the engine tests each file's type as it opens it, so
         // the files are not opened twice.
         PlannedStep step;
-        step.destination = DestinationOf(*settings.outputFile);
+        step.destination = OutputPathOf(*settings.outputFile);
         step.messagesOnly = true;
         for (const std::string& directory : directories) {
             step.sources.push_back(platform::JoinPath(directory, "*.*"));

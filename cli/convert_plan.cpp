@@ -37,7 +37,7 @@ unsigned JobCount(unsigned requested) {
     return std::min(kMaxJobs, requested != 0 ? requested : std::max(1u, std::thread::hardware_concurrency()));
 }
 
-std::string DestinationOf(const std::string& outputFile) {
+std::string OutputPathOf(const std::string& outputFile) {
     return outputFile == kStandardOutputName ? kStandardOutputPath : outputFile;
 }
 
@@ -93,7 +93,7 @@ ConversionPlan PlanConversion(const ConvertSettings& settings) {
         if (settings.append) plan.flags |= OPT_APPEND;
         PlannedStep step;
         step.sources = settings.sources;
-        step.destination = DestinationOf(*settings.outputFile);
+        step.destination = OutputPathOf(*settings.outputFile);
         for (const std::string& source : settings.sources) {
             std::vector<std::string> files = FilesReported(source);
             step.files.insert(step.files.end(), files.begin(), files.end());

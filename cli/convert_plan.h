@@ -36,8 +36,9 @@ unsigned JobCount(unsigned requested);
 inline constexpr char kStandardOutputName[] = "-";
 inline constexpr char kStandardOutputPath[] = "/dev/stdout";
 
-// The destination that an output file names: the path as given, the standard output for "-".
-std::string DestinationOf(const std::string& outputFile);
+// The path that the conversion writes for an output file as given: the path itself, the
+// standard output for "-".
+std::string OutputPathOf(const std::string& outputFile);
 // The destination as messages name it.
 std::string DestinationName(const std::string& destination);
 

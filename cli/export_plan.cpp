@@ -42,7 +42,7 @@ void PlanCabinet(const ExportSettings& settings, ExportPlan& plan) {
     const mail::MailboxFormat format = FormatOf(settings);
     const std::vector<std::string> mailboxNames = mail::MailboxNames(
         names, format, settings.utf8Folders ? mail::FolderNameCharset::kUtf8 : mail::FolderNameCharset::kModifiedUtf7);
-    const std::string& destination = DestinationOf(settings);
+    const std::string& destination = MailboxPathOf(settings);
     if (format == mail::MailboxFormat::kMaildir) {
         // The Maildir given is the top of the Maildir++ folders, a mailbox of its own (empty).
         plan.mailboxes.push_back(PlannedMailbox{destination, false});
@@ -81,7 +81,7 @@ std::string CheckExportSettings(const ExportSettings& settings) {
     if (destinations != 1) return "give exactly one of --mbox, --maildir and --eml";
     if (settings.cabinet && !settings.sources.empty()) return "give either SOURCEs or --cabinet, not both";
     if (!settings.cabinet && settings.sources.empty()) return "give SOURCEs or --cabinet";
-    if (DestinationOf(settings).empty()) return "the destination is empty";
+    if (MailboxPathOf(settings).empty()) return "the destination is empty";
     if (settings.utf8Folders && !settings.maildir) return "--utf8-folders names the folders of a --maildir";
     return {};
 }
@@ -92,7 +92,7 @@ mail::MailboxFormat FormatOf(const ExportSettings& settings) {
     return mail::MailboxFormat::kMbox;
 }
 
-const std::string& DestinationOf(const ExportSettings& settings) {
+const std::string& MailboxPathOf(const ExportSettings& settings) {
     if (settings.maildir) return *settings.maildir;
     if (settings.eml) return *settings.eml;
     return *settings.mbox;
@@ -106,8 +106,8 @@ ExportPlan PlanExport(const ExportSettings& settings) {
         return plan;
     }
     // "--mbox -": the standard output, as "-o -" is for convert.
-    const bool toStandardOutput = settings.mbox && *settings.mbox == kStandardOutputName;
-    plan.mailboxes.push_back(PlannedMailbox{toStandardOutput ? kStandardOutputPath : DestinationOf(settings), false});
+    plan.mailboxes.push_back(
+        PlannedMailbox{settings.mbox ? OutputPathOf(*settings.mbox) : MailboxPathOf(settings), false});
     Stems stems;
     for (const std::string& source : settings.sources) {
         const std::vector<std::string> files = platform::FindFiles(source);

@@ -27,9 +27,10 @@ struct ExportSettings {
 // The usage error in the settings, empty when there is none.
 std::string CheckExportSettings(const ExportSettings& settings);
 
-// The mailbox format and path that the settings name (exactly one is given once checked).
+// The mailbox format and path that the settings name (exactly one is given once checked): the
+// path as given, which with --cabinet names the directory of the mailboxes.
 mail::MailboxFormat FormatOf(const ExportSettings& settings);
-const std::string& DestinationOf(const ExportSettings& settings);
+const std::string& MailboxPathOf(const ExportSettings& settings);
 
 struct PlannedMailbox {
     std::string path;
