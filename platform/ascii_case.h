@@ -1,5 +1,5 @@
-// Letters compared without regard to case, as DOS compared file names: ASCII letters only,
-// every other byte as it is.
+// Letters of file names compared without regard to case: ASCII letters only, every other byte
+// as it is, so that a comparison never depends on the host's locale or on an encoding.
 #pragma once
 
 #include <string_view>

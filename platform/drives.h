@@ -1,5 +1,6 @@
 // The drives of the host for the classic file selector: the mounted file systems that a user
-// keeps files on, and the current directory of each, as DOS kept one per drive.
+// keeps files on, and a current directory for each, so that turning back to a drive finds the
+// directory that was left there.
 #pragma once
 
 #include <cstddef>

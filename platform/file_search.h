@@ -1,5 +1,5 @@
-// File search by pattern, as the DOS find-first/find-next services did it for normal and
-// read-only files: wildcards in the last component, letters without regard to case.
+// File search by pattern over normal and read-only files: wildcards in the last component,
+// letters without regard to case.
 #pragma once
 
 #include <cstdint>

@@ -10,7 +10,8 @@ namespace dravlin::platform {
 // The spelling on disk of a single name in a directory. The exact spelling wins when it
 // exists; otherwise the first entry in byte order that equals the name with ASCII letters
 // compared without regard to case; a name ending in a dot (an empty extension) then also
-// finds the name without that dot, exactly and then without regard to case, as DOS did.
+// finds the name without that dot, exactly and then without regard to case: an empty extension
+// and no extension are one name on the file systems that cabinets come from.
 // When nothing matches (or the directory cannot be read) the name comes back as given.
 // "." and "..", the empty name and names holding a separator come back as given.
 std::string ResolveNameInDirectory(std::string_view directory, std::string_view name);

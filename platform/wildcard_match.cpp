@@ -32,7 +32,8 @@ bool MatchCaseless(std::string_view pattern, std::string_view name) {
 
 bool WildcardMatch(std::string_view pattern, std::string_view name) {
     if (MatchCaseless(pattern, name)) return true;
-    // "NAME.*" stands for every extension, the empty one included, as it did on DOS.
+    // "NAME.*" stands for every extension, the empty one of a name without a dot included, so
+    // that "*.*" matches every name.
     if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
         name.find('.') == std::string_view::npos) {
         return MatchCaseless(pattern.substr(0, pattern.size() - 2), name);

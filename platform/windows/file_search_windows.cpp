@@ -19,7 +19,8 @@ std::vector<std::string> FindFiles(std::string_view pattern) {
     if (namePattern.empty() || namePattern[0] == '.') return paths;
     constexpr DWORD kNeverMatch = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
     // A name that exists as written is that file alone, as on every host (so the user's
-    // spelling stays); a hidden or system file is passed over as DOS did.
+    // spelling stays); a hidden or system file is passed over: the search finds normal and
+    // read-only files only.
     if (namePattern.find_first_of("*?") == std::string_view::npos) {
         std::string path(pattern);
         const DWORD attributes = GetFileAttributesW(WidePath(path).c_str());

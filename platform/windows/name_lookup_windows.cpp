@@ -1,5 +1,6 @@
 // Windows file systems ignore case themselves: a name opens whatever its spelling, and the
-// directory entry tells the spelling on disk. They also drop a trailing dot, as DOS did.
+// directory entry tells the spelling on disk. They also drop a trailing dot themselves, so
+// "NAME." opens NAME as the rule of name_lookup.h asks.
 #include <windows.h>
 
 #include <algorithm>

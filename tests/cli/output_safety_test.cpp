@@ -31,7 +31,8 @@ struct UserFolder {
     std::string File(const char* name) const { return dir.File(name); }
 };
 
-// Each run that once destroyed a file of the user's: the file is now as it was.
+// Each run that names a file of the user's where a careless run would overwrite or delete it:
+// the file stays as it was.
 TEST(OutputSafety, NoRunDestroysAFileOfTheUsers) {
     const struct {
         const char* name;
