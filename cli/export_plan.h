@@ -28,7 +28,7 @@ struct ExportSettings {
 std::string CheckExportSettings(const ExportSettings& settings);
 
 // The mailbox format and path that the settings name (exactly one is given once checked): the
-// path as given, which with --cabinet names the directory of the mailboxes.
+// path as given, which with --cabinet is where the folders' mailboxes go.
 mail::MailboxFormat FormatOf(const ExportSettings& settings);
 const std::string& MailboxPathOf(const ExportSettings& settings);
 
