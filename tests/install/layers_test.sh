@@ -26,7 +26,7 @@ fi
 # builds or links the tests' support.
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-if ! "${CMAKE:-cmake}" -S "$source_dir" -B "$scratch" -G Ninja -DDRAVLIN_BUILD_TESTS=OFF -DDRAVLIN_BUILD_BENCH=ON \
+if ! "${CMAKE:-cmake}" -S "$source_dir" -B "$scratch" -G Ninja -DDRAVLIN_BUILD_TESTS=OFF -DDRAVLIN_BUILD_BENCH=ON -DDRAVLIN_REQUIRE_ALL=ON \
     -DDRAVLIN_BUILD_FRONTEND=OFF >"$scratch/configure.log" 2>&1; then
   cat "$scratch/configure.log"; exit 1
 fi
