@@ -3,7 +3,6 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/number_options.h"
-#include "dravlinw.h"
 
 namespace dravlin::cli {
 
@@ -35,20 +34,25 @@ void AddConversionOptions(CLI::App& command, ConversionOptions& options) {
                      "Wrap the bodies and use margin and line length (default); without it the margin is 0 and "
                      "the line length 80");
     // The ranges the front end accepts; the engine would clamp anything else silently.
+    using std::to_string;
     AddWholeNumberOption(
         command, "--margin",
         [&options](int margin) {
             options.margin = margin;
             options.marginGiven = true;
         },
-        0, 20, "Left margin in blanks, 0 to 20 (default 0)");
+        engine::kMinMargin, engine::kMaxMargin,
+        "Left margin in blanks, " + to_string(engine::kMinMargin) + " to " + to_string(engine::kMaxMargin) +
+            " (default " + to_string(engine::kMinMargin) + ")");
     AddWholeNumberOption(
         command, "--line-length",
         [&options](int length) {
             options.lineLength = length;
             options.lineLengthGiven = true;
         },
-        65, 255, "Line length, 65 to 255 (default 80)");
+        engine::kMinLineLength, engine::kMaxLineLength,
+        "Line length, " + to_string(engine::kMinLineLength) + " to " + to_string(engine::kMaxLineLength) +
+            " (default " + to_string(engine::kDefaultLineLength) + ")");
 }
 
 std::vector<std::string> IneffectiveOptions(const ConversionOptions& options) {
@@ -63,16 +67,15 @@ std::vector<std::string> IneffectiveOptions(const ConversionOptions& options) {
 }
 
 uint16_t OptionFlagsOf(const ConversionOptions& options) {
-    uint16_t flags = 0;
-    if (options.header) flags |= OPT_HEADER;
-    if (options.message) flags |= OPT_MESSAGE;
-    if (options.maxHeader) flags |= OPT_MAXHEADER;
-    if (options.messageMap) flags |= OPT_MSGMAP;
-    if (options.database) flags |= OPT_DATABASE;
-    if (options.charset == Charset::kAnsi) flags |= OPT_ANSI;
-    if (options.charset == Charset::kUtf8) flags |= OPT_UTF8;
-    if (options.wrap) flags |= OPT_WRAP;
-    return flags;
+    engine::OptionSwitches switches;
+    switches.header = options.header;
+    switches.message = options.message;
+    switches.maxHeader = options.maxHeader;
+    switches.messageMap = options.messageMap;
+    switches.database = options.database;
+    switches.charset = options.charset;
+    switches.wrap = options.wrap;
+    return engine::OptionWord(switches);
 }
 
 }  // namespace dravlin::cli

@@ -6,15 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/parameters.h"
+
 namespace CLI {
 class App;
 }
 
 namespace dravlin::cli {
 
-// The character set of the output: code page 437 for DOS tools, Windows-1252 as the cabinet
-// stores its text, or that text written as UTF-8.
-enum class Charset { kOem, kAnsi, kUtf8 };
+// The character set of the output: code page 437, Windows-1252 or UTF-8.
+using Charset = engine::OutputCharset;
 
 struct ConversionOptions {
     bool header = true;
@@ -24,8 +25,8 @@ struct ConversionOptions {
     bool database = false;
     Charset charset = Charset::kUtf8;  // what today's terminals, editors and databases expect
     bool wrap = true;
-    int margin = 0;
-    int lineLength = 80;
+    int margin = engine::kMinMargin;
+    int lineLength = engine::kDefaultLineLength;
     bool marginGiven = false;      // --margin on the command line
     bool lineLengthGiven = false;  // --line-length on the command line
 };

@@ -71,16 +71,8 @@ std::vector<std::string> IneffectiveSettings(const ConvertSettings& settings) {
 }
 
 std::string OutputName(std::string_view sourceName, const std::optional<std::string>& extension) {
-    std::string name(sourceName);
-    if (!extension) return name;
-    const size_t dot = name.rfind('.');
-    if (dot == std::string::npos) {
-        name.push_back('.');
-    } else {
-        name.resize(dot + 1);
-    }
-    name.append(ExtensionText(*extension));
-    return name;
+    if (!extension) return std::string(sourceName);
+    return platform::NameWithExtension(sourceName, ExtensionText(*extension));
 }
 
 ConversionPlan PlanConversion(const ConvertSettings& settings) {

@@ -12,7 +12,7 @@
 #endif
 #include "cli/list_commands.h"
 #include "cli/parser_texts.h"
-#include "engine/engine.h"
+#include "engine/parameters.h"
 
 namespace dravlin::cli {
 namespace {
@@ -29,8 +29,8 @@ constexpr const char* kProgramDescription =
 #endif
 
 std::string VersionText() {
-    return "dravlin " DRAVLIN_VERSION " (conversion engine " + std::to_string(engine::kEngineMajorVersion) + "." +
-           std::to_string(engine::kEngineMinorVersion) + ")";
+    return "dravlin " DRAVLIN_VERSION_TEXT " (conversion engine " + std::to_string(engine::kVersionMajor) + "." +
+           std::to_string(engine::kVersionMinor) + ")";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/converters/forum_message.h"
 #include "engine/converters/forum_thread.h"
 #include "engine/line_writers.h"
+#include "engine/parameters.h"
 #include "engine/status_window.h"
 #include "platform/file_search.h"
 #include "platform/input_file.h"
@@ -18,10 +19,6 @@
 
 namespace dravlin::engine {
 namespace {
-
-constexpr int16_t kMaxMargin = 20;
-constexpr int16_t kMinLineLength = 65;
-constexpr int16_t kMaxLineLength = 255;
 
 // Sends the status of one file; true when the window answers continue.
 bool Report(Engine& engine, uint16_t status, const char* path) {
@@ -73,12 +70,12 @@ uint16_t RunConversion(Engine& engine, uint16_t flags, int16_t margin, int16_t l
 
     if (!(flags & OPT_WRAP)) {
         margin = 0;
-        lineLength = 80;
+        lineLength = kDefaultLineLength;
     }
     if (flags & OPT_DATABASE) margin = 0;
-    margin = margin < 0 ? 0 : (margin > kMaxMargin ? kMaxMargin : margin);
+    margin = std::clamp(margin, kMinMargin, kMaxMargin);
     engine.margin.assign(static_cast<size_t>(margin), ' ');
-    lineLength = lineLength <= kMinLineLength ? kMinLineLength : (lineLength >= kMaxLineLength ? kMaxLineLength : lineLength);
+    lineLength = std::clamp(lineLength, kMinLineLength, kMaxLineLength);
     engine.lineLength = static_cast<uint16_t>(lineLength);
 
     if (sources == nullptr || sources[0] == nullptr) return ENGINE_NO_SOURCES;

@@ -13,10 +13,6 @@
 
 namespace dravlin::engine {
 
-// The version that DRAVLINVER reports; the front end runs only with exactly 1.0.
-inline constexpr int16_t kEngineMajorVersion = 1;
-inline constexpr int16_t kEngineMinorVersion = 0;
-
 struct Engine {
     // The three work buffers of WORK_BUFFER_SIZE bytes, null while the engine is not
     // initialised. 1: a message body or the message map; 2 and 3: e-mail recipient and

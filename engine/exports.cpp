@@ -3,6 +3,7 @@
 #include "engine/cabinet_lists.h"
 #include "engine/driver.h"
 #include "engine/engine.h"
+#include "engine/parameters.h"
 
 namespace {
 dravlin::engine::Engine& TheEngine() {
@@ -14,8 +15,8 @@ dravlin::engine::Engine& TheEngine() {
 extern "C" {
 
 void DRAVLINVER(int16_t* major, int16_t* minor) {
-    if (major != nullptr) *major = 1;
-    if (minor != nullptr) *minor = 0;
+    if (major != nullptr) *major = dravlin::engine::kVersionMajor;
+    if (minor != nullptr) *minor = dravlin::engine::kVersionMinor;
 }
 
 uint16_t DRAVLININIT(void) {

@@ -53,6 +53,17 @@ std::string PathKey(std::string_view path) {
     return key;
 }
 
+std::string NameWithExtension(std::string_view name, std::string_view extension) {
+    std::string result(name);
+    const size_t dot = result.rfind('.');
+    if (dot == std::string::npos) {
+        result.push_back('.');
+    } else {
+        result.resize(dot + 1);
+    }
+    return result.append(extension);
+}
+
 std::string JoinPath(std::string_view directory, std::string_view name) {
     std::string joined;
     joined.reserve(directory.size() + 1 + name.size());

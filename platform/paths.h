@@ -25,6 +25,11 @@ std::string_view NamePart(std::string_view path);
 // "%s<separator>%s": the way every path built by the system is joined.
 std::string JoinPath(std::string_view directory, std::string_view name);
 
+// The name with another extension: everything after its last dot replaced by extension, or a dot
+// and extension appended when it has none. An empty extension leaves the name ending in a dot,
+// so the output of "README" never takes the name of its source.
+std::string NameWithExtension(std::string_view name, std::string_view extension);
+
 // A hidden name beside a file, ".NAME.XXXXXX" in its directory (XXXXXX: random letters and
 // digits, drawn anew on each call), NAME cut so that the name stays within maxName characters.
 std::string HiddenTemporaryName(std::string_view target, size_t maxName);

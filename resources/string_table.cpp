@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "engine/version.h"
+
 namespace dravlin::resources {
 namespace {
 
@@ -13,10 +15,10 @@ struct StringResource {
 
 // Sorted by number.
 constexpr StringResource kStrings[] = {
-    {1001, "Dravlin for Windows 1.0"},
+    {1001, "Dravlin for Windows " DRAVLIN_VERSION_TEXT},
     {1002, "Source files missing! Please retry..."},
     {1003, "Destination path missing! Please retry..."},
-    {1004, "WinDravlin 1.0 - Attention !"},
+    {1004, "WinDravlin " DRAVLIN_VERSION_TEXT " - Attention !"},
     {1005, "Not enough memory..."},
     {1006, "No source file can be found! Please retry..."},
     {1007, "Destination path doesn't exist! Please retry..."},
@@ -26,14 +28,15 @@ constexpr StringResource kStrings[] = {
     {1011, "Export file name missing! Please retry..."},
     {1012, "The file extension is missing! Go on anyway?"},
     {1013, "Do you really want to abort the process?"},
-    {1014, "WinDravlin 1.0 - Destination path selector"},
-    {1015, "WinDravlin 1.0 - Source files selector"},
+    {1014, "WinDravlin " DRAVLIN_VERSION_TEXT " - Destination path selector"},
+    {1015, "WinDravlin " DRAVLIN_VERSION_TEXT " - Source files selector"},
     {1018, "I can display only one file at a time..."},
     {1019, "No file to display..."},
-    {1020, "Incorrect DRAVLINW.DLL.\nVersion 1.0 expected\nVersion %d.%d found!\n\nPlease re-install..."},
+    {1020, "Incorrect DRAVLINW.DLL.\nVersion " DRAVLIN_VERSION_TEXT
+           " expected\nVersion %d.%d found!\n\nPlease re-install..."},
     {1021, "I can't find the File Cabinet database! Please locate the directory containing the CABINET.DAT file..."},
     {1022, "The File Cabinet database is probably corrupted! You'd better first 'rebuild indexes' in CIM program..."},
-    {1023, "WinDravlin 1.0 - CompuServe path?"},
+    {1023, "WinDravlin " DRAVLIN_VERSION_TEXT " - CompuServe path?"},
     {2001, "0|Ok..."},
     {2002, "101|Error: File not found..."},
     {2003, "102|Error: Invalid file format..."},
@@ -57,9 +60,9 @@ constexpr StringResource kStrings[] = {
     // Hints of the main dialog: 10000 + the id of the control under the mouse.
     {10257, "Call the file selector to add new source files..."},
     {10258, "Call the directory selector..."},
-    {10259, "Exit Dravlin for Windows 1.0... Thanks!"},
+    {10259, "Exit Dravlin for Windows " DRAVLIN_VERSION_TEXT "... Thanks!"},
     {10260, "Launch the conversion process..."},
-    {10263, "About Dravlin for Windows 1.0..."},
+    {10263, "About Dravlin for Windows " DRAVLIN_VERSION_TEXT "..."},
     {10264, "Remove the selected items from the source files list..."},
     {10998, "More detailed information..."},
     {11001, "The list of source files to convert..."},

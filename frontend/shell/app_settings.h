@@ -27,11 +27,6 @@ inline constexpr int kCabinetInspector = 1;
 // Only the first sources of a longer list are saved.
 inline constexpr size_t kMaxSavedSources = 100;
 
-// The margins and line lengths that the engine accepts, for the run and for the viewer.
-inline constexpr int kMaxLeftMargin = 20;
-inline constexpr int kMinLineLength = 65;
-inline constexpr int kMaxLineLength = 255;
-
 // Input limits of the main dialog's texts, in characters.
 inline constexpr int kDestinationPathLimit = 256;  // 1002
 inline constexpr int kSingleFileNameLimit = 12;    // 1016

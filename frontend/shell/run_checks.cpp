@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/parameters.h"
 #include "frontend/shell/app_settings.h"
 #include "platform/file_search.h"
 #include "platform/paths.h"
@@ -104,9 +105,9 @@ RunCheckResult CheckRun(RunCheckValues& values, RunCounters& counters, const Ask
 
     if (values.lineWrap) {
         const std::optional<unsigned> margin = ParseUnsignedDecimal(values.margin);
-        if (!margin || *margin > kMaxLeftMargin) return refuse(kMsgBadMargin, kIdLeftMargin);
+        if (!margin || *margin > engine::kMaxMargin) return refuse(kMsgBadMargin, kIdLeftMargin);
         const std::optional<unsigned> lineLength = ParseUnsignedDecimal(values.lineLength);
-        if (!lineLength || *lineLength < kMinLineLength || *lineLength > kMaxLineLength) {
+        if (!lineLength || *lineLength < engine::kMinLineLength || *lineLength > engine::kMaxLineLength) {
             return refuse(kMsgBadLineLength, kIdLineLength);
         }
     }

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "dravlinw.h"
+#include "engine/parameters.h"
 #include "platform/ascii_case.h"
 #include "platform/paths.h"
 
@@ -21,39 +22,28 @@ int16_t NumberOr(std::string_view text, int16_t fallBack) {
 }  // namespace
 
 uint16_t OptionWordFor(const OptionControls& controls) {
-    uint16_t flags = 0;
-    if (controls.header) flags |= OPT_HEADER;
-    if (controls.message) flags |= OPT_MESSAGE;
-    if (controls.maxHeader) flags |= OPT_MAXHEADER;
-    if (controls.messageMap) flags |= OPT_MSGMAP;
-    if (controls.database) flags |= OPT_DATABASE;
-    if (controls.ansi) flags |= OPT_ANSI;
-    if (controls.lineWrap) flags |= OPT_WRAP;
+    engine::OptionSwitches switches;
+    switches.header = controls.header;
+    switches.message = controls.message;
+    switches.maxHeader = controls.maxHeader;
+    switches.messageMap = controls.messageMap;
+    switches.database = controls.database;
+    switches.charset = controls.ansi ? engine::OutputCharset::kAnsi : engine::OutputCharset::kOem;
+    switches.wrap = controls.lineWrap;
     // Each output file of the multiple-file mode is created anew.
-    if (controls.append && controls.toSingleFile) flags |= OPT_APPEND;
-    return flags;
+    switches.append = controls.append && controls.toSingleFile;
+    return engine::OptionWord(switches);
 }
 
 int16_t MarginFor(std::string_view text) {
-    return NumberOr(text, 0);
+    return NumberOr(text, engine::kMinMargin);
 }
 int16_t LineLengthFor(std::string_view text) {
-    return NumberOr(text, 80);
+    return NumberOr(text, engine::kDefaultLineLength);
 }
 
 bool SourceEntryUsable(const std::string& entry) {
     return !SourceEntryFiles(entry).empty();
-}
-
-std::string NameWithExtension(std::string_view name, std::string_view extension) {
-    std::string result(name);
-    const size_t dot = result.rfind('.');
-    if (dot == std::string::npos) {
-        result.push_back('.');
-    } else {
-        result.resize(dot + 1);
-    }
-    return result.append(extension);
 }
 
 std::string_view ReportedName(std::string_view text) {
@@ -108,7 +98,7 @@ void ConversionRun::RunIntoMultipleFiles(const RunInput& input, uint16_t flags, 
             const std::string_view name = platform::NamePart(source);
             const std::string destination = JoinDirectory(
                 request.destinationDirectory,
-                request.otherExtension ? NameWithExtension(name, request.newExtension) : std::string(name));
+                request.otherExtension ? platform::NameWithExtension(name, request.newExtension) : std::string(name));
             const char* const sources[] = {source.c_str(), nullptr};
             Call(flags, margin, lineLength, destination, sources, host);
             host.DispatchEvents();

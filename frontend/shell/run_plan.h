@@ -40,11 +40,6 @@ int16_t LineLengthFor(std::string_view text);
 // True when the entry's directory exists and the entry matches at least one file.
 bool SourceEntryUsable(const std::string& entry);
 
-// The output name of a found file with another extension: everything after the name's last dot
-// replaced by extension, or a dot and extension appended when it has no dot (an empty extension
-// leaves the name ending in a dot).
-std::string NameWithExtension(std::string_view name, std::string_view extension);
-
 using resources::FindStatusEntry;
 using resources::FindStatusText;
 using resources::LoadStatusTexts;

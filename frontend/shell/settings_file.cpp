@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/parameters.h"
 #include "platform/ascii_case.h"
 #include "platform/input_file.h"
 #include "platform/output_file.h"
@@ -200,17 +201,18 @@ bool ReadDestination(const KeyLine& line, AppSettings& s) {
 }
 
 bool ReadParameters(const KeyLine& line, AppSettings& s) {
-    return line.NumberText(1, 0, kMaxLeftMargin, s.leftMargin) &&
-           line.NumberText(2, kMinLineLength, kMaxLineLength, s.lineLength) &&
+    return line.NumberText(1, engine::kMinMargin, engine::kMaxMargin, s.leftMargin) &&
+           line.NumberText(2, engine::kMinLineLength, engine::kMaxLineLength, s.lineLength) &&
            line.Number(3, kCharacterSetAnsi, kCharacterSetOem, s.characterSet) && line.Flag(4, s.generateMessage) &&
            line.Flag(5, s.generateHeader) && line.Flag(6, s.maximumHeader) && line.Flag(7, s.messageMap) &&
            line.Flag(8, s.databaseExport) && line.Flag(9, s.lineWrap);
 }
 
 bool ReadViewerParameters(const KeyLine& line, AppSettings& s) {
-    return line.Number(1, kMinLineLength, kMaxLineLength, s.viewerLineLength) && line.Flag(2, s.viewerFixedFont) &&
-           line.Flag(3, s.viewerMessage) && line.Flag(4, s.viewerHeader) && line.Flag(5, s.viewerWrap) &&
-           line.Flag(6, s.viewerMaxHeader) && line.Flag(7, s.viewerMessageMap) && line.Flag(8, s.viewerOnTop);
+    return line.Number(1, engine::kMinLineLength, engine::kMaxLineLength, s.viewerLineLength) &&
+           line.Flag(2, s.viewerFixedFont) && line.Flag(3, s.viewerMessage) && line.Flag(4, s.viewerHeader) &&
+           line.Flag(5, s.viewerWrap) && line.Flag(6, s.viewerMaxHeader) && line.Flag(7, s.viewerMessageMap) &&
+           line.Flag(8, s.viewerOnTop);
 }
 
 bool ReadCabinet(const KeyLine& line, AppSettings& s) {

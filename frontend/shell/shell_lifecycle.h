@@ -6,13 +6,14 @@
 #include <functional>
 #include <string>
 
+#include "engine/parameters.h"
 #include "frontend/shell/app_settings.h"
 
 namespace dravlin::frontend {
 
-// The engine version that the front end was built for.
-inline constexpr int16_t kExpectedEngineMajor = 1;
-inline constexpr int16_t kExpectedEngineMinor = 0;
+// The engine version that the front end was built for: its own.
+inline constexpr int16_t kExpectedEngineMajor = engine::kVersionMajor;
+inline constexpr int16_t kExpectedEngineMinor = engine::kVersionMinor;
 
 inline constexpr int kMsgWrongEngineVersion = 1020;
 inline constexpr int kMsgNotEnoughMemory = 1005;

@@ -1,18 +1,20 @@
 #include "frontend/viewer/viewer_parameters.h"
 
-#include "dravlinw.h"
+#include "engine/parameters.h"
 #include "frontend/shell/run_checks.h"
 
 namespace dravlin::frontend {
 
 uint16_t ViewerOptionFlags(const AppSettings& settings) {
-    uint16_t flags = OPT_VIEWER | OPT_ANSI;
-    if (settings.viewerHeader) flags |= OPT_HEADER;
-    if (settings.viewerMessage) flags |= OPT_MESSAGE;
-    if (settings.viewerMaxHeader) flags |= OPT_MAXHEADER;
-    if (settings.viewerMessageMap) flags |= OPT_MSGMAP;
-    if (settings.viewerWrap) flags |= OPT_WRAP;
-    return flags;
+    engine::OptionSwitches switches;
+    switches.header = settings.viewerHeader;
+    switches.message = settings.viewerMessage;
+    switches.maxHeader = settings.viewerMaxHeader;
+    switches.messageMap = settings.viewerMessageMap;
+    switches.charset = engine::OutputCharset::kAnsi;
+    switches.wrap = settings.viewerWrap;
+    switches.viewer = true;
+    return engine::OptionWord(switches);
 }
 
 ViewerParamForm ViewerParamForm::From(const AppSettings& settings) {
@@ -62,7 +64,7 @@ void ViewerParamForm::Click(int id) {
 
 bool ViewerParamForm::Accept(AppSettings& settings) const {
     const std::optional<unsigned> lineLength = ParseUnsignedDecimal(lineLengthText);
-    if (!lineLength || *lineLength < kMinLineLength || *lineLength > kMaxLineLength) return false;
+    if (!lineLength || *lineLength < engine::kMinLineLength || *lineLength > engine::kMaxLineLength) return false;
     settings.viewerLineLength = static_cast<int>(*lineLength);
     settings.viewerFixedFont = fixedFont;
     settings.viewerMessage = message;

@@ -1,4 +1,5 @@
 // The about box: what the program does, its version, the two parts of the work.
+#include "engine/version.h"
 #include "resources/dialog_template.h"
 
 namespace dravlin::resources {
@@ -12,16 +13,17 @@ constexpr ControlTemplate kControls[] = {
     StaticText("also be used to convert CIM files to a format that can be imported", {10, 34, 224, 8}),
     StaticText("into most database managers, such as Access\u00ae or Paradox\u00ae...", {10, 42, 224, 8}),
 
-    GroupBox(" Version 1.0 ", {5, 60, 174, 58}),
+    GroupBox(" Version " DRAVLIN_VERSION_TEXT " ", {5, 60, 174, 58}),
     Picture(261, {10, 70, 26, 19}),
-    StaticText("Conversion program:\nthe DRAVLINW engine 1.0", {41, 70, 134, 19}),
+    StaticText("Conversion program:\nthe DRAVLINW engine " DRAVLIN_VERSION_TEXT, {41, 70, 134, 19}),
     Picture(262, {10, 94, 26, 19}),
-    StaticText("Windows interface:\nWinDravlin 1.0", {41, 94, 134, 19}),
+    StaticText("Windows interface:\nWinDravlin " DRAVLIN_VERSION_TEXT, {41, 94, 134, 19}),
 
     PictureButton(1, "&O", {191, 78, 37, 25}, kDefaultButton),
 };
 
-const DialogRegistration kRegistered{{"DLG_ABOUT", "About Dravlin for Windows 1.0", {6, 15, 244, 124}, kControls}};
+const DialogRegistration kRegistered{
+    {"DLG_ABOUT", "About Dravlin for Windows " DRAVLIN_VERSION_TEXT, {6, 15, 244, 124}, kControls}};
 
 }  // namespace
 }  // namespace dravlin::resources

@@ -1,5 +1,6 @@
 // The cabinet inspector: the cabinet's folders on the left, the messages of the folder chosen on
 // the right, the owner, date and type of the one message picked above them, and the viewer button.
+#include "engine/version.h"
 #include "resources/dialog_template.h"
 
 namespace dravlin::resources {
@@ -24,7 +25,7 @@ constexpr ControlTemplate kControls[] = {
 };
 
 const DialogRegistration kRegistered{
-    {"DLG_CABINET", "Dravlin for Windows 1.0 - Cabinet inspector", {6, 15, 327, 278}, kControls}};
+    {"DLG_CABINET", "Dravlin for Windows " DRAVLIN_VERSION_TEXT " - Cabinet inspector", {6, 15, 327, 278}, kControls}};
 
 }  // namespace
 }  // namespace dravlin::resources

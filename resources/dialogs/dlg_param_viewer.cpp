@@ -1,4 +1,5 @@
 // The viewer's parameters: line length, font, and what the viewer extracts.
+#include "engine/version.h"
 #include "resources/dialog_template.h"
 
 namespace dravlin::resources {
@@ -20,8 +21,10 @@ constexpr ControlTemplate kControls[] = {
     PictureButton(1, "&O", {82, 73, 37, 25}, kDefaultButton),
 };
 
-const DialogRegistration kRegistered{
-    {"DLG_PARAM_VIEWER", "Dravlin for Windows 1.0 - Viewer parameters", {6, 15, 202, 103}, kControls}};
+const DialogRegistration kRegistered{{"DLG_PARAM_VIEWER",
+                                      "Dravlin for Windows " DRAVLIN_VERSION_TEXT " - Viewer parameters",
+                                      {6, 15, 202, 103},
+                                      kControls}};
 
 }  // namespace
 }  // namespace dravlin::resources

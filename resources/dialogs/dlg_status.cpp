@@ -1,5 +1,6 @@
 // The status dialog of a conversion run: one line per converted file, the three counters, and
 // Cancel while the run goes on, OK in the same place once it has ended.
+#include "engine/version.h"
 #include "resources/dialog_template.h"
 
 namespace dravlin::resources {
@@ -19,7 +20,7 @@ constexpr ControlTemplate kControls[] = {
 };
 
 const DialogRegistration kRegistered{
-    {"DLG_STATUS", "Dravlin for Windows 1.0 - Process running...", {14, 24, 240, 189}, kControls}};
+    {"DLG_STATUS", "Dravlin for Windows " DRAVLIN_VERSION_TEXT " - Process running...", {14, 24, 240, 189}, kControls}};
 
 }  // namespace
 }  // namespace dravlin::resources

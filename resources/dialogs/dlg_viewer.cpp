@@ -1,5 +1,6 @@
 // The file viewer: one converted source file in a field that grows with the window, the exit
 // and parameters buttons and the always-on-top switch below it.
+#include "engine/version.h"
 #include "resources/dialog_template.h"
 
 namespace dravlin::resources {
@@ -13,7 +14,7 @@ constexpr ControlTemplate kControls[] = {
 };
 
 const DialogRegistration kRegistered{
-    {"DLG_VIEWER", "Dravlin for Windows 1.0 - File Viewer", {10, 22, 400, 250}, kControls}};
+    {"DLG_VIEWER", "Dravlin for Windows " DRAVLIN_VERSION_TEXT " - File Viewer", {10, 22, 400, 250}, kControls}};
 
 }  // namespace
 }  // namespace dravlin::resources

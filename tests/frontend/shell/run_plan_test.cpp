@@ -75,7 +75,7 @@ TEST(OutputNamingTest, AnotherExtensionFollowsTheDotRules) {
         {"A.PLX", "txt", "A.txt"}, {"README", "txt", "README.txt"}, {"A.PLX", "", "A."},
         {"README", "", "README."}, {"a.b.msg", "txt", "a.b.txt"},   {"name.", "txt", "name.txt"},
     };
-    for (const Case& c : cases) EXPECT_EQ(NameWithExtension(c.name, c.extension), c.result) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(platform::NameWithExtension(c.name, c.extension), c.result) << c.name;
 }
 
 TEST(OutputNamingTest, DirectoryAndNameJoinWithOneSeparator) {
