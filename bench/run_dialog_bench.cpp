@@ -22,6 +22,7 @@
 
 #include "bench/offscreen_benchmarks.h"
 #include "dravlinw.h"
+#include "frontend/shell/wdv_dlg_main.h"
 #include "frontend/shell/wdv_dlg_status.h"
 #include "tools/bench_cabinet/bench_cabinet.h"
 #include "tools/fixtures/temp_dir.h"
@@ -99,8 +100,9 @@ void StatusDialog(benchmark::State& state, bool singleFile) {
     Measure(state, singleFile ? "single" : "multiple", cabinet, [&](const std::string& out) {
         frontend::RunCounters counters;
         counters.totalFiles = static_cast<int>(cabinet.files);
-        frontend::WDVDlgStatus dialog(mainDialog, counters, nullptr,
-                                      frontend::RunRequest{out, singleFile, "all.txt", false, ""});
+        frontend::WDVDlgStatus dialog(
+            mainDialog, counters, nullptr,
+            frontend::RunInput{frontend::ReadMainDialog(mainDialog), {out, singleFile, "all.txt", false, ""}});
         // OK as soon as it shows.
         QTimer ok;
         QObject::connect(&ok, &QTimer::timeout, [&dialog] {

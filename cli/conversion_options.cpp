@@ -7,30 +7,30 @@
 namespace dravlin::cli {
 
 void AddConversionOptions(CLI::App& command, ConversionOptions& options) {
-    command.add_flag("--header,!--no-header", options.header, "Write the header block of each message (default)");
-    command.add_flag("--message,!--no-message", options.message, "Write the message bodies (default)");
-    command.add_flag("--max-header", options.maxHeader, "Write every field of every header record");
-    command.add_flag("--map", options.messageMap, "Write forum threads as a message map");
-    command.add_flag("--database", options.database,
+    command.add_flag("--header,!--no-header", options.switches.header, "Write the header block of each message (default)");
+    command.add_flag("--message,!--no-message", options.switches.message, "Write the message bodies (default)");
+    command.add_flag("--max-header", options.switches.maxHeader, "Write every field of every header record");
+    command.add_flag("--map", options.switches.messageMap, "Write forum threads as a message map");
+    command.add_flag("--database", options.switches.database,
                      "Database export: a heading line and one comma-separated row per message");
     // Three flags of one choice: each sets it the moment it is parsed, so the last one given wins.
     const struct {
         const char* name;
-        Charset charset;
+        engine::OutputCharset charset;
         const char* description;
     } charsets[] = {
-        {"--ansi", Charset::kAnsi, "Output in the ANSI character set, Windows-1252, as the cabinet stores it"},
-        {"--oem", Charset::kOem, "Output in the OEM character set, MS-DOS code page 437"},
-        {"--utf8", Charset::kUtf8, "Output in UTF-8 (default)"},
+        {"--ansi", engine::OutputCharset::kAnsi, "Output in the ANSI character set, Windows-1252, as the cabinet stores it"},
+        {"--oem", engine::OutputCharset::kOem, "Output in the OEM character set, MS-DOS code page 437"},
+        {"--utf8", engine::OutputCharset::kUtf8, "Output in UTF-8 (default)"},
     };
     for (const auto& choice : charsets) {
         command
             .add_flag_callback(
-                choice.name, [&options, charset = choice.charset] { options.charset = charset; }, choice.description)
+                choice.name, [&options, charset = choice.charset] { options.switches.charset = charset; }, choice.description)
             ->trigger_on_parse()
             ->disable_flag_override();
     }
-    command.add_flag("--wrap,!--no-wrap", options.wrap,
+    command.add_flag("--wrap,!--no-wrap", options.switches.wrap,
                      "Wrap the bodies and use margin and line length (default); without it the margin is 0 and "
                      "the line length 80");
     // The ranges the front end accepts; the engine would clamp anything else silently.
@@ -57,25 +57,17 @@ void AddConversionOptions(CLI::App& command, ConversionOptions& options) {
 
 std::vector<std::string> IneffectiveOptions(const ConversionOptions& options) {
     std::vector<std::string> warnings;
-    if (options.database && options.messageMap) {
+    if (options.switches.database && options.switches.messageMap) {
         warnings.push_back("--map has no effect with --database: a thread gives one row per message");
     }
-    if (options.database && options.marginGiven) warnings.push_back("--margin has no effect with --database");
-    if (!options.wrap && options.marginGiven) warnings.push_back("--margin has no effect with --no-wrap");
-    if (!options.wrap && options.lineLengthGiven) warnings.push_back("--line-length has no effect with --no-wrap");
+    if (options.switches.database && options.marginGiven) warnings.push_back("--margin has no effect with --database");
+    if (!options.switches.wrap && options.marginGiven) warnings.push_back("--margin has no effect with --no-wrap");
+    if (!options.switches.wrap && options.lineLengthGiven) warnings.push_back("--line-length has no effect with --no-wrap");
     return warnings;
 }
 
 uint16_t OptionFlagsOf(const ConversionOptions& options) {
-    engine::OptionSwitches switches;
-    switches.header = options.header;
-    switches.message = options.message;
-    switches.maxHeader = options.maxHeader;
-    switches.messageMap = options.messageMap;
-    switches.database = options.database;
-    switches.charset = options.charset;
-    switches.wrap = options.wrap;
-    return engine::OptionWord(switches);
+    return engine::OptionWord(options.switches);
 }
 
 }  // namespace dravlin::cli

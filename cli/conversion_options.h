@@ -14,17 +14,17 @@ class App;
 
 namespace dravlin::cli {
 
-// The character set of the output: code page 437, Windows-1252 or UTF-8.
-using Charset = engine::OutputCharset;
+// Header, message and wrapping on, as in the front end; UTF-8, what today's terminals, editors
+// and databases expect.
+constexpr engine::OptionSwitches DefaultSwitches() {
+    engine::OptionSwitches switches;
+    switches.header = switches.message = switches.wrap = true;
+    switches.charset = engine::OutputCharset::kUtf8;
+    return switches;
+}
 
 struct ConversionOptions {
-    bool header = true;
-    bool message = true;
-    bool maxHeader = false;
-    bool messageMap = false;
-    bool database = false;
-    Charset charset = Charset::kUtf8;  // what today's terminals, editors and databases expect
-    bool wrap = true;
+    engine::OptionSwitches switches = DefaultSwitches();  // OPT_APPEND belongs to the destination
     int margin = engine::kMinMargin;
     int lineLength = engine::kDefaultLineLength;
     bool marginGiven = false;      // --margin on the command line

@@ -94,7 +94,7 @@ SourceListCheck CheckSourceList(std::vector<std::string>& sources, RunCounters& 
     return check;
 }
 
-RunCheckResult CheckRun(RunCheckValues& values, RunCounters& counters, const AskQuestion& ask) {
+RunCheckResult CheckRun(AppSettings& values, RunCounters& counters, const AskQuestion& ask) {
     RunCheckResult result;
     const auto refuse = [&result](int message, int focus = 0) {
         result.outcome = RunCheckResult::Outcome::kRefused;
@@ -104,7 +104,7 @@ RunCheckResult CheckRun(RunCheckValues& values, RunCounters& counters, const Ask
     };
 
     if (values.lineWrap) {
-        const std::optional<unsigned> margin = ParseUnsignedDecimal(values.margin);
+        const std::optional<unsigned> margin = ParseUnsignedDecimal(values.leftMargin);
         if (!margin || *margin > engine::kMaxMargin) return refuse(kMsgBadMargin, kIdLeftMargin);
         const std::optional<unsigned> lineLength = ParseUnsignedDecimal(values.lineLength);
         if (!lineLength || *lineLength < engine::kMinLineLength || *lineLength > engine::kMaxLineLength) {
@@ -112,28 +112,30 @@ RunCheckResult CheckRun(RunCheckValues& values, RunCounters& counters, const Ask
         }
     }
 
-    SourceListCheck listCheck = CheckSourceList(values.sources, counters, ask);
+    SourceListCheck listCheck = CheckSourceList(values.sourceList, counters, ask);
     result.removed = std::move(listCheck.removed);
     if (listCheck.cancelled) {
         result.outcome = RunCheckResult::Outcome::kCancelled;
         return result;
     }
-    if (values.sources.empty()) return refuse(kMsgSourcesMissing);
+    if (values.sourceList.empty()) return refuse(kMsgSourcesMissing);
     // Refused when nothing at all matches, not when only the first entry matches nothing.
     if (counters.totalFiles == 0) return refuse(kMsgNoSourceFile);
-    if (values.destination.empty()) return refuse(kMsgDestinationMissing);
-    std::optional<std::string> destination = DestinationForRun(values.destination);
+    if (values.destinationPath.empty()) return refuse(kMsgDestinationMissing);
+    std::optional<std::string> destination = DestinationForRun(values.destinationPath);
     if (!destination) return refuse(kMsgDestinationNotFound);
 
-    if (values.toSingleFile) {
-        if (values.fileName.empty()) return refuse(kMsgExportNameMissing, kIdSingleFileName);
-    } else if (values.otherExtension && values.extension.empty()) {
+    const bool toSingleFile = values.singleFile == kIntoSingleFile;
+    const bool otherExtension = values.naming == kOtherExtension;
+    if (toSingleFile) {
+        if (values.singleFileName.empty()) return refuse(kMsgExportNameMissing, kIdSingleFileName);
+    } else if (otherExtension && values.extension.empty()) {
         if (ask(kMsgExtensionMissing) != Answer::kYes) return refuse(0, kIdExtension);
     }
 
     result.outcome = RunCheckResult::Outcome::kRun;
-    result.request = RunRequest{std::move(*destination), values.toSingleFile, values.fileName, values.otherExtension,
-                                values.extension};
+    result.request =
+        RunRequest{std::move(*destination), toSingleFile, values.singleFileName, otherExtension, values.extension};
     return result;
 }
 

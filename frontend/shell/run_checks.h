@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frontend/shell/app_settings.h"
 #include "frontend/shell/main_dialog_rules.h"
 
 namespace dravlin::frontend {
@@ -77,19 +78,6 @@ struct RunRequest {
     std::string newExtension;
 };
 
-// The main dialog's values that the checks read.
-struct RunCheckValues {
-    bool lineWrap = true;              // 1020
-    std::string margin;                // 1003
-    std::string lineLength;            // 1004
-    std::vector<std::string> sources;  // 1001, in list order; CheckSourceList may remove entries
-    std::string destination;           // 1002
-    bool toSingleFile = false;         // 1012
-    std::string fileName;              // 1016
-    bool otherExtension = false;       // 1015
-    std::string extension;             // 1018
-};
-
 struct SourceListCheck {
     bool cancelled = false;
     // Indices (into the list as it was) of the entries removed, highest first, so that deleting
@@ -110,7 +98,9 @@ struct RunCheckResult {
     RunRequest request;           // for kRun
 };
 
-// Every check before a run, in order, stopping at the first that fails.
-RunCheckResult CheckRun(RunCheckValues& values, RunCounters& counters, const AskQuestion& ask);
+// Every check before a run, in order, stopping at the first that fails, over the main dialog's
+// values as read once when the run button was pressed; CheckSourceList may remove entries from
+// its source list.
+RunCheckResult CheckRun(AppSettings& values, RunCounters& counters, const AskQuestion& ask);
 
 }  // namespace dravlin::frontend

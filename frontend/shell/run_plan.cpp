@@ -21,17 +21,18 @@ int16_t NumberOr(std::string_view text, int16_t fallBack) {
 
 }  // namespace
 
-uint16_t OptionWordFor(const OptionControls& controls) {
+uint16_t OptionWordFor(const AppSettings& settings, bool toSingleFile) {
     engine::OptionSwitches switches;
-    switches.header = controls.header;
-    switches.message = controls.message;
-    switches.maxHeader = controls.maxHeader;
-    switches.messageMap = controls.messageMap;
-    switches.database = controls.database;
-    switches.charset = controls.ansi ? engine::OutputCharset::kAnsi : engine::OutputCharset::kOem;
-    switches.wrap = controls.lineWrap;
+    switches.header = settings.generateHeader;
+    switches.message = settings.generateMessage;
+    switches.maxHeader = settings.maximumHeader;
+    switches.messageMap = settings.messageMap;
+    switches.database = settings.databaseExport;
+    switches.charset = settings.characterSet == kCharacterSetAnsi ? engine::OutputCharset::kAnsi
+                                                                  : engine::OutputCharset::kOem;
+    switches.wrap = settings.lineWrap;
     // Each output file of the multiple-file mode is created anew.
-    switches.append = controls.append && controls.toSingleFile;
+    switches.append = settings.append && toSingleFile;
     return engine::OptionWord(switches);
 }
 
@@ -62,9 +63,9 @@ std::string StatusLine(std::string_view name, std::string_view statusText) {
 }
 
 void ConversionRun::Start(const RunInput& input, RunHost& host) {
-    const uint16_t flags = OptionWordFor(input.options);
-    const int16_t margin = MarginFor(input.margin);
-    const int16_t lineLength = LineLengthFor(input.lineLength);
+    const uint16_t flags = OptionWordFor(input.settings, input.request.toSingleFile);
+    const int16_t margin = MarginFor(input.settings.leftMargin);
+    const int16_t lineLength = LineLengthFor(input.settings.lineLength);
     if (input.request.toSingleFile) {
         RunIntoSingleFile(input, flags, margin, lineLength, host);
     } else {
@@ -77,8 +78,8 @@ void ConversionRun::RunIntoSingleFile(const RunInput& input, uint16_t flags, int
                                       RunHost& host) {
     // The usable entries unchanged, wildcards kept: the engine walks each pattern itself.
     std::vector<const char*> sources;
-    sources.reserve(input.sources.size() + 1);
-    for (const std::string& entry : input.sources) {
+    sources.reserve(input.settings.sourceList.size() + 1);
+    for (const std::string& entry : input.settings.sourceList) {
         if (SourceEntryUsable(entry)) sources.push_back(entry.c_str());
     }
     sources.push_back(nullptr);
@@ -90,7 +91,7 @@ void ConversionRun::RunIntoSingleFile(const RunInput& input, uint16_t flags, int
 void ConversionRun::RunIntoMultipleFiles(const RunInput& input, uint16_t flags, int16_t margin, int16_t lineLength,
                                          RunHost& host) {
     const RunRequest& request = input.request;
-    for (const std::string& entry : input.sources) {
+    for (const std::string& entry : input.settings.sourceList) {
         if (stopRequested_) break;
         // Not usable entries (missing directory, nothing matches) yield no file and no line.
         for (const std::string& source : SourceEntryFiles(entry)) {

@@ -12,27 +12,15 @@
 #include <utility>
 #include <vector>
 
+#include "frontend/shell/app_settings.h"
 #include "frontend/shell/run_checks.h"
 #include "resources/status_texts.h"
 #include "resources/string_table.h"
 
 namespace dravlin::frontend {
 
-// The option controls of the main dialog, as checked.
-struct OptionControls {
-    bool header = true;         // 1008
-    bool message = true;        // 1007
-    bool maxHeader = false;     // 1009
-    bool messageMap = false;    // 1010
-    bool database = false;      // 1011
-    bool ansi = true;           // 1005 (clear: 1006)
-    bool lineWrap = true;       // 1020
-    bool append = true;         // 1019
-    bool toSingleFile = false;  // 1012
-};
-
-// The engine's option word; OPT_APPEND only into a single file.
-uint16_t OptionWordFor(const OptionControls& controls);
+// The engine's option word of the main dialog's option controls; OPT_APPEND only into a single file.
+uint16_t OptionWordFor(const AppSettings& settings, bool toSingleFile);
 // The numbers of the margin and line length edits: 0 and 80 where the text is no number.
 int16_t MarginFor(std::string_view text);
 int16_t LineLengthFor(std::string_view text);
@@ -72,12 +60,10 @@ public:
     virtual void ShowFinished() = 0;
 };
 
-// What the run is given: the main dialog's values at the moment it starts, and the checks' request.
+// What the run is given: the main dialog's values as read once when the run button was pressed
+// (its source list as the checks left it), and the checks' request.
 struct RunInput {
-    OptionControls options;
-    std::string margin;
-    std::string lineLength;
-    std::vector<std::string> sources;
+    AppSettings settings;
     RunRequest request;
 };
 

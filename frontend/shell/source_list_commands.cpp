@@ -1,7 +1,6 @@
 #include "frontend/shell/source_list_commands.h"
 
 #include "frontend/shell/app_settings.h"
-#include "frontend/shell/wdv_dlg_main.h"
 #include "frontend/shell/wdv_dlg_status.h"
 #include "frontend/ui/strings.h"
 
@@ -14,10 +13,6 @@ constexpr int kSourceSelectorCaption = 1015;
 
 ui::ListBox& SourceList(ui::Dialog& mainDialog) {
     return *mainDialog.Control<ui::ListBox>(kIdSources);
-}
-
-std::string Text(const ui::Dialog& dialog, int id) {
-    return dialog.Text(id).toStdString();
 }
 
 // The names of a chain in chain order; every node is destroyed.
@@ -75,20 +70,10 @@ void ChooseDestination(ui::Dialog& mainDialog, SourceSelectors& selectors) {
     mainDialog.FocusControl(kIdDestination);
 }
 
-void RunConversion(ui::Dialog& mainDialog, RunCounters& counters, const ui::ListBrushes* brushes) {
-    RunCheckValues values;
-    values.lineWrap = mainDialog.IsChecked(kIdLineWrap);
-    values.margin = Text(mainDialog, kIdLeftMargin);
-    values.lineLength = Text(mainDialog, kIdLineLength);
-    values.sources = SourceEntries(mainDialog);
-    values.destination = Text(mainDialog, kIdDestination);
-    values.toSingleFile = mainDialog.IsChecked(kIdIntoSingleFile);
-    values.fileName = Text(mainDialog, kIdSingleFileName);
-    values.otherExtension = mainDialog.IsChecked(kIdOtherExtension);
-    values.extension = Text(mainDialog, kIdExtension);
-
+void RunConversion(ui::Dialog& mainDialog, AppSettings settings, RunCounters& counters,
+                   const ui::ListBrushes* brushes) {
     const RunCheckResult result =
-        CheckRun(values, counters, [&mainDialog](int message) { return AskRunQuestion(mainDialog, message); });
+        CheckRun(settings, counters, [&mainDialog](int message) { return AskRunQuestion(mainDialog, message); });
     for (const size_t index : result.removed) SourceList(mainDialog).DeleteItem(static_cast<int>(index));
     switch (result.outcome) {
         case RunCheckResult::Outcome::kCancelled: return;
@@ -98,24 +83,8 @@ void RunConversion(ui::Dialog& mainDialog, RunCounters& counters, const ui::List
             return;
         case RunCheckResult::Outcome::kRun: break;
     }
-    WDVDlgStatus status(mainDialog, counters, brushes, result.request);
+    WDVDlgStatus status(mainDialog, counters, brushes, RunInput{std::move(settings), result.request});
     status.Execute();
-}
-
-void WDVDlgMain::AddSources() {
-    if (selectors != nullptr) frontend::AddSources(*this, *selectors, Settings().selectorMode);
-}
-
-void WDVDlgMain::RemoveSources() {
-    frontend::RemoveSources(*this);
-}
-
-void WDVDlgMain::ChooseDestination() {
-    if (selectors != nullptr) frontend::ChooseDestination(*this, *selectors);
-}
-
-void WDVDlgMain::RunConversion() {
-    frontend::RunConversion(*this, Counters(), &ListBrushes());
 }
 
 }  // namespace dravlin::frontend

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include "frontend/shell/app_settings.h"
 #include "frontend/shell/list_nodes.h"
 #include "frontend/shell/run_checks.h"
 #include "frontend/shell/wdv_buffer.h"
@@ -36,7 +37,9 @@ void AddSources(ui::Dialog& mainDialog, SourceSelectors& selectors, int& selecto
 void RemoveSources(ui::Dialog& mainDialog);
 // Button 258: the directory chooser fills the destination field.
 void ChooseDestination(ui::Dialog& mainDialog, SourceSelectors& selectors);
-// Button 260: the checks before a run, then the run in the status dialog.
-void RunConversion(ui::Dialog& mainDialog, RunCounters& counters, const ui::ListBrushes* brushes);
+// Button 260: the checks before a run over the main dialog's values (read once by the caller),
+// then the run in the status dialog.
+void RunConversion(ui::Dialog& mainDialog, AppSettings settings, RunCounters& counters,
+                   const ui::ListBrushes* brushes);
 
 }  // namespace dravlin::frontend

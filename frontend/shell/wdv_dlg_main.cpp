@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QLineEdit>
 
+#include "frontend/shell/source_list_commands.h"
 #include "frontend/shell/wdv_appli.h"
 #include "frontend/ui/help_window.h"
 #include "frontend/ui/strings.h"
@@ -109,29 +110,38 @@ void WDVDlgMain::ShowSettings(const AppSettings& settings) {
 
 void WDVDlgMain::MoveFrame(int x, int y) { ui::RestoreWindowPosition(*window(), QPoint(x, y)); }
 
-AppSettings WDVDlgMain::CollectSettings() const {
-    AppSettings settings = fields_;
-    const auto* sources = Control<ui::ListBox>(kIdSources);
-    settings.sourceList.clear();
-    for (int i = 0; i < sources->Count(); ++i) settings.sourceList.push_back(sources->ItemText(i).toStdString());
-    settings.destinationPath = Text(kIdDestination).toStdString();
-    settings.singleFile = IsChecked(kIdIntoSingleFile) ? kIntoSingleFile : kIntoMultipleFiles;
-    settings.singleFileName = Text(kIdSingleFileName).toStdString();
-    settings.extension = Text(kIdExtension).toStdString();
-    settings.naming = IsChecked(kIdOtherExtension) ? kOtherExtension : kSameNames;
-    settings.append = IsChecked(kIdAppend);
-    settings.leftMargin = Text(kIdLeftMargin).toStdString();
-    settings.lineLength = Text(kIdLineLength).toStdString();
-    settings.characterSet = IsChecked(kIdOem) ? kCharacterSetOem : kCharacterSetAnsi;
-    settings.generateMessage = IsChecked(kIdGenerateMessage);
-    settings.generateHeader = IsChecked(kIdGenerateHeader);
-    settings.maximumHeader = IsChecked(kIdMaximumHeader);
-    settings.messageMap = IsChecked(kIdMessageMap);
-    settings.databaseExport = IsChecked(kIdDatabaseExport);
-    settings.lineWrap = IsChecked(kIdLineWrap);
-    settings.selectorMode = IsChecked(kIdCabinetSelector) ? kCabinetInspector : kClassicFileSelector;
+std::vector<std::string> SourceEntries(const ui::Dialog& mainDialog) {
+    const auto* list = mainDialog.Control<ui::ListBox>(kIdSources);
+    std::vector<std::string> entries;
+    entries.reserve(list->Count());
+    for (int i = 0; i < list->Count(); ++i) entries.push_back(list->ItemText(i).toStdString());
+    return entries;
+}
+
+AppSettings ReadMainDialog(const ui::Dialog& main, AppSettings fields) {
+    AppSettings settings = std::move(fields);
+    const auto text = [&main](int id) { return main.Text(id).toStdString(); };
+    settings.sourceList = SourceEntries(main);
+    settings.destinationPath = text(kIdDestination);
+    settings.singleFile = main.IsChecked(kIdIntoSingleFile) ? kIntoSingleFile : kIntoMultipleFiles;
+    settings.singleFileName = text(kIdSingleFileName);
+    settings.extension = text(kIdExtension);
+    settings.naming = main.IsChecked(kIdOtherExtension) ? kOtherExtension : kSameNames;
+    settings.append = main.IsChecked(kIdAppend);
+    settings.leftMargin = text(kIdLeftMargin);
+    settings.lineLength = text(kIdLineLength);
+    settings.characterSet = main.IsChecked(kIdOem) ? kCharacterSetOem : kCharacterSetAnsi;
+    settings.generateMessage = main.IsChecked(kIdGenerateMessage);
+    settings.generateHeader = main.IsChecked(kIdGenerateHeader);
+    settings.maximumHeader = main.IsChecked(kIdMaximumHeader);
+    settings.messageMap = main.IsChecked(kIdMessageMap);
+    settings.databaseExport = main.IsChecked(kIdDatabaseExport);
+    settings.lineWrap = main.IsChecked(kIdLineWrap);
+    settings.selectorMode = main.IsChecked(kIdCabinetSelector) ? kCabinetInspector : kClassicFileSelector;
     return settings;
 }
+
+AppSettings WDVDlgMain::CollectSettings() const { return ReadMainDialog(*this, fields_); }
 
 void WDVDlgMain::SaveSettingsOnce() { frontend::SaveSettingsOnce(CollectSettings(), StartDirectory(), State()); }
 
@@ -178,6 +188,18 @@ void WDVDlgMain::ShowHint(int id) {
         SetText(kIdHintLine, QString());
     }
 }
+
+void WDVDlgMain::AddSources() {
+    if (selectors != nullptr) frontend::AddSources(*this, *selectors, Settings().selectorMode);
+}
+
+void WDVDlgMain::RemoveSources() { frontend::RemoveSources(*this); }
+
+void WDVDlgMain::ChooseDestination() {
+    if (selectors != nullptr) frontend::ChooseDestination(*this, *selectors);
+}
+
+void WDVDlgMain::RunConversion() { frontend::RunConversion(*this, CollectSettings(), Counters(), &ListBrushes()); }
 
 void WDVDlgMain::ShowHelp() { State().helpOpened = ui::HelpWindow::Open(window(), ui::kHelpContents); }
 

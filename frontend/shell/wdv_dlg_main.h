@@ -20,6 +20,12 @@ namespace dravlin::frontend {
 class SourceSelectors;
 class WDVAppli;
 
+// The entries of the main dialog's source list, in list order.
+std::vector<std::string> SourceEntries(const ui::Dialog& mainDialog);
+// Every value that the main dialog's controls show, read once, over fields (the values that no
+// control shows). The settings save and the run both take their values from here.
+AppSettings ReadMainDialog(const ui::Dialog& mainDialog, AppSettings fields = {});
+
 class WDVDlgMain : public ui::Dialog, private SetupHost {
 public:
     WDVDlgMain(WDVAppli& appli, EngineEntryPoints engine);
@@ -63,7 +69,7 @@ private:
     void ShowHelp();
     void ShowAbout();
     void ExitProgram();
-    // The source list, destination and run buttons (source_list_commands.cpp).
+    // The source list, destination and run buttons.
     void AddSources();
     void RemoveSources();
     void ChooseDestination();

@@ -36,20 +36,11 @@ constexpr int kMsgAbortQuestion = 1013;
 
 }  // namespace
 
-std::vector<std::string> SourceEntries(const ui::Dialog& mainDialog) {
-    const auto* list = mainDialog.Control<ui::ListBox>(kIdSources);
-    std::vector<std::string> entries;
-    entries.reserve(list->Count());
-    for (int i = 0; i < list->Count(); ++i) entries.push_back(list->ItemText(i).toStdString());
-    return entries;
-}
-
 WDVDlgStatus::WDVDlgStatus(ui::Dialog& mainDialog, RunCounters& counters, const ui::ListBrushes* brushes,
-                           RunRequest request)
+                           RunInput input)
     : ui::Dialog("DLG_STATUS", &mainDialog),
-      mainDialog_(mainDialog),
       counters_(counters),
-      request_(std::move(request)),
+      input_(std::move(input)),
       run_(texts_, ui::LoadString(kDestinationRefusedString).toStdString(), counters),
       list_(Control<ui::OwnerDrawnList>(kIdStatusList)) {
     // A caption bar without a system menu: the run decides when the dialog may close.
@@ -82,28 +73,9 @@ bool WDVDlgStatus::CanClose() {
     return run_.CanClose();
 }
 
-RunInput WDVDlgStatus::ReadMainDialog() const {
-    RunInput input;
-    const ui::Dialog& main = mainDialog_;
-    input.options.header = main.IsChecked(kIdGenerateHeader);
-    input.options.message = main.IsChecked(kIdGenerateMessage);
-    input.options.maxHeader = main.IsChecked(kIdMaximumHeader);
-    input.options.messageMap = main.IsChecked(kIdMessageMap);
-    input.options.database = main.IsChecked(kIdDatabaseExport);
-    input.options.ansi = main.IsChecked(kIdAnsi);
-    input.options.lineWrap = main.IsChecked(kIdLineWrap);
-    input.options.append = main.IsChecked(kIdAppend);
-    input.options.toSingleFile = request_.toSingleFile;
-    input.margin = main.Text(kIdLeftMargin).toStdString();
-    input.lineLength = main.Text(kIdLineLength).toStdString();
-    input.sources = SourceEntries(main);
-    input.request = request_;
-    return input;
-}
-
 void WDVDlgStatus::StartRun() {
     setCursor(Qt::WaitCursor);
-    run_.Start(ReadMainDialog(), *this);
+    run_.Start(input_, *this);
 }
 
 void WDVDlgStatus::AskAbort() {

@@ -14,14 +14,11 @@
 
 namespace dravlin::frontend {
 
-// The entries of the main dialog's source list, in list order.
-std::vector<std::string> SourceEntries(const ui::Dialog& mainDialog);
-
 class WDVDlgStatus : public ui::Dialog, private RunHost {
 public:
-    // mainDialog: the dialog whose controls hold the options, margin, line length and source
-    // list, read when the run starts; counters and brushes are the main dialog's.
-    WDVDlgStatus(ui::Dialog& mainDialog, RunCounters& counters, const ui::ListBrushes* brushes, RunRequest request);
+    // input: the main dialog's values and the checks' request, run as soon as the dialog shows;
+    // counters and brushes are the main dialog's.
+    WDVDlgStatus(ui::Dialog& mainDialog, RunCounters& counters, const ui::ListBrushes* brushes, RunInput input);
 
     bool StopRequested() const { return run_.StopRequested(); }
 
@@ -34,7 +31,6 @@ private:
     void StartRun();
     void AskAbort();
     void DrawStatusLine(QPainter& painter, const ui::OwnerDrawnItem& item) const;
-    RunInput ReadMainDialog() const;
     // Shows the lines and counters that wait: at most once a frame, so that a run over many
     // thousand files costs the same per file at the end as at the start.
     void ShowPending();
@@ -49,9 +45,8 @@ private:
     void DispatchEvents() override;
     void ShowFinished() override;
 
-    ui::Dialog& mainDialog_;
     RunCounters& counters_;
-    RunRequest request_;
+    RunInput input_;
     StatusTextTable texts_;
     ConversionRun run_;
     DravlinWindow statusWindow_{&WDVDlgStatus::StatusWindowProc, this};

@@ -26,16 +26,16 @@ protected:
     static void Touch(const std::string& path) { std::ofstream(path) << "x"; }
 
     // Values that pass every check: wrap on with margin 0 and length 80, the mail files into out.
-    RunCheckValues Passing() const {
-        RunCheckValues values;
-        values.margin = "0";
+    AppSettings Passing() const {
+        AppSettings values;
+        values.leftMargin = "0";
         values.lineLength = "80";
-        values.sources = {mail + "/*.plx"};
-        values.destination = out;
+        values.sourceList = {mail + "/*.plx"};
+        values.destinationPath = out;
         return values;
     }
 
-    RunCheckResult Check(RunCheckValues& values, Answer answer = Answer::kYes) {
+    RunCheckResult Check(AppSettings& values, Answer answer = Answer::kYes) {
         return CheckRun(values, counters, [this, answer](int message) {
             asked.push_back(message);
             return answer;
@@ -73,9 +73,9 @@ TEST_F(RunChecksTest, MarginAndLineLengthAreCheckedOnlyWithLineWrap) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.margin) + " / " + c.lineLength + (c.wrap ? " wrapped" : " unwrapped"));
-        RunCheckValues values = Passing();
+        AppSettings values = Passing();
         values.lineWrap = c.wrap;
-        values.margin = c.margin;
+        values.leftMargin = c.margin;
         values.lineLength = c.lineLength;
         const RunCheckResult result = Check(values);
         EXPECT_EQ(result.outcome, c.message == 0 ? RunCheckResult::Outcome::kRun : RunCheckResult::Outcome::kRefused);
@@ -85,17 +85,17 @@ TEST_F(RunChecksTest, MarginAndLineLengthAreCheckedOnlyWithLineWrap) {
 }
 
 TEST_F(RunChecksTest, MarginCheckComesBeforeTheSourceList) {
-    RunCheckValues values = Passing();
-    values.margin = "99";
-    values.sources = {dir.File("missing/*.plx")};
+    AppSettings values = Passing();
+    values.leftMargin = "99";
+    values.sourceList = {dir.File("missing/*.plx")};
     EXPECT_EQ(Check(values).message, kMsgBadMargin);
     EXPECT_TRUE(asked.empty());
-    EXPECT_EQ(values.sources.size(), 1u);
+    EXPECT_EQ(values.sourceList.size(), 1u);
 }
 
 TEST_F(RunChecksTest, EmptyListIsRefusedWithoutAQuestion) {
-    RunCheckValues values = Passing();
-    values.sources.clear();
+    AppSettings values = Passing();
+    values.sourceList.clear();
     const RunCheckResult result = Check(values);
     EXPECT_EQ(result.outcome, RunCheckResult::Outcome::kRefused);
     EXPECT_EQ(result.message, kMsgSourcesMissing);
@@ -119,13 +119,13 @@ TEST_F(RunChecksTest, InvalidEntriesAskOnceAndFollowTheAnswer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.answer));
         asked.clear();
-        RunCheckValues values = Passing();
-        values.sources = list;
+        AppSettings values = Passing();
+        values.sourceList = list;
         const RunCheckResult result = Check(values, c.answer);
         EXPECT_EQ(asked, std::vector<int>{kMsgRemoveInvalidSources});
         EXPECT_EQ(result.outcome, c.outcome);
         EXPECT_EQ(result.message, 0);
-        EXPECT_EQ(values.sources, c.remaining);
+        EXPECT_EQ(values.sourceList, c.remaining);
         EXPECT_EQ(result.removed, c.removed);
         // A.PLX and B.PLX through the pattern, A.PLX once more by name; nothing for invalid entries.
         if (c.answer != Answer::kCancel) {
@@ -135,10 +135,10 @@ TEST_F(RunChecksTest, InvalidEntriesAskOnceAndFollowTheAnswer) {
 }
 
 TEST_F(RunChecksTest, ListOfMissingDirectoriesAnsweredYesBecomesEmpty) {
-    RunCheckValues values = Passing();
-    values.sources = {dir.File("a/*.plx"), dir.File("b/*.plx")};
+    AppSettings values = Passing();
+    values.sourceList = {dir.File("a/*.plx"), dir.File("b/*.plx")};
     const RunCheckResult result = Check(values, Answer::kYes);
-    EXPECT_TRUE(values.sources.empty());
+    EXPECT_TRUE(values.sourceList.empty());
     EXPECT_EQ(result.removed, (std::vector<size_t>{1, 0}));
     EXPECT_EQ(result.message, kMsgSourcesMissing);
 }
@@ -159,11 +159,11 @@ TEST_F(RunChecksTest, CheckSourceListResetsTheCountersAndCountsOnlyOrdinaryFiles
 }
 
 TEST_F(RunChecksTest, NothingMatchingAnywhereIsRefused) {
-    RunCheckValues values = Passing();
-    values.sources = {mail + "/*.msg", mail + "/*.thd"};
+    AppSettings values = Passing();
+    values.sourceList = {mail + "/*.msg", mail + "/*.thd"};
     EXPECT_EQ(Check(values).message, kMsgNoSourceFile);
     // A first entry that matches nothing does not stop a list whose other entries match.
-    values.sources = {mail + "/*.msg", mail + "/*.plx"};
+    values.sourceList = {mail + "/*.msg", mail + "/*.plx"};
     EXPECT_EQ(Check(values).outcome, RunCheckResult::Outcome::kRun);
     EXPECT_EQ(counters.totalFiles, 2);
 }
@@ -188,8 +188,8 @@ TEST_F(RunChecksTest, DestinationIsTakenWithoutOneTrailingSeparator) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        RunCheckValues values = Passing();
-        values.destination = c.typed;
+        AppSettings values = Passing();
+        values.destinationPath = c.typed;
         const RunCheckResult result = Check(values);
         EXPECT_EQ(result.message, c.message);
         EXPECT_EQ(result.focus, 0);
@@ -200,16 +200,16 @@ TEST_F(RunChecksTest, DestinationIsTakenWithoutOneTrailingSeparator) {
 }
 
 TEST_F(RunChecksTest, OutputNamingChecks) {
-    RunCheckValues values = Passing();
-    values.toSingleFile = true;
-    values.fileName = "";
-    values.otherExtension = true;  // not looked at in single-file mode
+    AppSettings values = Passing();
+    values.singleFile = kIntoSingleFile;
+    values.singleFileName = "";
+    values.naming = kOtherExtension;  // not looked at in single-file mode
     RunCheckResult result = Check(values);
     EXPECT_EQ(result.message, kMsgExportNameMissing);
     EXPECT_EQ(result.focus, kIdSingleFileName);
     EXPECT_TRUE(asked.empty());
 
-    values.fileName = "all.txt";
+    values.singleFileName = "all.txt";
     result = Check(values);
     ASSERT_EQ(result.outcome, RunCheckResult::Outcome::kRun);
     EXPECT_TRUE(result.request.toSingleFile);
@@ -217,7 +217,7 @@ TEST_F(RunChecksTest, OutputNamingChecks) {
     EXPECT_EQ(result.request.destinationDirectory, out);
 
     // Multiple files with another extension, none given: the question decides.
-    values.toSingleFile = false;
+    values.singleFile = kIntoMultipleFiles;
     values.extension = "";
     result = Check(values, Answer::kNo);
     EXPECT_EQ(asked, std::vector<int>{kMsgExtensionMissing});
@@ -232,7 +232,7 @@ TEST_F(RunChecksTest, OutputNamingChecks) {
 
     // The same names need no extension.
     asked.clear();
-    values.otherExtension = false;
+    values.naming = kSameNames;
     EXPECT_EQ(Check(values, Answer::kNo).outcome, RunCheckResult::Outcome::kRun);
     EXPECT_TRUE(asked.empty());
 }

@@ -21,36 +21,35 @@ namespace {
 TEST(OptionWordTest, ControlsGiveTheirBits) {
     struct Case {
         const char* what;
-        std::function<void(OptionControls&)> set;
+        std::function<void(AppSettings&)> set;
+        bool toSingleFile;
         uint16_t flags;
     };
     const uint16_t defaults = OPT_HEADER | OPT_MESSAGE | OPT_ANSI | OPT_WRAP;
     const Case cases[] = {
-        {"defaults (append checked, multiple files)", [](OptionControls&) {}, defaults},
-        {"single file with append", [](OptionControls& c) { c.toSingleFile = true; }, defaults | OPT_APPEND},
-        {"single file without append",
-         [](OptionControls& c) {
-             c.toSingleFile = true;
-             c.append = false;
-         },
-         defaults},
-        {"OEM", [](OptionControls& c) { c.ansi = false; }, OPT_HEADER | OPT_MESSAGE | OPT_WRAP},
+        {"defaults (append checked, multiple files)", [](AppSettings&) {}, false, defaults},
+        {"single file with append", [](AppSettings&) {}, true, defaults | OPT_APPEND},
+        {"single file without append", [](AppSettings& s) { s.append = false; }, true, defaults},
+        {"OEM", [](AppSettings& s) { s.characterSet = kCharacterSetOem; }, false, OPT_HEADER | OPT_MESSAGE | OPT_WRAP},
         {"every text option",
-         [](OptionControls& c) {
-             c.maxHeader = true;
-             c.messageMap = true;
-             c.database = true;
+         [](AppSettings& s) {
+             s.maximumHeader = true;
+             s.messageMap = true;
+             s.databaseExport = true;
          },
-         defaults | OPT_MAXHEADER | OPT_MSGMAP | OPT_DATABASE},
+         false, defaults | OPT_MAXHEADER | OPT_MSGMAP | OPT_DATABASE},
         {"nothing",
-         [](OptionControls& c) { c = OptionControls{false, false, false, false, false, false, false, false, false}; },
-         0},
+         [](AppSettings& s) {
+             s.generateHeader = s.generateMessage = s.lineWrap = s.append = false;
+             s.characterSet = kCharacterSetOem;
+         },
+         true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        OptionControls controls;
-        c.set(controls);
-        EXPECT_EQ(OptionWordFor(controls), c.flags);
+        AppSettings settings;
+        c.set(settings);
+        EXPECT_EQ(OptionWordFor(settings, c.toSingleFile), c.flags);
     }
 }
 
@@ -184,8 +183,8 @@ protected:
         }
         LoadStatusTexts(texts, resources::LoadResourceString);
         dialog.run = &run;
-        input.margin = "4";
-        input.lineLength = "70";
+        input.settings.leftMargin = "4";
+        input.settings.lineLength = "70";
         input.request.destinationDirectory = out;
     }
 
@@ -205,12 +204,11 @@ protected:
 TEST_F(ConversionRunTest, SingleFileIsOneCallWithTheUsableEntriesUnchanged) {
     input.request.toSingleFile = true;
     input.request.destinationFileName = "all.txt";
-    input.options.toSingleFile = true;
-    input.sources = {a + "/*.plx", dir.File("gone/*.plx"), b + "/x.msg", a + "/*.thd"};
+    input.settings.sourceList = {a + "/*.plx", dir.File("gone/*.plx"), b + "/x.msg", a + "/*.thd"};
     for (const bool append : {true, false}) {
         SCOPED_TRACE(append);
         dialog.calls.clear();
-        input.options.append = append;
+        input.settings.append = append;
         ConversionRun fresh(texts, "", counters);
         dialog.run = &fresh;
         fresh.Start(input, dialog);
@@ -229,8 +227,8 @@ TEST_F(ConversionRunTest, SingleFileIsOneCallWithTheUsableEntriesUnchanged) {
 }
 
 TEST_F(ConversionRunTest, MultipleFilesAreOneCallPerFoundFile) {
-    input.options.append = true;  // never applies to multiple files
-    input.sources = {a + "/*.plx", dir.File("gone/*.plx"), a + "/*.thd", a + "/README"};
+    input.settings.append = true;  // never applies to multiple files
+    input.settings.sourceList = {a + "/*.plx", dir.File("gone/*.plx"), a + "/*.thd", a + "/README"};
     struct Case {
         bool otherExtension;
         const char* extension;
@@ -269,7 +267,7 @@ TEST_F(ConversionRunTest, MultipleFilesAreOneCallPerFoundFile) {
 TEST_F(ConversionRunTest, StatusesShowTheirTextsAndCount) {
     input.request.toSingleFile = true;
     input.request.destinationFileName = "all.txt";
-    input.sources = {a + "/*.plx", b + "/x.msg"};
+    input.settings.sourceList = {a + "/*.plx", b + "/x.msg"};
     dialog.statuses = {0, 104, 999};
     Start();
     EXPECT_EQ(dialog.lines, (std::vector<std::string>{"a.plx|Ok...", "b.plx|Error reading message header...",
@@ -293,7 +291,7 @@ TEST_F(ConversionRunTest, StatusWithoutTextIsPassedOver) {
 TEST_F(ConversionRunTest, RefusedDestinationGetsALineAndCountsAsAnError) {
     input.request.toSingleFile = true;
     input.request.destinationFileName = "All.Txt";
-    input.sources = {a + "/*.plx"};
+    input.settings.sourceList = {a + "/*.plx"};
     dialog.refuseDestination = true;
     Start();
     EXPECT_EQ(dialog.lines, std::vector<std::string>{"all.txt|Error creating the output file..."});
@@ -305,7 +303,7 @@ TEST_F(ConversionRunTest, YesToTheAbortQuestionEndsASingleFileRunAfterTheCurrent
     for (int i = 0; i < 40; ++i) std::ofstream(b + "/m" + std::to_string(100 + i) + ".msg") << "x";
     input.request.toSingleFile = true;
     input.request.destinationFileName = "all.txt";
-    input.sources = {b + "/*.msg"};
+    input.settings.sourceList = {b + "/*.msg"};
     EXPECT_FALSE(run.CanClose());
     dialog.onDispatch = [this](int dispatch) {
         EXPECT_FALSE(run.CanClose());
@@ -319,7 +317,7 @@ TEST_F(ConversionRunTest, YesToTheAbortQuestionEndsASingleFileRunAfterTheCurrent
 }
 
 TEST_F(ConversionRunTest, AbortInMultipleFilesMakesNoFurtherCall) {
-    input.sources = {a + "/*.*", b + "/*.*"};
+    input.settings.sourceList = {a + "/*.*", b + "/*.*"};
     dialog.onDispatch = [this](int dispatch) {
         if (dispatch == 2) run.RequestStop();  // after the first file's call
     };
@@ -330,7 +328,7 @@ TEST_F(ConversionRunTest, AbortInMultipleFilesMakesNoFurtherCall) {
 }
 
 TEST_F(ConversionRunTest, NoAnswerLetsTheRunContinue) {
-    input.sources = {a + "/*.*", b + "/*.*"};
+    input.settings.sourceList = {a + "/*.*", b + "/*.*"};
     dialog.onDispatch = [](int) {};  // the question answered No changes nothing
     Start();
     EXPECT_EQ(dialog.calls.size(), 4u);

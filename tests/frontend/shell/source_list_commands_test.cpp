@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "frontend/shell/app_settings.h"
+#include "frontend/shell/wdv_dlg_main.h"
 #include "frontend/shell/wdv_dlg_status.h"
 #include "tests/frontend/shell/run_dialog_fixture.h"
 #include "tests/frontend/ui/gui_test_support.h"
@@ -133,7 +134,7 @@ TEST_F(SourceListCommandsTest, ChosenDestinationFillsTheFieldAndTakesTheFocus) {
 TEST_F(SourceListCommandsTest, FailedCheckShowsItsMessageAndMovesTheFocus) {
     main_.SetText(kIdLeftMargin, "21");
     ui_test::AnswerMessageBox(QMessageBox::Ok);
-    RunConversion(main_, counters_, nullptr);
+    RunConversion(main_, ReadMainDialog(main_), counters_, nullptr);
     ASSERT_EQ(ui_test::MessageBoxCount(), 1);
     const ui_test::SeenMessageBox box = ui_test::LastMessageBox();
     EXPECT_EQ(box.text, "The left margin must be between 0 and 20! Please re-enter a valid number...");
@@ -146,7 +147,7 @@ TEST_F(SourceListCommandsTest, FailedCheckShowsItsMessageAndMovesTheFocus) {
 TEST_F(SourceListCommandsTest, CancelInTheSourceListCheckStopsSilently) {
     SetEntries({dir_.File("gone/*.plx")});
     ui_test::AnswerMessageBox(QMessageBox::Cancel);
-    RunConversion(main_, counters_, nullptr);
+    RunConversion(main_, ReadMainDialog(main_), counters_, nullptr);
     ASSERT_EQ(ui_test::MessageBoxCount(), 1);
     const ui_test::SeenMessageBox box = ui_test::LastMessageBox();
     EXPECT_EQ(box.text, "Some source files or directories are invalid!\nDo you want to remove them from the list?");
@@ -178,7 +179,7 @@ TEST_F(SourceListCommandsTest, RunRemovesInvalidEntriesAndConvertsTheRest) {
         ui_test::Click(status->Control<QAbstractButton>(ui::kIdOk));
     });
     okWhenDone.start(2);
-    RunConversion(main_, counters_, nullptr);
+    RunConversion(main_, ReadMainDialog(main_), counters_, nullptr);
 
     EXPECT_EQ(Entries(), std::vector<std::string>{mail + "/*.plx"});
     EXPECT_EQ(lines, 2);
