@@ -2,14 +2,15 @@
 // the way a resource script describes them. The front end's dialog builder turns a template into
 // widgets; the templates themselves know nothing of the window system.
 //
-// Adding a dialog: write resources/dialogs/<name>.cpp with one template and register it:
+// Adding a dialog: name its controls' ids in resources/resource_ids.h, write
+// resources/dialogs/<name>.cpp with one template and register it:
 //
 //   namespace dravlin::resources {
 //   namespace {
 //   constexpr ControlTemplate kControls[] = {
 //       GroupBox(" &Parameters ", {5, 5, 192, 63}),
-//       Edit(1004, {57, 18, 20, 12}),
-//       PictureButton(1, "&O", {82, 73, 37, 25}, kDefaultButton),
+//       Edit(kParamViewerLineLength, {57, 18, 20, 12}),
+//       PictureButton(kIdOk, "&O", {82, 73, 37, 25}, kDefaultButton),
 //   };
 //   const DialogRegistration kRegistered{{"DLG_PARAM_VIEWER", "Caption", {6, 15, 202, 103}, kControls}};
 //   }  // namespace

@@ -12,7 +12,6 @@
 namespace dravlin::resources {
 
 // The table's last row, "All files (*.*)", has a pattern but no label and no type.
-inline constexpr int kFileTypeAllFiles = 4005;
 inline constexpr int kFileTypeRows = kFileTypeAllFiles - kFileTypeFirst + 1;
 // Each field is held in 50 bytes: at most 49 characters.
 inline constexpr size_t kFileTypeFieldLimit = 49;

@@ -2,15 +2,9 @@
 // Tables of texts are strings whose fields are separated by a vertical bar ("code|text").
 #pragma once
 
+#include "resources/resource_ids.h"
+
 namespace dravlin::resources {
-
-// Status texts of the conversion run, one per status code.
-inline constexpr int kStatusTextFirst = 2001;
-inline constexpr int kStatusTextLast = 2007;
-
-// The file type table, one "shown text|pattern|label|FileType" string per message file type.
-inline constexpr int kFileTypeFirst = 4000;
-inline constexpr int kFileTypeLast = 4004;
 
 // The text of a string, or null when the table holds no string with that number (the front end
 // then shows an empty text).

@@ -12,6 +12,7 @@
 
 #include "frontend/shell/list_nodes.h"
 #include "platform/drives.h"
+#include "resources/resource_ids.h"
 
 namespace dravlin::frontend {
 
@@ -97,8 +98,6 @@ struct ViewerContent {
     int textId = 0;      // kText: string 1019 for no file, 1018 for several
     std::string source;  // kSource: the file to convert and show
 };
-inline constexpr int kViewerNoFileText = 1019;
-inline constexpr int kViewerOneFileText = 1018;
 
 // No file selected: text 1019; several: 1018; one: that file of the directory, or a beep and
 // an empty text when no directory is selected.

@@ -54,7 +54,7 @@ std::span<const ui::Message<WDVBrowser>> WDVBrowser::Messages() {
         ui::OnSelectionChanged(kBrowserFileType, &WDVBrowser::FileTypeChanged),
         ui::OnClicked(kBrowserView, &WDVBrowser::OpenViewer),
         ui::OnClicked(ui::kIdOk, &WDVBrowser::PressOk),
-        ui::OnClicked(kBrowserHelp, &WDVBrowser::ShowHelp),
+        ui::OnClicked(kIdHelp, &WDVBrowser::ShowHelp),
     };
     return table;
 }

@@ -20,19 +20,9 @@
 #include "frontend/ui/list_box.h"
 #include "frontend/viewer/wdv_dlg_viewer.h"
 #include "resources/file_type_table.h"
+#include "resources/resource_ids.h"
 
 namespace dravlin::frontend {
-
-// Control ids of the selector.
-inline constexpr int kBrowserPath = 1001;
-inline constexpr int kBrowserDirectories = 1002;
-inline constexpr int kBrowserFiles = 1003;
-inline constexpr int kBrowserDrives = 1004;
-inline constexpr int kBrowserTypeGroup = 1005;
-inline constexpr int kBrowserFileType = 1006;
-inline constexpr int kBrowserFilesGroup = 1007;
-inline constexpr int kBrowserView = 265;
-inline constexpr int kBrowserHelp = 998;
 
 // What a selector shares with the rest of the program, all of it the main dialog's: the
 // viewer's context (settings, fonts, start directory), the brushes of the owner-drawn lists,

@@ -16,9 +16,6 @@ namespace dravlin::frontend {
 namespace {
 
 constexpr int kFolderPicture = 40;
-constexpr int kMissingKeyFileMessage = 1021;
-constexpr int kDamagedKeyFileMessage = 1022;
-constexpr int kCabinetChooserCaption = 1023;
 
 // Texts of the cabinet are Windows-1252, as stored.
 QString Shown(const std::string& text) {
@@ -70,7 +67,7 @@ std::span<const ui::Message<WDVCabinetInspector>> WDVCabinetInspector::MessageTa
         ui::OnClicked(ui::kIdOk, &WDVCabinetInspector::HandOverSelection),
         ui::OnSelectionChanged(kInspectorFolders, &WDVCabinetInspector::FillMessageList),
         ui::OnClicked(kInspectorView, &WDVCabinetInspector::OpenViewer),
-        ui::OnClicked(kInspectorHelp, &WDVCabinetInspector::ShowHelp),
+        ui::OnClicked(kIdHelp, &WDVCabinetInspector::ShowHelp),
         ui::OnSelectionChanged(kInspectorMessages, &WDVCabinetInspector::ShowMessageDetails),
     };
     return table;
@@ -111,7 +108,7 @@ uint16_t WDVCabinetInspector::ListCabinet(const std::string& cabinetPath) {
 }
 
 void WDVCabinetInspector::ShowMissingKeyFile() {
-    ui::ShowMessage(this, kMissingKeyFileMessage);
+    ui::ShowMessage(this, kMsgMissingKeyFile);
 }
 
 bool WDVCabinetInspector::ChooseCabinetDirectory(std::string& directory) {
@@ -124,7 +121,7 @@ bool WDVCabinetInspector::ChooseCabinetDirectory(std::string& directory) {
 }
 
 void WDVCabinetInspector::ShowDamagedKeyFile() {
-    ui::ShowMessage(this, kDamagedKeyFileMessage);
+    ui::ShowMessage(this, kMsgDamagedKeyFile);
 }
 
 void WDVCabinetInspector::FillMessageList() {

@@ -23,19 +23,11 @@
 #include "frontend/ui/dialog.h"
 #include "frontend/ui/list_box.h"
 #include "frontend/viewer/wdv_dlg_viewer.h"
+#include "resources/resource_ids.h"
 
 namespace dravlin::frontend {
 
 class WDVDlgMain;
-
-// Controls of "DLG_CABINET".
-inline constexpr int kInspectorFolders = 1001;
-inline constexpr int kInspectorMessages = 1002;
-inline constexpr int kInspectorOwner = 1003;
-inline constexpr int kInspectorDate = 1004;
-inline constexpr int kInspectorType = 1005;
-inline constexpr int kInspectorView = 265;
-inline constexpr int kInspectorHelp = 998;
 
 // Chooses a directory, modal above parent, under that caption; directory is an empty buffer of
 // kPathBufferSize bytes. True with the chosen directory in it.

@@ -104,6 +104,6 @@ void ApplyFocusRule(ControlStates& states, int focusedId) {
     }
 }
 
-int HintStringId(int controlId) { return uint16_t(10000 + controlId); }
+int HintStringId(int controlId) { return uint16_t(kHintFirst + controlId); }
 
 }  // namespace dravlin::frontend

@@ -7,40 +7,9 @@
 #include <map>
 #include <optional>
 
-namespace dravlin::frontend {
+#include "resources/resource_ids.h"
 
-// The main dialog's controls, by id.
-enum MainDialogControl : int {
-    kIdAddSources = 257,
-    kIdChooseDestination = 258,
-    kIdExit = 259,
-    kIdRun = 260,
-    kIdAbout = 263,
-    kIdRemoveSources = 264,
-    kIdHelp = 998,
-    kIdSources = 1001,
-    kIdDestination = 1002,
-    kIdLeftMargin = 1003,
-    kIdLineLength = 1004,
-    kIdAnsi = 1005,
-    kIdOem = 1006,
-    kIdGenerateMessage = 1007,
-    kIdGenerateHeader = 1008,
-    kIdMaximumHeader = 1009,
-    kIdMessageMap = 1010,
-    kIdDatabaseExport = 1011,
-    kIdIntoSingleFile = 1012,
-    kIdIntoMultipleFiles = 1013,
-    kIdSameNames = 1014,
-    kIdOtherExtension = 1015,
-    kIdSingleFileName = 1016,
-    kIdHintLine = 1017,
-    kIdExtension = 1018,
-    kIdAppend = 1019,
-    kIdLineWrap = 1020,
-    kIdCabinetSelector = 1021,
-    kIdClassicSelector = 1022,
-};
+namespace dravlin::frontend {
 
 // The controls whose states the rules read and write.
 inline constexpr int kRuleControls[] = {

@@ -15,17 +15,6 @@
 
 namespace dravlin::frontend {
 
-// Numbers of the messages that the checks show (string table numbers).
-inline constexpr int kMsgSourcesMissing = 1002;
-inline constexpr int kMsgDestinationMissing = 1003;
-inline constexpr int kMsgNoSourceFile = 1006;
-inline constexpr int kMsgDestinationNotFound = 1007;
-inline constexpr int kMsgBadLineLength = 1008;
-inline constexpr int kMsgBadMargin = 1009;
-inline constexpr int kMsgRemoveInvalidSources = 1010;  // question: Yes/No/Cancel
-inline constexpr int kMsgExportNameMissing = 1011;
-inline constexpr int kMsgExtensionMissing = 1012;  // question: Yes/No
-
 // The counters of one run; they belong to the main dialog. Wider than 16 bits, so a run over
 // more than 32767 files never shows negative numbers.
 struct RunCounters {

@@ -14,6 +14,7 @@
 
 #include "frontend/shell/app_settings.h"
 #include "frontend/shell/run_checks.h"
+#include "resources/resource_ids.h"
 #include "resources/status_texts.h"
 #include "resources/string_table.h"
 
@@ -33,8 +34,6 @@ using resources::FindStatusText;
 using resources::LoadStatusTexts;
 using resources::StatusTextTable;
 using resources::StringLoader;
-// The text of the line for a destination that the engine refused.
-inline constexpr int kDestinationRefusedString = 2008;
 
 // The file name in the text of a status message: cut at its first blank (the engine pads it to
 // 12 characters), or after 13 characters when it has none.

@@ -11,18 +11,11 @@
 #include "platform/input_file.h"
 #include "platform/output_file.h"
 #include "platform/paths.h"
+#include "resources/resource_ids.h"
 #include "resources/string_table.h"
 
 namespace dravlin::frontend {
 namespace {
-
-// The keys of the file, from the string table.
-constexpr int kSourceFilesKey = 3000;
-constexpr int kDestinationPathKey = 3001;
-constexpr int kParametersKey = 3002;
-constexpr int kViewerParametersKey = 3004;
-constexpr int kCabinetKey = 3005;
-constexpr int kWindowPositionsKey = 3006;
 
 constexpr const char* kLineEnd = "\r\n";
 

@@ -8,15 +8,13 @@
 
 #include "engine/parameters.h"
 #include "frontend/shell/app_settings.h"
+#include "resources/resource_ids.h"
 
 namespace dravlin::frontend {
 
 // The engine version that the front end was built for: its own.
 inline constexpr int16_t kExpectedEngineMajor = engine::kVersionMajor;
 inline constexpr int16_t kExpectedEngineMinor = engine::kVersionMinor;
-
-inline constexpr int kMsgWrongEngineVersion = 1020;
-inline constexpr int kMsgNotEnoughMemory = 1005;
 
 // The temporary file of the viewer, in the start directory.
 inline constexpr const char* kViewerTemporaryFile = "viewer.tmp";

@@ -7,10 +7,6 @@
 namespace dravlin::frontend {
 namespace {
 
-// Captions of the classic file selector.
-constexpr int kDestinationSelectorCaption = 1014;
-constexpr int kSourceSelectorCaption = 1015;
-
 ui::ListBox& SourceList(ui::Dialog& mainDialog) {
     return *mainDialog.Control<ui::ListBox>(kIdSources);
 }

@@ -13,8 +13,6 @@
 
 namespace dravlin::frontend {
 
-inline constexpr int kMsgCaption = 1001;
-
 WDVFrameWindow::WDVFrameWindow(WDVDlgMain& client)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint),
@@ -49,7 +47,7 @@ void WDVAppli::InitMainWindow() {
     mainDialog_ = new WDVDlgMain(*this, engine_);
     mainDialog_->selectors = selectors_;
     frameWindow_ = std::make_unique<WDVFrameWindow>(*mainDialog_);
-    frameWindow_->setWindowTitle(ui::LoadString(kMsgCaption));
+    frameWindow_->setWindowTitle(ui::LoadString(kProgramCaption));
     frameWindow_->setWindowIcon(ui::LoadIcon("APPLI_ICON"));
 }
 

@@ -10,12 +10,6 @@
 namespace dravlin::frontend {
 namespace {
 
-// The controls of the status dialog.
-constexpr int kIdStatusList = 1001;
-constexpr int kIdProcessed = 1002;
-constexpr int kIdTotal = 1003;
-constexpr int kIdErrors = 1004;
-
 // Where the two columns of a status line begin, in pixels from the list's left edge.
 constexpr int kNameColumn = 5;
 constexpr int kStatusColumn = 150;
@@ -31,9 +25,6 @@ constexpr qint64 kFrameMilliseconds = 40;
 constexpr qint64 kLongestMilliseconds = 1000;
 constexpr qint64 kShowShare = 40;
 
-// The string of the abort question.
-constexpr int kMsgAbortQuestion = 1013;
-
 }  // namespace
 
 WDVDlgStatus::WDVDlgStatus(ui::Dialog& mainDialog, RunCounters& counters, const ui::ListBrushes* brushes,
@@ -41,8 +32,8 @@ WDVDlgStatus::WDVDlgStatus(ui::Dialog& mainDialog, RunCounters& counters, const 
     : ui::Dialog("DLG_STATUS", &mainDialog),
       counters_(counters),
       input_(std::move(input)),
-      run_(texts_, ui::LoadString(kDestinationRefusedString).toStdString(), counters),
-      list_(Control<ui::OwnerDrawnList>(kIdStatusList)) {
+      run_(texts_, ui::LoadString(kDestinationRefusedText).toStdString(), counters),
+      list_(Control<ui::OwnerDrawnList>(kStatusList)) {
     // A caption bar without a system menu: the run decides when the dialog may close.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     if (!LoadStatusTexts(texts_)) {
@@ -64,7 +55,7 @@ std::span<const ui::Message<WDVDlgStatus>> WDVDlgStatus::Messages() {
 }
 
 void WDVDlgStatus::SetupWindow() {
-    SetText(kIdTotal, QString::number(counters_.totalFiles));
+    SetText(kStatusTotal, QString::number(counters_.totalFiles));
     // The run starts once the dialog's own event loop runs, so that the dialog is on screen first.
     QTimer::singleShot(0, this, [this] { StartRun(); });
 }
@@ -130,8 +121,8 @@ void WDVDlgStatus::ShowPending() {
     }
     if (countersPending_) {
         countersPending_ = false;
-        SetText(kIdProcessed, QString::number(counters_.processedFiles));
-        if (counters_.errorFiles != 0) SetText(kIdErrors, QString::number(counters_.errorFiles));
+        SetText(kStatusProcessed, QString::number(counters_.processedFiles));
+        if (counters_.errorFiles != 0) SetText(kStatusErrors, QString::number(counters_.errorFiles));
     }
 }
 

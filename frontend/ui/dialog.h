@@ -8,9 +8,10 @@
 //   WDVDlgAbout about(this);
 //   about.Execute();                     // window-modal; kIdOk, kIdCancel or what EndDialog gave
 //
-// Inside a dialog: IsChecked(1020), SetChecked(1011, false), Text(1003), SetText(1017, hint),
-// EnableControl(1003, on), FocusControl(1016), SetTextLimit(1002, 256), ShowControl(1, true),
-// Control<ui::ListBox>(1001) for anything else. SetupWindow() runs once, before the dialog is
+// Inside a dialog, controls by their ids (resources/resource_ids.h): IsChecked(kIdLineWrap),
+// SetChecked(kIdDatabaseExport, false), Text(kIdLeftMargin), SetText(kIdHintLine, hint),
+// EnableControl(kIdLeftMargin, on), FocusControl(kIdSingleFileName), ShowControl(kIdOk, true),
+// SetTextLimit(kIdDestination, kDestinationPathLimit), Control<ui::ListBox>(kIdSources) for anything else. SetupWindow() runs once, before the dialog is
 // first shown (the place for OWL's SetupWindow work); CanClose() may refuse the closing.
 #pragma once
 

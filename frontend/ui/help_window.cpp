@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "frontend/ui/strings.h"
+#include "resources/resource_ids.h"
 
 namespace dravlin::frontend::ui {
 namespace {
@@ -30,7 +31,7 @@ public:
         // main window.
         connect(browser_, &QTextBrowser::sourceChanged, this, [this] {
             const QString page = browser_->documentTitle();
-            setWindowTitle((page.isEmpty() ? LoadString(1001) : page) + QStringLiteral(" - Help"));
+            setWindowTitle((page.isEmpty() ? LoadString(kProgramCaption) : page) + QStringLiteral(" - Help"));
         });
         auto* contents = new QPushButton(QStringLiteral("&Contents"), this);
         auto* back = new QPushButton(QStringLiteral("&Back"), this);

@@ -8,7 +8,7 @@
 // or highlight brush, draws the focus frame and sets the text colour, then calls the dialog's
 // painter for the content:
 //
-//   auto* list = Control<ui::OwnerDrawnList>(1001);
+//   auto* list = Control<ui::OwnerDrawnList>(kStatusList);
 //   list->SetBrushes(&mainDialog->ListBrushes());
 //   list->SetItemPainter([](QPainter& p, const ui::OwnerDrawnItem& item) {
 //       ui::DrawPicture(p, 40, item.rect.topLeft() + QPoint(2, 2));

@@ -10,12 +10,14 @@
 
 #include <QString>
 
+#include "resources/resource_ids.h"
+
 class QWidget;
 
 namespace dravlin::frontend::ui {
 
 // Results of dialogs and message boxes, with the numbers that Windows gives them.
-enum DialogResult : int { kIdOk = 1, kIdCancel = 2, kIdYes = 6, kIdNo = 7 };
+enum DialogResult : int { kIdOk = resources::kIdOk, kIdCancel = resources::kIdCancel, kIdYes = 6, kIdNo = 7 };
 
 enum class MessageIcon { Stop, Question, None };
 enum class MessageButtons { Ok, YesNo, YesNoCancel };
@@ -25,8 +27,5 @@ int ShowMessage(QWidget* parent, const QString& text, MessageIcon icon = Message
                 MessageButtons buttons = MessageButtons::Ok, MessageTitle title = MessageTitle::Attention);
 int ShowMessage(QWidget* parent, int stringId, MessageIcon icon = MessageIcon::Stop,
                 MessageButtons buttons = MessageButtons::Ok, MessageTitle title = MessageTitle::Attention);
-
-// The string number of the title that every box of the front end shows.
-inline constexpr int kAttentionTitle = 1004;
 
 }  // namespace dravlin::frontend::ui

@@ -1,19 +1,20 @@
 // One message table per dialog: which handler answers which notification of which control.
-// A dialog keeps its table in a static member function, so the handlers may stay private:
+// A dialog keeps its table in a static member function, so the handlers may stay private; the
+// controls are named by their ids in resources/resource_ids.h:
 //
 //   std::span<const ui::Message<WDVDlgMain>> WDVDlgMain::Messages() {
 //       static const ui::Message<WDVDlgMain> table[] = {
 //           ui::OnMouseOver(&WDVDlgMain::ShowHint),          // handler(int id): the control under the mouse
-//           ui::OnClicked(998, &WDVDlgMain::ShowHelp),
-//           ui::OnFocus(1016, &WDVDlgMain::SingleFileNameFocused),
-//           ui::OnClicked(1007, &WDVDlgMain::OptionClicked),     // handler(int id): one for several controls
-//           ui::OnSelectionChanged(1002, &WDVBrowser::ShowSelectedDirectory),
+//           ui::OnClicked(kIdHelp, &WDVDlgMain::ShowHelp),
+//           ui::OnFocus(kIdSingleFileName, &WDVDlgMain::RuleFocused),
+//           ui::OnClicked(kIdGenerateMessage, &WDVDlgMain::RuleClicked),  // handler(int id): one for several
+//           ui::OnSelectionChanged(kBrowserDirectories, &WDVBrowser::ShowSelectedDirectory),
 //       };
 //       return table;
 //   }
 //   ...and in the constructor: BindMessages(Messages());
 //
-// OnClicked(1, ...) and OnClicked(2, ...) replace what OK and Cancel do (Cancel also answers
+// OnClicked(kIdOk, ...) and OnClicked(kIdCancel, ...) replace what OK and Cancel do (Cancel also answers
 // Escape); without them OK ends the dialog with kIdOk when CanClose() agrees, Cancel with kIdCancel.
 #pragma once
 

@@ -7,14 +7,9 @@
 #include <optional>
 
 #include "frontend/shell/app_settings.h"
+#include "resources/resource_ids.h"
 
 namespace dravlin::frontend {
-
-// Controls of "DLG_VIEWER".
-inline constexpr int kViewerText = 1001;
-inline constexpr int kViewerOnTop = 1002;
-inline constexpr int kViewerExit = 259;
-inline constexpr int kViewerParameters = 266;
 
 struct PixelRect {
     int x = 0;

@@ -7,18 +7,9 @@
 #include <string_view>
 
 #include "frontend/shell/app_settings.h"
+#include "resources/resource_ids.h"
 
 namespace dravlin::frontend {
-
-// Controls of "DLG_PARAM_VIEWER".
-inline constexpr int kParamViewerLineLength = 1004;
-inline constexpr int kParamViewerFixedFont = 1005;
-inline constexpr int kParamViewerVariableFont = 1006;
-inline constexpr int kParamViewerMessage = 1007;
-inline constexpr int kParamViewerHeader = 1008;
-inline constexpr int kParamViewerMaxHeader = 1009;
-inline constexpr int kParamViewerMessageMap = 1010;
-inline constexpr int kParamViewerWrap = 1020;
 
 // The option word of every view: the viewer's own choices, always as ANSI text without
 // separator lines; never a database export, never appended.

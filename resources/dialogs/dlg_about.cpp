@@ -1,6 +1,7 @@
 // The about box: what the program does, its version, the two parts of the work.
 #include "engine/version.h"
 #include "resources/dialog_template.h"
+#include "resources/resource_ids.h"
 
 namespace dravlin::resources {
 namespace {
@@ -14,12 +15,12 @@ constexpr ControlTemplate kControls[] = {
     StaticText("into most database managers, such as Access\u00ae or Paradox\u00ae...", {10, 42, 224, 8}),
 
     GroupBox(" Version " DRAVLIN_VERSION_TEXT " ", {5, 60, 174, 58}),
-    Picture(261, {10, 70, 26, 19}),
+    Picture(kAboutEngineFlag, {10, 70, 26, 19}),
     StaticText("Conversion program:\nthe DRAVLINW engine " DRAVLIN_VERSION_TEXT, {41, 70, 134, 19}),
-    Picture(262, {10, 94, 26, 19}),
+    Picture(kAboutInterfaceFlag, {10, 94, 26, 19}),
     StaticText("Windows interface:\nWinDravlin " DRAVLIN_VERSION_TEXT, {41, 94, 134, 19}),
 
-    PictureButton(1, "&O", {191, 78, 37, 25}, kDefaultButton),
+    PictureButton(kIdOk, "&O", {191, 78, 37, 25}, kDefaultButton),
 };
 
 const DialogRegistration kRegistered{

@@ -2,15 +2,16 @@
 // and parameters buttons and the always-on-top switch below it.
 #include "engine/version.h"
 #include "resources/dialog_template.h"
+#include "resources/resource_ids.h"
 
 namespace dravlin::resources {
 namespace {
 
 constexpr ControlTemplate kControls[] = {
-    Edit(1001, {5, 5, 390, 200}, kMultiLine | kVerticalScroll | kHorizontalScroll | kReadOnly),
-    PictureButton(259, "&E", {20, 215, 37, 25}),
-    PictureButton(266, "&P", {67, 215, 37, 25}),
-    CheckBox(1002, "Always on top...", {114, 223, 65, 10}),
+    Edit(kViewerText, {5, 5, 390, 200}, kMultiLine | kVerticalScroll | kHorizontalScroll | kReadOnly),
+    PictureButton(kViewerExit, "&E", {20, 215, 37, 25}),
+    PictureButton(kViewerParameters, "&P", {67, 215, 37, 25}),
+    CheckBox(kViewerOnTop, "Always on top...", {114, 223, 65, 10}),
 };
 
 const DialogRegistration kRegistered{

@@ -339,7 +339,7 @@ TEST_F(CabinetInspectorTest, ItOpensWhereItWasAndRecordsWhereItEnds) {
 TEST_F(CabinetInspectorTest, HelpOpensAtTheInspectorsPage) {
     settings.cabinetPath = kSampleCabinet;
     WDVCabinetInspector& dialog = Open();
-    ui_test::Click(dialog.Control(kInspectorHelp));
+    ui_test::Click(dialog.Control(kIdHelp));
     EXPECT_TRUE(state.helpOpened);
     ASSERT_NE(ui::HelpWindow::Window(), nullptr);
     EXPECT_TRUE(ui::HelpWindow::Window()->findChild<QTextBrowser*>()->source().fileName() == "cabinet-inspector.html");

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/parameters.h"
+#include "resources/string_table.h"
 #include "tests/support/engine_run.h"
 
 namespace dravlin::frontend {
@@ -81,6 +83,23 @@ TEST_F(RunChecksTest, MarginAndLineLengthAreCheckedOnlyWithLineWrap) {
         EXPECT_EQ(result.outcome, c.message == 0 ? RunCheckResult::Outcome::kRun : RunCheckResult::Outcome::kRefused);
         EXPECT_EQ(result.message, c.message);
         EXPECT_EQ(result.focus, c.focus);
+    }
+}
+
+// The messages of a refused margin or line length name the range that the checks and the engine
+// hold to, so the texts cannot drift from the limits.
+TEST(LimitMessagesTest, NameTheLimitsOfTheChecks) {
+    using std::to_string;
+    const struct {
+        int message;
+        std::string range;
+    } cases[] = {
+        {kMsgBadMargin, "between " + to_string(engine::kMinMargin) + " and " + to_string(engine::kMaxMargin) + "!"},
+        {kMsgBadLineLength,
+         "between " + to_string(engine::kMinLineLength) + " and " + to_string(engine::kMaxLineLength) + "!"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NE(std::string(resources::LoadResourceString(c.message)).find(c.range), std::string::npos) << c.range;
     }
 }
 
