@@ -15,8 +15,6 @@
 namespace dravlin::frontend {
 namespace {
 
-constexpr int kFolderPicture = 40;
-
 // Texts of the cabinet are Windows-1252, as stored.
 QString Shown(const std::string& text) {
     return QString::fromStdString(platform::Windows1252ToUtf8(text));

@@ -39,7 +39,6 @@ public:
     const QFont& BoldFont() const { return boldFont_; }
     const std::string& StartDirectory() const;
     ShellState& State();
-    WDVAppli& Appli() { return appli_; }
 
     // The selector that is open, else null (set by whoever opens one).
     ui::Dialog* fileSelector = nullptr;

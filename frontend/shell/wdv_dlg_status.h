@@ -8,7 +8,7 @@
 #include <QStringList>
 
 #include "dravlinw.h"
-#include "frontend/shell/run_plan.h"
+#include "frontend/shell/conversion_run.h"
 #include "frontend/ui/dialog.h"
 #include "frontend/ui/list_box.h"
 

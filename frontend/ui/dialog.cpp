@@ -232,11 +232,6 @@ void Dialog::Bind(Notify notify, int id, Handler handler) {
                 connect(list, &QAbstractItemView::doubleClicked, this, [handler, id] { handler(id); });
             }
             break;
-        case Notify::TextChanged:
-            if (auto* edit = dynamic_cast<QLineEdit*>(control)) {
-                connect(edit, &QLineEdit::textChanged, this, [handler, id] { handler(id); });
-            }
-            break;
         case Notify::Clicked:
         case Notify::MouseOver: break;
     }

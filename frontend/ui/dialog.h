@@ -36,8 +36,6 @@ public:
     Dialog(const char* templateName, QWidget* parent);
     ~Dialog() override;
 
-    const resources::DialogTemplate& Template() const { return *template_; }
-
     template <class W = QWidget>
     W* Control(int id) const {
         return dynamic_cast<W*>(FindControl(*this, id));

@@ -108,10 +108,6 @@ void* ListBox::DataPointer(int index) const {
     return it ? it->data(kItemDataRole).value<void*>() : nullptr;
 }
 
-void ListBox::SetItemData(int index, const void* data) {
-    if (QListWidgetItem* it = item(index)) it->setData(kItemDataRole, DataVariant(data));
-}
-
 std::vector<int> ListBox::SelectedIndices() const {
     std::vector<int> rows;
     for (const QModelIndex& index : selectionModel()->selectedIndexes()) rows.push_back(index.row());

@@ -99,7 +99,6 @@ public:
     T* Data(int index) const {
         return static_cast<T*>(DataPointer(index));
     }
-    void SetItemData(int index, const void* data);
 
     std::vector<int> SelectedIndices() const;  // ascending
     int SelectionCount() const;

@@ -25,7 +25,6 @@ enum class Notify {
     FocusIn,           // the control got the keyboard focus (EN_SETFOCUS and the like)
     SelectionChanged,  // the user changed the selection of a list (LBN_SELCHANGE, CBN_SELCHANGE)
     DoubleClicked,     // an item of a list was double-clicked (LBN_DBLCLK)
-    TextChanged,       // the text of an edit field changed (EN_CHANGE)
     MouseOver,         // the mouse entered or moved over a control or the dialog (WM_SETCURSOR)
 };
 
@@ -60,10 +59,6 @@ constexpr Message<D> OnSelectionChanged(int id, void (D::*handler)()) {
 template <class D>
 constexpr Message<D> OnDoubleClicked(int id, void (D::*handler)()) {
     return {Notify::DoubleClicked, id, handler};
-}
-template <class D>
-constexpr Message<D> OnTextChanged(int id, void (D::*handler)()) {
-    return {Notify::TextChanged, id, handler};
 }
 template <class D>
 constexpr Message<D> OnMouseOver(void (D::*handler)(int id)) {

@@ -1,6 +1,6 @@
 // The conversion run of the status dialog as plain logic: the option word and numbers taken
 // from the main dialog, which engine calls go to which destinations, the status texts and
-// lines, the counters and the flag that stops the run. The dialog implements RunHost: it makes
+// lines, the counters, the user's stop and the run's end. The dialog implements RunHost: it makes
 // the engine calls through the engine's C interface, shows the lines and counters, and lets
 // waiting events run between files.
 #pragma once
@@ -80,13 +80,15 @@ public:
     // the answer (1 continue, 0 stop).
     intptr_t ShowStatus(uint16_t code, const char* text, RunHost& host);
 
-    // The user confirmed the abort question.
+    // The user confirmed the abort question: the engine stops after the file it converts, and
+    // no further file is started.
     void RequestStop() { stopRequested_ = true; }
     bool StopRequested() const { return stopRequested_; }
-    // While running, the dialog may not close.
-    bool CanClose() const { return stopRequested_; }
     // The run has ended (OK shows): there is nothing left to abort.
     bool Finished() const { return finished_; }
+    // While running, the dialog may not close; once the user has stopped the run, or it has
+    // ended, it may.
+    bool CanClose() const { return stopRequested_ || finished_; }
 
 private:
     void RunIntoSingleFile(const RunInput& input, uint16_t flags, int16_t margin, int16_t lineLength, RunHost& host);

@@ -1,4 +1,4 @@
-#include "frontend/shell/run_plan.h"
+#include "frontend/shell/conversion_run.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -133,7 +133,6 @@ void ConversionRun::AddLine(std::string_view name, std::string_view text, bool e
 
 void ConversionRun::FinishRun(RunHost& host) {
     host.ShowFinished();
-    stopRequested_ = true;
     finished_ = true;
 }
 

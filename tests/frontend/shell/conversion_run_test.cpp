@@ -1,4 +1,4 @@
-#include "frontend/shell/run_plan.h"
+#include "frontend/shell/conversion_run.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -219,7 +219,9 @@ TEST_F(ConversionRunTest, SingleFileIsOneCallWithTheUsableEntriesUnchanged) {
         EXPECT_EQ(call.flags, OPT_HEADER | OPT_MESSAGE | OPT_ANSI | OPT_WRAP | (append ? OPT_APPEND : 0));
         EXPECT_EQ(call.margin, 4);
         EXPECT_EQ(call.lineLength, 70);
-        EXPECT_TRUE(fresh.StopRequested());
+        EXPECT_TRUE(fresh.Finished());
+        EXPECT_FALSE(fresh.StopRequested());
+        EXPECT_TRUE(fresh.CanClose());
     }
     EXPECT_EQ(dialog.lines, (std::vector<std::string>{"a.plx|Ok...", "b.plx|Ok...", "x.msg|Ok...", "a.plx|Ok...",
                                                       "b.plx|Ok...", "x.msg|Ok..."}));
