@@ -186,8 +186,8 @@ void WDVBrowser::ToggleDirectory() {
 }
 
 bool WDVBrowser::eventFilter(QObject* watched, QEvent* event) {
-    // WM_CHARTOITEM: "+" opens a collapsed directory, "-" closes an expanded one; the list then
-    // handles the key as it always does.
+    // "+" opens a collapsed directory, "-" closes an expanded one; the list then handles the key
+    // as any list does (a letter moves to the next name that begins with it).
     if (watched == directoryList_ && event->type() == QEvent::KeyPress) {
         const QString typed = static_cast<QKeyEvent*>(event)->text();
         const int index = directoryList_->CurrentIndex();

@@ -23,7 +23,7 @@ QString Shown(const std::string& text) {
 void DrawFolder(QPainter& painter, const ui::OwnerDrawnItem& item) {
     const auto* folder = item.Data<WDVFolder>();
     if (folder == nullptr) return;
-    // The picture's transparent surround does what the mask did: the item's brush shows there.
+    // The picture's surround is transparent, so the item's brush (selected or not) shows there.
     ui::DrawPicture(painter, kFolderPicture, item.rect.topLeft() + QPoint(2, 2));
     painter.drawText(item.rect.left() + ui::PictureSize(kFolderPicture).width() + 5, item.textBaseline,
                      Shown(folder->name));

@@ -3,7 +3,7 @@
 //
 // A text file with CR LF line ends: five key lines of comma-separated values, the key line of
 // the source list, then one source entry per line. Text fields hold ',' as "%2C" and '%' as
-// "%25", so a path with a comma reads back; a file without those characters reads as it always did.
+// "%25", so a path with a comma reads back; a file without those characters reads unchanged.
 #pragma once
 
 #include <optional>

@@ -238,8 +238,8 @@ void Dialog::Bind(Notify notify, int id, Handler handler) {
 }
 
 void Dialog::WatchForMouse(QWidget* widget) {
-    // Every move, as WM_SETCURSOR came with every move: over the dialog's background too, where
-    // no Enter arrives when the mouse leaves a control.
+    // Every move, so that the hint follows the mouse: over the dialog's background too, where no
+    // Enter arrives when the mouse leaves a control.
     std::vector<QWidget*> widgets{widget};
     for (QWidget* child : widget->findChildren<QWidget*>()) widgets.push_back(child);
     for (QWidget* each : widgets) {

@@ -11,8 +11,9 @@
 // Inside a dialog, controls by their ids (resources/resource_ids.h): IsChecked(kIdLineWrap),
 // SetChecked(kIdDatabaseExport, false), Text(kIdLeftMargin), SetText(kIdHintLine, hint),
 // EnableControl(kIdLeftMargin, on), FocusControl(kIdSingleFileName), ShowControl(kIdOk, true),
-// SetTextLimit(kIdDestination, kDestinationPathLimit), Control<ui::ListBox>(kIdSources) for anything else. SetupWindow() runs once, before the dialog is
-// first shown (the place for OWL's SetupWindow work); CanClose() may refuse the closing.
+// SetTextLimit(kIdDestination, kDestinationPathLimit), Control<ui::ListBox>(kIdSources) for
+// anything else. SetupWindow() runs once, before the dialog is first shown, so that what it
+// sets up is in place when the user first sees the dialog; CanClose() may refuse the closing.
 #pragma once
 
 #include <QDialog>

@@ -27,8 +27,9 @@ using resources::ControlTemplate;
 
 constexpr const char* kIdProperty = "dravlinControlId";
 
-// A group box whose mnemonic moves the focus to the control that follows it, as in Windows,
-// where the controls stand beside the group box rather than inside it.
+// A group box whose mnemonic moves the focus to the control that follows it in the template: the
+// templates place controls beside the group box rather than inside it, so Alt and the letter
+// reach the group's first control.
 //
 // It is drawn as the templates were laid out for: an etched frame on the group's rectangle,
 // its top line through the middle of the title, and the title on that line. A style's own

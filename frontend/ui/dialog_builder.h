@@ -1,6 +1,6 @@
 // Builds the widgets of a dialog template. Positions and sizes are in dialog units, converted
-// with the base units of the font that the dialog really uses, as Windows computes them (the
-// average width of the 52 letters and the font's height; x · base width / 4, y · base height / 8),
+// with the base units of the font that the dialog really uses (the average width of the 52
+// letters A-Z and a-z, and the font's height; x · base width / 4, y · base height / 8),
 // so every text stays inside its box whatever font the host gives the dialog. Where the
 // host's font is wider in some texts than its average says (its blanks, its indicators), the
 // base width grows until the widest of them fits: the whole dialog widens evenly.
@@ -21,7 +21,7 @@ struct BaseUnits {
     double y = 0;
 };
 
-// Windows' base units of the font.
+// The base units of the font: the average width of its 52 letters, and its height.
 BaseUnits DialogBaseUnits(const QFont& font);
 QRect DialogUnitsToPixels(const resources::DialogRect& rect, BaseUnits units);
 

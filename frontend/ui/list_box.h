@@ -1,5 +1,6 @@
-// List boxes by Windows' rules: changes that the dialog makes through these methods do not
-// notify (as LB_SETCURSEL and LB_ADDSTRING do not), only the user's own changes do.
+// List boxes whose handlers answer the user only: changes that the dialog makes through these
+// methods (adding items, selecting one) do not notify, only the user's own changes do, so a
+// handler never runs again for what it has just done itself.
 //
 // ListBox: items with texts (and, if wanted, a pointer as item data); an optional horizontal
 // extent lets the user scroll sideways over that many pixels.
@@ -41,7 +42,7 @@ struct OwnerDrawnItem {
     int index = -1;
     bool selected = false;
     bool focused = false;
-    int textTop = 0;       // top + 2, where Windows' lists wrote their text
+    int textTop = 0;       // top + 2: room above the text, so no accent is cut off
     int textBaseline = 0;  // the baseline of a line written at textTop in the list's font
     const void* data = nullptr;
     QString text;
@@ -107,7 +108,7 @@ public:
     void SetCurrentIndex(int index);
     void SetTopIndex(int index);
 
-    // LB_SETHORIZONTALEXTENT: the list scrolls sideways over `pixels` when it is narrower.
+    // The list scrolls sideways over `pixels` when it is narrower, so that long paths can be read.
     void SetHorizontalExtent(int pixels);
     int HorizontalExtent() const { return horizontalExtent_; }
 

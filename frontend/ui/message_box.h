@@ -1,6 +1,6 @@
 // Message boxes as the whole front end shows them: the standard beep first, then a modal box with
 // a string of the table as text, the title string 1004 (or none, where a dialog asks for none),
-// the icon and the buttons of the box. The answer is Windows' number of the button pressed.
+// the icon and the buttons of the box. The answer is the DialogResult of the button pressed.
 //
 //   ui::ShowMessage(this, 1005);                                   // stop icon, OK
 //   if (ui::ShowMessage(this, 1012, ui::MessageIcon::Stop, ui::MessageButtons::YesNo) == ui::kIdNo) ...
@@ -16,7 +16,8 @@ class QWidget;
 
 namespace dravlin::frontend::ui {
 
-// Results of dialogs and message boxes, with the numbers that Windows gives them.
+// Results of dialogs and message boxes: OK and Cancel are the ids of their buttons, so a dialog
+// ends with the id of the button that closed it; Yes and No follow them with fixed numbers.
 enum DialogResult : int { kIdOk = resources::kIdOk, kIdCancel = resources::kIdCancel, kIdYes = 6, kIdNo = 7 };
 
 enum class MessageIcon { Stop, Question, None };

@@ -21,11 +21,11 @@
 namespace dravlin::frontend::ui {
 
 enum class Notify {
-    Clicked,           // a button was pressed (BN_CLICKED), or Enter/Escape for OK and Cancel
-    FocusIn,           // the control got the keyboard focus (EN_SETFOCUS and the like)
-    SelectionChanged,  // the user changed the selection of a list (LBN_SELCHANGE, CBN_SELCHANGE)
-    DoubleClicked,     // an item of a list was double-clicked (LBN_DBLCLK)
-    MouseOver,         // the mouse entered or moved over a control or the dialog (WM_SETCURSOR)
+    Clicked,           // a button was pressed, or Enter/Escape for OK and Cancel
+    FocusIn,           // the control got the keyboard focus
+    SelectionChanged,  // the user changed the selection of a list or a drop-down list
+    DoubleClicked,     // an item of a list was double-clicked
+    MouseOver,         // the mouse entered or moved over a control or the dialog
 };
 
 template <class D>

@@ -1,5 +1,5 @@
-// A push button that shows its picture faces instead of its text (BWCC's bitmap button). The
-// text still carries the mnemonic: "&R" makes Alt+R press the button.
+// A push button that shows its picture faces instead of its text, so the picture says what it
+// does. The text still carries the mnemonic: "&R" makes Alt+R press the button.
 #pragma once
 
 #include <QPushButton>

@@ -11,7 +11,8 @@
 
 namespace dravlin::frontend::ui {
 
-// The text of string `id`; empty when the table holds no such string (as LoadString gave 0).
+// The text of string `id`; empty when the table holds no such string, so a missing string shows
+// nothing rather than a stale or made-up text.
 QString LoadString(int id);
 bool HasString(int id);
 

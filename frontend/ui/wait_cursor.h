@@ -1,4 +1,5 @@
-// The hourglass for the length of a scope (SetCursor IDC_WAIT, then IDC_ARROW):
+// The hourglass for the length of a scope, and the normal cursor again when it ends, however it
+// ends:
 //
 //   { ui::WaitCursor wait; DRAVLINMAIN(...); }
 #pragma once
