@@ -119,7 +119,7 @@ bool OpenCabinet(std::string& cabinetPath, bool forgetPath, CabinetOpeningHost& 
 // "E-Mail|1", "Forum msg|2", "Forum thrd|3", "Display art.|5", "News story|6".
 class TypeNames {
 public:
-    static constexpr int kFirstString = 4000;
+    static constexpr int kFirstString = kFileTypeFirst;
     static constexpr size_t kCount = 5;
     static constexpr size_t kLoadLimit = 49;
 

@@ -9,18 +9,23 @@
 #include <string>
 #include <vector>
 
+#include "engine/parameters.h"
+
 namespace dravlin::frontend {
 
-// singleFile: radio buttons 1012 / 1013.
+// The number of decimal digits of a number that is not negative.
+constexpr int DecimalDigits(int number) { return number < 10 ? 1 : 1 + DecimalDigits(number / 10); }
+
+// singleFile: radio buttons kIdIntoSingleFile / kIdIntoMultipleFiles.
 inline constexpr int kIntoSingleFile = 1;
 inline constexpr int kIntoMultipleFiles = 2;
-// naming: radio buttons 1014 / 1015.
+// naming: radio buttons kIdSameNames / kIdOtherExtension.
 inline constexpr int kSameNames = 1;
 inline constexpr int kOtherExtension = 2;
-// characterSet: radio buttons 1005 / 1006.
+// characterSet: radio buttons kIdAnsi / kIdOem.
 inline constexpr int kCharacterSetAnsi = 1;
 inline constexpr int kCharacterSetOem = 2;
-// selectorMode: radio buttons 1022 / 1021.
+// selectorMode: radio buttons kIdClassicSelector / kIdCabinetSelector.
 inline constexpr int kClassicFileSelector = 0;
 inline constexpr int kCabinetInspector = 1;
 
@@ -28,11 +33,12 @@ inline constexpr int kCabinetInspector = 1;
 inline constexpr size_t kMaxSavedSources = 100;
 
 // Input limits of the main dialog's texts, in characters.
-inline constexpr int kDestinationPathLimit = 256;  // 1002
-inline constexpr int kSingleFileNameLimit = 12;    // 1016
-inline constexpr int kExtensionLimit = 3;          // 1018
-inline constexpr int kLeftMarginLimit = 2;         // 1003
-inline constexpr int kLineLengthLimit = 3;         // 1004
+inline constexpr int kDestinationPathLimit = 256;  // kIdDestination
+inline constexpr int kSingleFileNameLimit = 12;    // kIdSingleFileName
+inline constexpr int kExtensionLimit = 3;          // kIdExtension
+// The number fields hold the longest number that their limits allow.
+inline constexpr int kLeftMarginLimit = DecimalDigits(engine::kMaxMargin);      // kIdLeftMargin
+inline constexpr int kLineLengthLimit = DecimalDigits(engine::kMaxLineLength);  // kIdLineLength
 inline constexpr int kCabinetPathLimit = 256;
 
 // Where a window last stood. An x of -1 means no saved position: the window opens where the
@@ -57,23 +63,23 @@ enum WindowPositionIndex : size_t {
 };
 
 struct AppSettings {
-    // Shown by the main dialog's controls (the control's id after each).
-    std::vector<std::string> sourceList;   // 1001, in list order
-    std::string destinationPath;           // 1002
-    int singleFile = kIntoMultipleFiles;   // 1012 / 1013
-    std::string singleFileName;            // 1016
-    std::string extension;                 // 1018
-    int naming = kSameNames;               // 1014 / 1015
-    bool append = true;                    // 1019
-    std::string leftMargin = "0";          // 1003, as the box holds it: checked on reading only
-    std::string lineLength = "80";         // 1004, likewise
-    int characterSet = kCharacterSetAnsi;  // 1005 / 1006
-    bool generateMessage = true;           // 1007
-    bool generateHeader = true;            // 1008
-    bool maximumHeader = false;            // 1009
-    bool messageMap = false;               // 1010
-    bool databaseExport = false;           // 1011
-    bool lineWrap = true;                  // 1020
+    // Shown by the main dialog's controls (the control after each).
+    std::vector<std::string> sourceList;   // kIdSources, in list order
+    std::string destinationPath;           // kIdDestination
+    int singleFile = kIntoMultipleFiles;   // kIdIntoSingleFile / kIdIntoMultipleFiles
+    std::string singleFileName;            // kIdSingleFileName
+    std::string extension;                 // kIdExtension
+    int naming = kSameNames;               // kIdSameNames / kIdOtherExtension
+    bool append = true;                    // kIdAppend
+    std::string leftMargin = "0";          // kIdLeftMargin, as the box holds it: checked on reading only
+    std::string lineLength = "80";         // kIdLineLength, likewise
+    int characterSet = kCharacterSetAnsi;  // kIdAnsi / kIdOem
+    bool generateMessage = true;           // kIdGenerateMessage
+    bool generateHeader = true;            // kIdGenerateHeader
+    bool maximumHeader = false;            // kIdMaximumHeader
+    bool messageMap = false;               // kIdMessageMap
+    bool databaseExport = false;           // kIdDatabaseExport
+    bool lineWrap = true;                  // kIdLineWrap
 
     // Fields of the main dialog.
     int viewerLineLength = 80;
