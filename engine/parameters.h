@@ -16,20 +16,19 @@ namespace dravlin::engine {
 inline constexpr int16_t kVersionMajor = DRAVLIN_VERSION_MAJOR;
 inline constexpr int16_t kVersionMinor = DRAVLIN_VERSION_MINOR;
 
-// The left margin, in blanks written before every line of wrapped text. 0 to 20: the margin
-// field takes two digits, and 20 blanks before the widest fixed part of a header line (41
-// columns of label and name) still end before column 65, the shortest line.
+// The left margin, in blanks written in front of every line of text, on top of the line length.
+// 0 to 20: 20 keeps a line of the default length within 100 columns.
 inline constexpr int16_t kMinMargin = 0;
 inline constexpr int16_t kMaxMargin = 20;
 
-// The line length, in characters, at which bodies wrap and rules end. At least 65: a header's
-// column line holds 41 columns of label and name and still leaves 24 for its value before the
-// value moves to a line of its own. At most 255: the length of the longest CIM string, so that
-// no field is ever wrapped for want of room on a line of its own; the rules are drawn one shorter.
+// The line length, in characters, at which bodies wrap and values are cut. At least 65: a
+// header's column line takes 41 columns for its label and name and must keep room for a value
+// beside them. At most 255: the most that a length byte counts, as it counts a CIM string; a rule
+// line is one shorter, 254 characters at most.
 inline constexpr int16_t kMinLineLength = 65;
 inline constexpr int16_t kMaxLineLength = 255;
-// The line length of a run without wrapping, and of a field that holds no number: the width of
-// a DOS screen, which the layouts were made for.
+// The line length of a run without wrapping, and of a field that holds no number: 80, the width
+// of a text screen and of most terminals.
 inline constexpr int16_t kDefaultLineLength = 80;
 
 // The character set that the output is written in.
