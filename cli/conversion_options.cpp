@@ -7,7 +7,8 @@
 namespace dravlin::cli {
 
 void AddConversionOptions(CLI::App& command, ConversionOptions& options) {
-    command.add_flag("--header,!--no-header", options.switches.header, "Write the header block of each message (default)");
+    command.add_flag("--header,!--no-header", options.switches.header,
+                     "Write the header block of each message (default)");
     command.add_flag("--message,!--no-message", options.switches.message, "Write the message bodies (default)");
     command.add_flag("--max-header", options.switches.maxHeader, "Write every field of every header record");
     command.add_flag("--map", options.switches.messageMap, "Write forum threads as a message map");
@@ -19,14 +20,16 @@ void AddConversionOptions(CLI::App& command, ConversionOptions& options) {
         engine::OutputCharset charset;
         const char* description;
     } charsets[] = {
-        {"--ansi", engine::OutputCharset::kAnsi, "Output in the ANSI character set, Windows-1252, as the cabinet stores it"},
+        {"--ansi", engine::OutputCharset::kAnsi,
+         "Output in the ANSI character set, Windows-1252, as the cabinet stores it"},
         {"--oem", engine::OutputCharset::kOem, "Output in the OEM character set, MS-DOS code page 437"},
         {"--utf8", engine::OutputCharset::kUtf8, "Output in UTF-8 (default)"},
     };
     for (const auto& choice : charsets) {
         command
             .add_flag_callback(
-                choice.name, [&options, charset = choice.charset] { options.switches.charset = charset; }, choice.description)
+                choice.name, [&options, charset = choice.charset] { options.switches.charset = charset; },
+                choice.description)
             ->trigger_on_parse()
             ->disable_flag_override();
     }
@@ -62,7 +65,8 @@ std::vector<std::string> IneffectiveOptions(const ConversionOptions& options) {
     }
     if (options.switches.database && options.marginGiven) warnings.push_back("--margin has no effect with --database");
     if (!options.switches.wrap && options.marginGiven) warnings.push_back("--margin has no effect with --no-wrap");
-    if (!options.switches.wrap && options.lineLengthGiven) warnings.push_back("--line-length has no effect with --no-wrap");
+    if (!options.switches.wrap && options.lineLengthGiven)
+        warnings.push_back("--line-length has no effect with --no-wrap");
     return warnings;
 }
 

@@ -14,7 +14,9 @@
 namespace dravlin::frontend {
 
 // The number of decimal digits of a number that is not negative.
-constexpr int DecimalDigits(int number) { return number < 10 ? 1 : 1 + DecimalDigits(number / 10); }
+constexpr int DecimalDigits(int number) {
+    return number < 10 ? 1 : 1 + DecimalDigits(number / 10);
+}
 
 // singleFile: radio buttons kIdIntoSingleFile / kIdIntoMultipleFiles.
 inline constexpr int kIntoSingleFile = 1;

@@ -28,8 +28,8 @@ uint16_t OptionWordFor(const AppSettings& settings, bool toSingleFile) {
     switches.maxHeader = settings.maximumHeader;
     switches.messageMap = settings.messageMap;
     switches.database = settings.databaseExport;
-    switches.charset = settings.characterSet == kCharacterSetAnsi ? engine::OutputCharset::kAnsi
-                                                                  : engine::OutputCharset::kOem;
+    switches.charset =
+        settings.characterSet == kCharacterSetAnsi ? engine::OutputCharset::kAnsi : engine::OutputCharset::kOem;
     switches.wrap = settings.lineWrap;
     // Each output file of the multiple-file mode is created anew.
     switches.append = settings.append && toSingleFile;

@@ -104,6 +104,8 @@ void ApplyFocusRule(ControlStates& states, int focusedId) {
     }
 }
 
-int HintStringId(int controlId) { return uint16_t(kHintFirst + controlId); }
+int HintStringId(int controlId) {
+    return uint16_t(kHintFirst + controlId);
+}
 
 }  // namespace dravlin::frontend

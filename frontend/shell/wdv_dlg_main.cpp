@@ -141,7 +141,9 @@ AppSettings ReadMainDialog(const ui::Dialog& main, AppSettings fields) {
     return settings;
 }
 
-AppSettings WDVDlgMain::CollectSettings() const { return ReadMainDialog(*this, fields_); }
+AppSettings WDVDlgMain::CollectSettings() const {
+    return ReadMainDialog(*this, fields_);
+}
 
 void WDVDlgMain::SaveSettingsOnce() { frontend::SaveSettingsOnce(CollectSettings(), StartDirectory(), State()); }
 
@@ -193,13 +195,17 @@ void WDVDlgMain::AddSources() {
     if (selectors != nullptr) frontend::AddSources(*this, *selectors, Settings().selectorMode);
 }
 
-void WDVDlgMain::RemoveSources() { frontend::RemoveSources(*this); }
+void WDVDlgMain::RemoveSources() {
+    frontend::RemoveSources(*this);
+}
 
 void WDVDlgMain::ChooseDestination() {
     if (selectors != nullptr) frontend::ChooseDestination(*this, *selectors);
 }
 
-void WDVDlgMain::RunConversion() { frontend::RunConversion(*this, CollectSettings(), Counters(), &ListBrushes()); }
+void WDVDlgMain::RunConversion() {
+    frontend::RunConversion(*this, CollectSettings(), Counters(), &ListBrushes());
+}
 
 void WDVDlgMain::ShowHelp() { State().helpOpened = ui::HelpWindow::Open(window(), ui::kHelpContents); }
 

@@ -3,8 +3,8 @@
 //
 // A picture button with id N shows picture 1000 + N in one of three faces: normal, pressed and
 // focused, numbered 1000 + N, 3000 + N and 5000 + N; the pressed and the focused face are drawn
-// from the normal picture, so each button needs one picture and its faces always match. The stock OK, Cancel and Help buttons (ids 1, 2, 998) are
-// pictures 1001, 1002 and 1998.
+// from the normal picture, so each button needs one picture and its faces always match. The
+// stock OK, Cancel and Help buttons (ids 1, 2, 998) are pictures 1001, 1002 and 1998.
 //
 //   QPixmap folder = ui::LoadPicture(40, ui::PictureSize(40), widget->devicePixelRatioF());
 //   ui::DrawPicture(painter, 70, QPoint(rect.left() + 2, rect.top() + 2));   // at its own size

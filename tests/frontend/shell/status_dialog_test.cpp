@@ -86,7 +86,8 @@ TEST_F(StatusDialogTest, MultipleFilesRunConvertsEachFileIntoItsOwnOutput) {
     AddSource(dir_.File("gone/*.plx"));
     AddSource(mail_ + "/*.plx");
     counters_.totalFiles = 3;
-    WDVDlgStatus dialog(main_, counters_, &brushes_, RunInput{ReadMainDialog(main_), RunRequest{out_, false, "", true, "txt"}});
+    WDVDlgStatus dialog(main_, counters_, &brushes_,
+                        RunInput{ReadMainDialog(main_), RunRequest{out_, false, "", true, "txt"}});
 
     EXPECT_EQ(Run(dialog, {}, [&] { ui_test::SaveScreenshot(dialog, "status-dialog"); }), ui::kIdOk);
 
@@ -114,7 +115,8 @@ TEST_F(StatusDialogTest, ErrorCounterStaysEmptyWithoutErrors) {
     test::WriteMail(mail_ + "/LUNCH.PLX", "Lunch on Friday");
     AddSource(mail_ + "/LUNCH.PLX");
     counters_.totalFiles = 1;
-    WDVDlgStatus dialog(main_, counters_, &brushes_, RunInput{ReadMainDialog(main_), RunRequest{out_, true, "all.txt", false, ""}});
+    WDVDlgStatus dialog(main_, counters_, &brushes_,
+                        RunInput{ReadMainDialog(main_), RunRequest{out_, true, "all.txt", false, ""}});
     EXPECT_EQ(Text(dialog, 1002), "");
     Run(dialog, {}, {});
     EXPECT_EQ(Text(dialog, 1002), "1");
@@ -128,7 +130,8 @@ TEST_F(StatusDialogTest, EscapeAfterTheRunClosesAsOk) {
     AddSource(mail_ + "/LUNCH.PLX");
     counters_.totalFiles = 1;
     ui_test::ForgetMessageBoxes();
-    WDVDlgStatus dialog(main_, counters_, &brushes_, RunInput{ReadMainDialog(main_), RunRequest{out_, true, "all.txt", false, ""}});
+    WDVDlgStatus dialog(main_, counters_, &brushes_,
+                        RunInput{ReadMainDialog(main_), RunRequest{out_, true, "all.txt", false, ""}});
     EXPECT_EQ(Run(dialog, {}, [&] { QTest::keyClick(&dialog, Qt::Key_Escape); }), ui::kIdOk);
     EXPECT_TRUE(dialog.HasEnded());
     EXPECT_EQ(ui_test::MessageBoxCount(), 0);
@@ -146,7 +149,8 @@ protected:
 };
 
 TEST_F(LongRunTest, YesToTheAbortQuestionEndsASingleFileRunAfterTheCurrentFile) {
-    WDVDlgStatus dialog(main_, counters_, &brushes_, RunInput{ReadMainDialog(main_), RunRequest{out_, true, "all.txt", false, ""}});
+    WDVDlgStatus dialog(main_, counters_, &brushes_,
+                        RunInput{ReadMainDialog(main_), RunRequest{out_, true, "all.txt", false, ""}});
     ui_test::ForgetMessageBoxes();
     bool pressed = false;
     Run(dialog,
@@ -173,7 +177,8 @@ TEST_F(LongRunTest, YesToTheAbortQuestionEndsASingleFileRunAfterTheCurrentFile) 
 }
 
 TEST_F(LongRunTest, NoToTheAbortQuestionLetsTheRunContinue) {
-    WDVDlgStatus dialog(main_, counters_, &brushes_, RunInput{ReadMainDialog(main_), RunRequest{out_, false, "", false, ""}});
+    WDVDlgStatus dialog(main_, counters_, &brushes_,
+                        RunInput{ReadMainDialog(main_), RunRequest{out_, false, "", false, ""}});
     bool pressed = false;
     Run(dialog,
         [&] {
@@ -191,7 +196,8 @@ TEST_F(LongRunTest, NoToTheAbortQuestionLetsTheRunContinue) {
 }
 
 TEST_F(LongRunTest, CloseRequestWhileRunningIsRefusedAndClosesAfterTheEnd) {
-    WDVDlgStatus dialog(main_, counters_, &brushes_, RunInput{ReadMainDialog(main_), RunRequest{out_, false, "", false, ""}});
+    WDVDlgStatus dialog(main_, counters_, &brushes_,
+                        RunInput{ReadMainDialog(main_), RunRequest{out_, false, "", false, ""}});
     bool tried = false;
     int result = Run(
         dialog,
@@ -213,7 +219,8 @@ TEST_F(StatusDialogTest, RefusedDestinationIsShownAsAnError) {
     counters_.totalFiles = 1;
     // The destination is a CIM file itself: the engine refuses it and it stays as it was.
     const std::string before = test::ReadFile(mail_ + "/LUNCH.PLX");
-    WDVDlgStatus dialog(main_, counters_, &brushes_, RunInput{ReadMainDialog(main_), RunRequest{mail_, true, "LUNCH.PLX", false, ""}});
+    WDVDlgStatus dialog(main_, counters_, &brushes_,
+                        RunInput{ReadMainDialog(main_), RunRequest{mail_, true, "LUNCH.PLX", false, ""}});
     Run(dialog, {}, {});
     EXPECT_EQ(Lines(dialog), std::vector<QString>{"lunch.plx|Error creating the output file..."});
     EXPECT_EQ(counters_.processedFiles, 1);
@@ -230,7 +237,8 @@ TEST_F(StatusDialogTest, FailedWriteIsShownWithItsStatusText) {
     AddSource(mail_ + "/*.plx");
     counters_.totalFiles = 2;
     // Every write into /dev/full fails: the first file's status says so and the run stops.
-    WDVDlgStatus dialog(main_, counters_, &brushes_, RunInput{ReadMainDialog(main_), RunRequest{"/dev", true, "full", false, ""}});
+    WDVDlgStatus dialog(main_, counters_, &brushes_,
+                        RunInput{ReadMainDialog(main_), RunRequest{"/dev", true, "full", false, ""}});
     Run(dialog, {}, {});
     EXPECT_EQ(Lines(dialog), std::vector<QString>{"lunch.plx|Error writing the output file..."});
     EXPECT_EQ(counters_.errorFiles, 1);
@@ -240,7 +248,8 @@ TEST_F(StatusDialogTest, StatusLineIsDrawnInTwoColumns) {
     test::WriteMail(mail_ + "/TEST.PLX", "Test");
     AddSource(mail_ + "/TEST.PLX");
     counters_.totalFiles = 1;
-    WDVDlgStatus dialog(main_, counters_, &brushes_, RunInput{ReadMainDialog(main_), RunRequest{out_, false, "", false, ""}});
+    WDVDlgStatus dialog(main_, counters_, &brushes_,
+                        RunInput{ReadMainDialog(main_), RunRequest{out_, false, "", false, ""}});
     QImage image;
     Run(dialog, {}, [&] {
         auto* list = dialog.Control<ui::ListBox>(1001);
