@@ -72,7 +72,7 @@ TEST(DialogTest, SizesFollowTheBaseUnitsOfTheDialogFont) {
     const BaseUnits units = DialogBaseUnits(dialog.font());
     ASSERT_GT(units.x, 0);
     EXPECT_EQ(units.y, QFontMetrics(dialog.font()).height());
-    // The short texts of this dialog all fit with Windows' own base units.
+    // The short texts of this dialog all fit with the font's own base units: none widens them.
     EXPECT_EQ(dialog.Units().x, units.x);
     EXPECT_EQ(dialog.size(), QSize(qRound(160 * units.x / 4), qRound(100 * units.y / 8)));
     EXPECT_EQ(dialog.Control(101)->geometry().left(), qRound(42 * units.x / 4));

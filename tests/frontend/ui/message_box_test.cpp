@@ -1,4 +1,4 @@
-// Message boxes: the title string 1004 or none, the icon and the buttons, Windows' answers.
+// Message boxes: the title string 1004 or none, the icon and the buttons, and the answer of the button pressed.
 #include <gtest/gtest.h>
 
 #include "frontend/ui/message_box.h"
