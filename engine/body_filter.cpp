@@ -286,35 +286,47 @@ size_t Wrap(const char* in, size_t n, char* out, size_t width, bool& complete) {
 
 }  // namespace
 
-bool FilterBodyText(char* text, char* scratch, uint16_t flags, bool join, uint16_t lineLength) {
-    size_t length = RemoveDosCharacters(text, std::strlen(text));
-    length = ApplyCodesAndJoin(text, length, join);
-    bool complete = true;
+size_t CleanBodyText(char* text, bool join) {
+    const size_t length = RemoveDosCharacters(text, std::strlen(text));
+    return ApplyCodesAndJoin(text, length, join);
+}
+
+std::string_view FormBodyText(std::string_view cleaned, char* scratch, uint16_t flags, uint16_t lineLength,
+                              bool& complete) {
+    complete = true;
+    size_t length = 0;
     if (flags & OPT_DATABASE) {
-        length = PrepareDatabaseField(text, length, scratch, complete);
+        length = PrepareDatabaseField(cleaned.data(), cleaned.size(), scratch, complete);
     } else if (flags & OPT_WRAP) {
-        length = Wrap(text, length, scratch, lineLength - 1u, complete);
+        length = Wrap(cleaned.data(), cleaned.size(), scratch, lineLength - 1u, complete);
     } else {
-        return true;
+        return cleaned;
     }
-    std::memcpy(text, scratch, length + 1);
+    return std::string_view(scratch, length);
+}
+
+bool FilterBodyText(char* text, char* scratch, uint16_t flags, bool join, uint16_t lineLength) {
+    const size_t length = CleanBodyText(text, join);
+    bool complete = true;
+    const std::string_view formed = FormBodyText(std::string_view(text, length), scratch, flags, lineLength, complete);
+    if (formed.data() != text) std::memcpy(text, formed.data(), formed.size() + 1);
     return complete;
 }
 
-bool FilterBody(Engine& engine, char* text, uint16_t flags, bool join) {
-    return FilterBodyText(text, engine.filterScratch.get(), flags, join, engine.lineLength);
+std::string_view FormBody(Engine& engine, std::string_view cleaned, uint16_t flags) {
+    bool complete = true;
+    return FormBodyText(cleaned, engine.filterScratch.get(), flags, engine.lineLength, complete);
 }
 
-void WriteBodySection(Engine& engine, char* text, uint16_t flags, bool join) {
+void WriteBodySection(Engine& engine, std::string_view cleaned, uint16_t flags) {
     // The longest rule a line holds, cut to the line length.
     static const std::string kAnsiRule(254, '-');
     static const std::string kOemRule(254, '\xC4');
-    FilterBody(engine, text, flags, join);
+    std::string_view body = FormBody(engine, cleaned, flags);
     engine.output.Write("\n");
     engine.output.Write(engine.margin);
     engine.output.Write(std::string_view((flags & OPT_ANSI) ? kAnsiRule : kOemRule).substr(0, engine.lineLength - 1u));
     engine.output.Write("\n\n");
-    std::string_view body(text);
     if ((flags & OPT_WRAP) && !engine.margin.empty()) {
         while (!body.empty()) {
             const size_t lineEnd = body.find(kLf);

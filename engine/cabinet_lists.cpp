@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/cim_records.h"
+#include "engine/file_types.h"
 #include "platform/file_search.h"
 #include "platform/name_lookup.h"
 #include "platform/paths.h"
@@ -119,19 +120,15 @@ uint16_t ListMessages(const std::string& folder, ListArea& area) {
     InputFile file;
     for (const std::string& path : platform::FindFiles(platform::JoinPath(folder, "*.*"))) {
         // One open serves the type test and the header.
-        const uint8_t fileType = file.Open(path) ? ProbeType(file) : FILE_TYPE_UNREADABLE;
-        if (!IsMessageType(fileType)) continue;
+        const FileTypeInfo* type = file.Open(path) ? FindFileType(ProbeType(file)) : nullptr;
+        if (type == nullptr) continue;
         // The texts are shown as stored: no conversion to the OEM set.
         if (!ReadCommonHeader(header, file, false)) return LIST_BAD_MESSAGE;
         file.Close();
 
-        const char* typeText = fileType == FILE_TYPE_EMAIL        ? "E-Mail"
-                               : fileType == FILE_TYPE_NEWS_STORY ? "ENS Story"
-                                                                  : header.serviceName.text;
-        // A display article names its service as its owner when it has one.
-        const char* owner = (fileType == FILE_TYPE_DISPLAY_ARTICLE && header.serviceName.text[0] != 0)
-                                ? header.serviceName.text
-                                : header.creatorName.text;
+        const char* typeText = type->listTypeText != nullptr ? type->listTypeText : header.serviceName.text;
+        const char* owner =
+            (type->serviceOwns && header.serviceName.text[0] != 0) ? header.serviceName.text : header.creatorName.text;
         const CimDateTime& created = header.creationDate;
         char date[16];
         std::snprintf(date, sizeof date, "%02d/%02d/%02d\n", created.month, created.day, (70 + created.years) % 100);
@@ -143,7 +140,7 @@ uint16_t ListMessages(const std::string& folder, ListArea& area) {
         }
         MessageListRecord record{};
         record.path = area.Store(path);
-        record.fileType = fileType;
+        record.fileType = type->typeByte;
         record.typeText = area.Store(typeText);
         record.subject = area.Store(subject);
         record.owner = area.Store(owner);
@@ -156,8 +153,7 @@ uint16_t ListMessages(const std::string& folder, ListArea& area) {
 }  // namespace
 
 bool IsMessageType(uint8_t fileType) {
-    return fileType == FILE_TYPE_EMAIL || fileType == FILE_TYPE_FORUM_MESSAGE || fileType == FILE_TYPE_FORUM_THREAD ||
-           fileType == FILE_TYPE_DISPLAY_ARTICLE || fileType == FILE_TYPE_NEWS_STORY;
+    return FindFileType(fileType) != nullptr;
 }
 
 uint16_t GetFolderList(const char* cabinetPath, void* buffer, uint32_t bufferSize) noexcept {

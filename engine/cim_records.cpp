@@ -128,8 +128,7 @@ constexpr size_t kTypeBytes = 10;  // "VIS", "000", three bytes, the type
 
 // The FileType that the first bytes of a file name, or FILE_TYPE_INVALID.
 uint8_t TypeOfStart(const char* bytes, size_t got) {
-    if (got != kTypeBytes) return FILE_TYPE_INVALID;
-    if (std::memcmp(bytes, "VIS", 3) != 0 || std::memcmp(bytes + 3, "000", 3) != 0) return FILE_TYPE_INVALID;
+    if (got != kTypeBytes || !HasCimSignature(std::string_view(bytes, got))) return FILE_TYPE_INVALID;
     // A type byte of 0xFF would read as a file that cannot be opened; it is no known type.
     const auto type = static_cast<uint8_t>(bytes[9]);
     return type == FILE_TYPE_UNREADABLE ? FILE_TYPE_INVALID : type;

@@ -34,6 +34,11 @@ static_assert(sizeof(CimString) == 257);
 
 // The bytes that every CIM file begins with: the two signatures of its common header.
 inline constexpr std::string_view kCimSignature = "VIS000";
+// Whether the first bytes of a file are the CIM signature: the one test of what is a CIM file,
+// for the type probe and for the destinations that are never overwritten.
+constexpr bool HasCimSignature(std::string_view start) {
+    return start.starts_with(kCimSignature);
+}
 
 struct CommonHeader {
     char signature1[3] = {};  // "VIS"

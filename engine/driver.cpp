@@ -6,10 +6,7 @@
 
 #include "engine/cabinet_lists.h"
 #include "engine/cim_records.h"
-#include "engine/converters/article_story.h"
-#include "engine/converters/email.h"
-#include "engine/converters/forum_message.h"
-#include "engine/converters/forum_thread.h"
+#include "engine/file_types.h"
 #include "engine/line_writers.h"
 #include "engine/parameters.h"
 #include "engine/status_window.h"
@@ -35,7 +32,7 @@ bool Abandoned(const Engine& engine) {
 const char* CimFileKind(const std::string& path) {
     char start[std::max(kCimSignature.size(), kKeyFileSignature.size())];
     const std::string_view read(start, platform::ReadFileStart(path, start, sizeof start).value_or(0));
-    if (read.starts_with(kCimSignature)) return "a CIM file";
+    if (HasCimSignature(read)) return "a CIM file";
     if (read.starts_with(kKeyFileSignature)) return "the key file of a CIM filing cabinet";
     return nullptr;
 }
@@ -51,16 +48,13 @@ void MakeStatusText(const char* path, char (&text)[13]) {
 uint16_t ConvertFile(Engine& engine, const std::string& path, uint16_t flags) {
     // One open serves the type test and the conversion.
     InputFile in;
-    const uint8_t type = in.Open(path) ? ProbeType(in) : FILE_TYPE_UNREADABLE;
-    switch (type) {
-        case FILE_TYPE_EMAIL: return ConvertEMail(engine, in, path, flags);
-        case FILE_TYPE_FORUM_MESSAGE: return ConvertForumMessage(engine, in, path, flags);
-        case FILE_TYPE_FORUM_THREAD: return ConvertForumThread(engine, in, path, flags);
-        case FILE_TYPE_DISPLAY_ARTICLE: return ConvertDisplayArticle(engine, in, path, flags);
-        case FILE_TYPE_NEWS_STORY: return ConvertNewsStory(engine, in, path, flags);
-        case FILE_TYPE_UNREADABLE: return STATUS_NOT_FOUND;
-        default: return STATUS_BAD_FORMAT;
-    }
+    if (!in.Open(path)) return STATUS_NOT_FOUND;
+    const FileTypeInfo* type = FindFileType(ProbeType(in));
+    if (type == nullptr) return STATUS_BAD_FORMAT;
+    MessageFile file{{engine, in, !(flags & OPT_ANSI)}, {}};
+    if (const uint16_t status = type->read(file); status != STATUS_OK) return status;
+    return (flags & OPT_DATABASE) ? type->writeRows(engine, file, path, flags)
+                                  : type->writeText(engine, file, path, flags);
 }
 
 uint16_t RunConversion(Engine& engine, uint16_t flags, int16_t margin, int16_t lineLength, const char* destination,

@@ -8,32 +8,31 @@
 #include <string>
 
 #include "dravlinw.h"
-#include "engine/cim_records.h"
 #include "platform/text_stream.h"
 
 namespace dravlin::engine {
 
 struct Engine {
-    // The three work buffers of WORK_BUFFER_SIZE bytes, null while the engine is not
-    // initialised. 1: a message body or the message map; 2 and 3: e-mail recipient and
-    // contents tables.
-    std::unique_ptr<char[]> buffer1;
-    std::unique_ptr<char[]> buffer2;
-    std::unique_ptr<char[]> buffer3;
-    // Room in which the body filter builds each pass, so that it runs in linear time.
+    // The work buffers of WORK_BUFFER_SIZE bytes each, null while the engine is not initialised.
+    // The body being read, or the table of a message map.
+    std::unique_ptr<char[]> bodyBuffer;
+    // The recipient tables of an e-mail's message header.
+    std::unique_ptr<char[]> messageHeaderTables;
+    // The copy lists and contents items of an e-mail's e-mail header.
+    std::unique_ptr<char[]> emailHeaderTables;
+    // Room in which the body filter builds its output form, so that it runs in linear time.
     std::unique_ptr<char[]> filterScratch;
 
     platform::DosTextWriter output;
     DravlinWindow* statusWindow = nullptr;
-    std::string margin;          // MarginString: 0 to 20 blanks
-    uint16_t lineLength = 80;    // 65..255
-    CommonHeader commonHeader;   // of the file being converted
-    char statusText[13] = {};    // the name sent with the last status message
+    std::string margin;        // MarginString: 0 to 20 blanks
+    uint16_t lineLength = 80;  // 65..255
+    char statusText[13] = {};  // the name sent with the last status message
     // Read after each file when set: once it holds true, the run ends there and keeps nothing of
     // its output (a command that runs many engines ends them all when one cannot write).
     const std::atomic<bool>* abandon = nullptr;
 
-    bool IsReady() const { return buffer1 != nullptr; }
+    bool IsReady() const { return bodyBuffer != nullptr; }
 };
 
 // DRAVLININIT and DRAVLINEXIT on one engine.

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "dravlinw.h"
+#include "engine/file_types.h"
 #include "engine/line_buffer.h"
 
 namespace dravlin::engine {
@@ -137,26 +138,14 @@ void WriteCsvRow(Engine& engine, const CsvRow& row) {
 }
 
 const char* TypeName(uint8_t fileType) {
-    switch (fileType) {
-        case FILE_TYPE_EMAIL: return "E-Mail";
-        case FILE_TYPE_FORUM_MESSAGE: return "Forum message";
-        case FILE_TYPE_FORUM_THREAD: return "Forum thread";
-        case FILE_TYPE_DISPLAY_ARTICLE: return "Display article";
-        case FILE_TYPE_NEWS_STORY: return "News story";
-        default: return "";
-    }
+    const FileTypeInfo* type = FindFileType(fileType);
+    return type != nullptr ? type->longLabel : "";
 }
 
 namespace {
-const char* TypeLineWords(uint8_t fileType) {
-    switch (fileType) {
-        case FILE_TYPE_EMAIL: return "E-Mail message file";
-        case FILE_TYPE_FORUM_MESSAGE: return "Forum message file";
-        case FILE_TYPE_FORUM_THREAD: return "Forum thread file";
-        case FILE_TYPE_DISPLAY_ARTICLE: return "Display article file";
-        case FILE_TYPE_NEWS_STORY: return "News story file";
-        default: return "";
-    }
+const char* TypeLine(uint8_t fileType) {
+    const FileTypeInfo* type = FindFileType(fileType);
+    return type != nullptr ? type->typeLine : "";
 }
 }  // namespace
 
@@ -165,7 +154,7 @@ void WriteTextBlockStart(Engine& engine, uint16_t flags, const char* path, uint8
     LineBuffer line(engine.output);
     line.Text("\n").Text(engine.margin).Text("File       : '").Flush();
     engine.output.WriteVerbatim(path);  // the path as the host gave it
-    line.Text("'\n").Text(engine.margin).Text("Type       : ").Text(TypeLineWords(fileType)).Text("\n");
+    line.Text("'\n").Text(engine.margin).Text("Type       : ").Text(TypeLine(fileType)).Text("\n");
 }
 
 void WriteTextBlockEnd(Engine& engine, uint16_t flags) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "engine/cim_records.h"
 #include "engine/engine.h"
@@ -43,7 +44,7 @@ struct CsvRow {
     const char* from = "";
     const char* fromId = "";
     CimDateTime created;
-    const char* body = "";  // prepared by the body filter's database pass, written whole
+    std::string_view body;  // in the body filter's database form, written whole
 };
 void WriteCsvRow(Engine& engine, const CsvRow& row);
 
@@ -55,7 +56,7 @@ void WriteTextBlockEnd(Engine& engine, uint16_t flags);
 // ("Common Header info:" or "CommonHeader info:").
 void WriteCommonHeaderBlock(Engine& engine, const CommonHeader& header, const char* heading);
 
-// The value of the "Type" column for a file type.
+// The value of the "Type" column for a file type; empty for a byte that names none.
 const char* TypeName(uint8_t fileType);
 
 }  // namespace dravlin::engine

@@ -3,13 +3,11 @@
 #include <unistd.h>
 
 #include <unordered_map>
+#include <variant>
 
 #include "dravlinw.h"
-#include "engine/article_story_records.h"
-#include "engine/body_filter.h"
-#include "engine/email_records.h"
-#include "engine/forum_message_records.h"
-#include "engine/forum_thread_records.h"
+#include "engine/file_types.h"
+#include "engine/message_model.h"
 #include "mail/mail_addresses.h"
 #include "platform/file_search.h"
 #include "platform/input_file.h"
@@ -22,13 +20,12 @@ namespace {
 using engine::CimString;
 using engine::Engine;
 using engine::InputFile;
+using engine::MessageFile;
 
 // Texts are read as the cabinet stores them (Windows-1252) and carried in UTF-8.
 constexpr bool kConvertToOem = false;
-// The body filter's flags: neither wrapping nor the database field form, only cleaning.
-constexpr uint16_t kFilterFlags = OPT_ANSI;
 
-std::string Utf8(const char* text) {
+std::string Utf8(std::string_view text) {
     return platform::Windows1252ToUtf8(text);
 }
 std::string Utf8(const CimString& text) {
@@ -41,13 +38,6 @@ MailAddress AddressOf(const CimString& name, const CimString& address) {
 
 void AppendAddresses(std::vector<MailAddress>& target, const engine::RecipientList& list) {
     for (const engine::Recipient& recipient : list) target.push_back(AddressOf(recipient.name, recipient.address));
-}
-
-// The cleaned text in the work buffer, as the text export writes it for a body.
-std::string FilteredText(Engine& engine, bool join) {
-    char* body = engine.buffer1.get();
-    engine::FilterBody(engine, body, kFilterFlags, join);
-    return Utf8(body);
 }
 
 MailPart TextPart(std::string text) {
@@ -98,17 +88,14 @@ MailPart ItemPart(const ReadSettings& settings, const engine::ContentsItem& item
     return TextPart(std::string("[") + ItemKindText(item.itemType) + " not found: " + path + "]\n");
 }
 
-uint16_t ReadEMail(Engine& engine, InputFile& in, const ReadSettings& settings, std::vector<MailMessage>& messages) {
-    engine::CommonHeader common;
-    engine::MessageHeader message;
-    engine::EMailHeader email;
-    if (!engine::ReadCommonHeader(common, in, kConvertToOem) ||
-        !engine::ReadMessageHeader(message, engine.buffer2.get(), in, kConvertToOem) ||
-        !engine::ReadEMailHeader(email, engine.buffer3.get(), in, kConvertToOem)) {
-        return STATUS_HEADER_ERROR;
-    }
+// The messages of each model, appended to messages; the status of the file.
+
+uint16_t MailOf(MessageFile& file, const engine::EMailModel& model, const ReadSettings& settings,
+                std::vector<MailMessage>& messages) {
+    const engine::MessageHeader& message = model.message;
+    const engine::EMailHeader& email = model.email;
     MailMessage mail;
-    mail.subject = Utf8(common.subject);
+    mail.subject = Utf8(model.common.subject);
     mail.from = AddressOf(message.authorName, message.authorAddress);
     AppendAddresses(mail.to, message.primary);
     AppendAddresses(mail.to, message.furtherPrimary);
@@ -123,15 +110,15 @@ uint16_t ReadEMail(Engine& engine, InputFile& in, const ReadSettings& settings, 
     mail.fallbackDate = message.receiptDate;
     mail.messageId = MessageIdOfMailId(Utf8(email.messageId));
     mail.inReplyTo = MessageIdOfMailId(Utf8(email.inReplyTo));
-    mail.seen = common.NotReadBit() == 0;
+    mail.seen = model.common.NotReadBit() == 0;
     for (const engine::ContentsItem& item : email.contents) {
         if (!engine::IsTextItem(item)) {
             mail.parts.push_back(ItemPart(settings, item));
             continue;
         }
-        const uint16_t status = engine::ReadItemBody(engine.buffer1.get(), email, item, in, kConvertToOem);
-        if (status != STATUS_OK) return status;
-        mail.parts.push_back(TextPart(FilteredText(engine, engine::JoinsLines(item))));
+        engine::Body body = engine::ReadItemBody(file, model, item);
+        if (body.Status() != STATUS_OK) return body.Status();
+        mail.parts.push_back(TextPart(Utf8(body.Text())));
     }
     messages.push_back(std::move(mail));
     return STATUS_OK;
@@ -150,60 +137,48 @@ void SetForumPlace(MailMessage& mail, const CimString& serviceName, uint8_t sect
     mail.extraHeaders = {{"X-CIM-Forum", Utf8(forum)}, {"X-CIM-Section", Utf8(section)}};
 }
 
-// A forum message, on its own or in a thread: who wrote it to whom, and its text, which is in the
-// work buffer.
-MailMessage ForumMail(Engine& engine, const CimString& subject, const CimString& authorName,
-                      const CimString& authorAddress, const CimString& recipientName,
-                      const CimString& recipientAddress) {
+// A forum message, on its own or in a thread: who wrote it to whom, and its text.
+MailMessage ForumMail(const CimString& subject, const CimString& authorName, const CimString& authorAddress,
+                      const CimString& recipientName, const CimString& recipientAddress, engine::Body& body) {
     MailMessage mail;
     mail.subject = Utf8(subject);
     mail.from = AddressOf(authorName, authorAddress);
     mail.to.push_back(AddressOf(recipientName, recipientAddress));
-    mail.parts.push_back(TextPart(FilteredText(engine, true)));
+    mail.parts.push_back(TextPart(Utf8(body.Text())));
     return mail;
 }
 
-uint16_t ReadForumMessage(Engine& engine, InputFile& in, std::vector<MailMessage>& messages) {
-    engine::CommonHeader common;
-    engine::CommonMessageHeader message;
-    engine::ForumMessageHeader forum;
-    if (!engine::ReadCommonHeader(common, in, kConvertToOem) ||
-        !engine::ReadCommonMessageHeader(message, in, kConvertToOem) ||
-        !engine::ReadForumMessageHeader(forum, in, kConvertToOem)) {
-        return STATUS_HEADER_ERROR;
-    }
-    if (engine::ReadBody(engine.buffer1.get(), forum.messageSize, in, kConvertToOem) != STATUS_OK) {
-        return STATUS_BODY_ERROR;
-    }
-    MailMessage mail = ForumMail(engine, message.subject, message.authorName, message.authorAddress,
-                                 message.recipientName, message.recipientAddress);
-    mail.date = common.creationDate;
-    mail.fallbackDate = common.receiptDate;
-    mail.seen = common.NotReadBit() == 0;
+uint16_t MailOf(MessageFile& file, const engine::ForumMessageModel& model, const ReadSettings&,
+                std::vector<MailMessage>& messages) {
+    const engine::CommonMessageHeader& message = model.message;
+    const engine::ForumMessageHeader& forum = model.forum;
+    engine::Body body = engine::ReadMessageBody(file, model);
+    if (body.Status() != STATUS_OK) return STATUS_BODY_ERROR;
+    MailMessage mail = ForumMail(message.subject, message.authorName, message.authorAddress, message.recipientName,
+                                 message.recipientAddress, body);
+    mail.date = model.common.creationDate;
+    mail.fallbackDate = model.common.receiptDate;
+    mail.seen = model.common.NotReadBit() == 0;
     SetForumPlace(mail, forum.serviceName, forum.sectionId, forum.messageId, forum.parentId, engine::ForumLabel(forum),
                   forum.sectionName);
     messages.push_back(std::move(mail));
     return STATUS_OK;
 }
 
-uint16_t ReadForumThread(Engine& engine, InputFile& in, std::vector<MailMessage>& messages) {
-    engine::CommonHeader common;
-    engine::ForumThreadHeader thread;
-    if (!engine::ReadCommonHeader(common, in, kConvertToOem) ||
-        !engine::ReadForumThreadHeader(thread, in, kConvertToOem)) {
-        return STATUS_HEADER_ERROR;
-    }
+uint16_t MailOf(MessageFile& file, const engine::ForumThreadModel& model, const ReadSettings&,
+                std::vector<MailMessage>& messages) {
+    const engine::ForumThreadHeader& thread = model.thread;
     uint16_t status = STATUS_OK;
     // A message retrieved twice is one message, the first; as in the message map, a later copy
     // may still say which message it answers.
     std::unordered_map<uint32_t, size_t> exported;  // message ID to its place in messages
-    engine::ForumThreadMessageHeader message;
+    engine::ThreadMessage read;
     // A record that cannot be read ends the thread, as in every other export of it. A body that
     // cannot be read leaves its message without text, as the text export shows it without one,
     // and the file's status is that of the last body read, as the text export reports it.
-    while (engine::ReadForumThreadMessageHeader(message, in, kConvertToOem)) {
-        status = engine::ReadThreadBody(engine.buffer1.get(), message, in, kConvertToOem);
-        if (status != STATUS_OK) engine.buffer1[0] = '\0';
+    while (engine::ReadThreadMessage(file, read)) {
+        const engine::ForumThreadMessageHeader& message = read.header;
+        status = read.body.Status();
         const auto [known, added] = exported.try_emplace(message.messageId, messages.size());
         if (!added) {
             MailMessage& first = messages[known->second];
@@ -213,11 +188,11 @@ uint16_t ReadForumThread(Engine& engine, InputFile& in, std::vector<MailMessage>
             }
             continue;
         }
-        MailMessage mail = ForumMail(engine, thread.subject, message.authorName, message.authorAddress,
-                                     message.recipientName, message.recipientAddress);
+        MailMessage mail = ForumMail(thread.subject, message.authorName, message.authorAddress, message.recipientName,
+                                     message.recipientAddress, read.body);
         mail.date = message.creationDate;
         mail.fallbackDate = message.receiptDate;
-        mail.seen = common.NotReadBit() == 0;
+        mail.seen = model.common.NotReadBit() == 0;
         SetForumPlace(mail, thread.serviceName, thread.sectionId, message.messageId, message.parentId,
                       thread.forumName.text, thread.sectionName);
         messages.push_back(std::move(mail));
@@ -225,28 +200,26 @@ uint16_t ReadForumThread(Engine& engine, InputFile& in, std::vector<MailMessage>
     return status;
 }
 
-// A display article (story null) or a news story.
-uint16_t ReadSingleText(Engine& engine, InputFile& in, bool isStory, std::vector<MailMessage>& messages) {
-    engine::CommonHeader common;
-    engine::EnsStoryHeader story;
-    if (!engine::ReadCommonHeader(common, in, kConvertToOem) ||
-        (isStory && !engine::ReadEnsStoryHeader(story, in, kConvertToOem))) {
-        return STATUS_HEADER_ERROR;
-    }
-    char* body = engine.buffer1.get();
-    const uint16_t status = isStory ? engine::ReadStoryBody(body, story, in, kConvertToOem)
-                                    : engine::ReadArticleBody(body, common, in, kConvertToOem);
-    if (status != STATUS_OK) return status;
+uint16_t MailOf(MessageFile& file, const engine::SingleTextModel& model, const ReadSettings&,
+                std::vector<MailMessage>& messages) {
+    const engine::CommonHeader& common = model.common;
+    engine::Body body = engine::ReadMessageBody(file, model);
+    if (body.Status() != STATUS_OK) return body.Status();
     MailMessage mail;
-    mail.subject = Utf8(isStory ? story.title : common.subject);
+    mail.subject = Utf8(model.Subject());
     // The sender has a name but no address: the service that held the article, the story's creator.
-    mail.from = MailAddressOf(Utf8(isStory ? common.creatorName : common.serviceName), "");
-    mail.date = isStory ? story.creationDate : common.creationDate;
+    mail.from = MailAddressOf(Utf8(model.story ? common.creatorName : common.serviceName), "");
+    mail.date = model.Created();
     mail.fallbackDate = common.receiptDate;
     mail.seen = common.NotReadBit() == 0;
-    mail.parts.push_back(TextPart(FilteredText(engine, true)));
+    mail.parts.push_back(TextPart(Utf8(body.Text())));
     messages.push_back(std::move(mail));
     return STATUS_OK;
+}
+
+// Nothing is read before the reader of the file's type.
+uint16_t MailOf(MessageFile&, std::monostate, const ReadSettings&, std::vector<MailMessage>&) {
+    return STATUS_HEADER_ERROR;
 }
 
 }  // namespace
@@ -260,16 +233,12 @@ uint16_t ReadMailMessages(Engine& engine, const std::string& path, const ReadSet
                           std::vector<MailMessage>& messages) {
     // One open serves the type test and the reading.
     InputFile in;
-    const uint8_t type = in.Open(path) ? engine::ProbeType(in) : FILE_TYPE_UNREADABLE;
-    switch (type) {
-        case FILE_TYPE_EMAIL: return ReadEMail(engine, in, settings, messages);
-        case FILE_TYPE_FORUM_MESSAGE: return ReadForumMessage(engine, in, messages);
-        case FILE_TYPE_FORUM_THREAD: return ReadForumThread(engine, in, messages);
-        case FILE_TYPE_DISPLAY_ARTICLE: return ReadSingleText(engine, in, false, messages);
-        case FILE_TYPE_NEWS_STORY: return ReadSingleText(engine, in, true, messages);
-        case FILE_TYPE_UNREADABLE: return STATUS_NOT_FOUND;
-        default: return STATUS_BAD_FORMAT;
-    }
+    if (!in.Open(path)) return STATUS_NOT_FOUND;
+    const engine::FileTypeInfo* type = engine::FindFileType(engine::ProbeType(in));
+    if (type == nullptr) return STATUS_BAD_FORMAT;
+    MessageFile file{{engine, in, kConvertToOem}, {}};
+    if (const uint16_t status = type->read(file); status != STATUS_OK) return status;
+    return std::visit([&](const auto& model) { return MailOf(file, model, settings, messages); }, file.records);
 }
 
 }  // namespace dravlin::mail

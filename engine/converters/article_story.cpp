@@ -4,25 +4,10 @@
 #include "engine/article_story_records.h"
 #include "engine/body_filter.h"
 #include "engine/line_writers.h"
+#include "engine/message_model.h"
 
 namespace dravlin::engine {
 namespace {
-
-// What tells the two types apart; the rest of their conversion is the same.
-struct SingleTextFile {
-    uint8_t fileType;
-    const EnsStoryHeader* story;  // null for a display article
-
-    const char* Subject(const CommonHeader& header) const { return story ? story->title.text : header.subject.text; }
-    const CimDateTime& Created(const CommonHeader& header) const {
-        return story ? story->creationDate : header.creationDate;
-    }
-};
-
-uint16_t ReadSingleTextBody(Engine& engine, const SingleTextFile& file, InputFile& in, bool convert) {
-    if (file.story) return ReadStoryBody(engine.buffer1.get(), *file.story, in, convert);
-    return ReadArticleBody(engine.buffer1.get(), engine.commonHeader, in, convert);
-}
 
 void WriteStoryHeaderBlock(Engine& engine, const EnsStoryHeader& story) {
     const char* margin = engine.margin.c_str();
@@ -34,75 +19,50 @@ void WriteStoryHeaderBlock(Engine& engine, const EnsStoryHeader& story) {
     engine.output.Printf("%sStory Size         = %lu\n", margin, static_cast<unsigned long>(story.storySize));
 }
 
-uint16_t ConvertSingleText(Engine& engine, const SingleTextFile& file, InputFile& in, const std::string& path,
-                           uint16_t flags, bool convert) {
-    const CommonHeader& header = engine.commonHeader;
-    if (flags & OPT_DATABASE) {
-        if (ReadSingleTextBody(engine, file, in, convert) != STATUS_OK) return STATUS_BODY_ERROR;
-        FilterBody(engine, engine.buffer1.get(), flags, true);
-        CsvRow row;
-        row.file = path.c_str();
-        row.type = TypeName(file.fileType);
-        row.subject = file.Subject(header);
-        row.from = file.story ? header.creatorName.text : header.serviceName.text;
-        row.created = file.Created(header);
-        row.body = engine.buffer1.get();
-        WriteCsvRow(engine, row);
-        return STATUS_OK;
-    }
+}  // namespace
 
-    WriteTextBlockStart(engine, flags, path.c_str(), file.fileType);
+uint16_t WriteSingleTextRows(Engine& engine, MessageFile& file, const std::string& path, uint16_t flags) {
+    const auto& model = std::get<SingleTextModel>(file.records);
+    const CommonHeader& header = model.common;
+    Body body = ReadMessageBody(file, model);
+    if (body.Status() != STATUS_OK) return STATUS_BODY_ERROR;
+    CsvRow row;
+    row.file = path.c_str();
+    row.type = TypeName(header.fileType);
+    row.subject = model.Subject();
+    row.from = model.story ? header.creatorName.text : header.serviceName.text;
+    row.created = model.Created();
+    row.body = FormBody(engine, body.Text(), flags);
+    WriteCsvRow(engine, row);
+    return STATUS_OK;
+}
+
+uint16_t WriteSingleTextText(Engine& engine, MessageFile& file, const std::string& path, uint16_t flags) {
+    const auto& model = std::get<SingleTextModel>(file.records);
+    const CommonHeader& header = model.common;
+    WriteTextBlockStart(engine, flags, path.c_str(), header.fileType);
     if ((flags & OPT_HEADER) && (flags & OPT_MAXHEADER)) {
         WriteCommonHeaderBlock(engine, header, "CommonHeader info:");
-        if (file.story) WriteStoryHeaderBlock(engine, *file.story);
+        if (model.story) WriteStoryHeaderBlock(engine, *model.story);
     } else if (flags & OPT_HEADER) {
         engine.output.Write("\n");
-        if (file.story) {
-            WriteLabelLine(engine, "News source: ", file.story->wireId.text);
+        if (model.story) {
+            WriteLabelLine(engine, "News source: ", model.story->wireId.text);
         } else {
             WriteLabelLine(engine, "Service    : ", header.serviceName.text);
         }
         WriteLabelLine(engine, "Creator    : ", header.creatorName.text);
-        WriteLabelLine(engine, "Subject    : ", file.Subject(header));
-        WriteDateLine(engine, "Created    : ", file.Created(header), "\n");
+        WriteLabelLine(engine, "Subject    : ", model.Subject());
+        WriteDateLine(engine, "Created    : ", model.Created(), "\n");
     }
     uint16_t status = STATUS_OK;
     if (flags & OPT_MESSAGE) {
-        status = ReadSingleTextBody(engine, file, in, convert);
-        if (status == STATUS_OK) WriteBodySection(engine, engine.buffer1.get(), flags, true);
+        Body body = ReadMessageBody(file, model);
+        status = body.Status();
+        if (status == STATUS_OK) WriteBodySection(engine, body.Text(), flags);
     }
-    in.Close();
     WriteTextBlockEnd(engine, flags);
     return status;
-}
-
-}  // namespace
-
-uint16_t ConvertDisplayArticle(Engine& engine, const std::string& path, uint16_t flags) {
-    InputFile in;
-    if (!in.Open(path)) return STATUS_OPEN_ERROR;
-    return ConvertDisplayArticle(engine, in, path, flags);
-}
-
-uint16_t ConvertDisplayArticle(Engine& engine, InputFile& in, const std::string& path, uint16_t flags) {
-    const bool convert = !(flags & OPT_ANSI);
-    if (!ReadCommonHeader(engine.commonHeader, in, convert)) return STATUS_HEADER_ERROR;
-    return ConvertSingleText(engine, SingleTextFile{FILE_TYPE_DISPLAY_ARTICLE, nullptr}, in, path, flags, convert);
-}
-
-uint16_t ConvertNewsStory(Engine& engine, const std::string& path, uint16_t flags) {
-    InputFile in;
-    if (!in.Open(path)) return STATUS_OPEN_ERROR;
-    return ConvertNewsStory(engine, in, path, flags);
-}
-
-uint16_t ConvertNewsStory(Engine& engine, InputFile& in, const std::string& path, uint16_t flags) {
-    const bool convert = !(flags & OPT_ANSI);
-    EnsStoryHeader story;
-    if (!ReadCommonHeader(engine.commonHeader, in, convert) || !ReadEnsStoryHeader(story, in, convert)) {
-        return STATUS_HEADER_ERROR;
-    }
-    return ConvertSingleText(engine, SingleTextFile{FILE_TYPE_NEWS_STORY, &story}, in, path, flags, convert);
 }
 
 }  // namespace dravlin::engine

@@ -4,6 +4,7 @@
 #include "engine/body_filter.h"
 #include "engine/email_records.h"
 #include "engine/line_writers.h"
+#include "engine/message_model.h"
 
 namespace dravlin::engine {
 namespace {
@@ -100,9 +101,11 @@ void WriteColumnLines(Engine& engine, const char* label, const RecipientList& li
     }
 }
 
-void WriteShortHeader(Engine& engine, const MessageHeader& message, const EMailHeader& email) {
+void WriteShortHeader(Engine& engine, const EMailModel& model) {
+    const MessageHeader& message = model.message;
+    const EMailHeader& email = model.email;
     engine.output.Write("\n");
-    WriteLabelLine(engine, "Subject    : ", engine.commonHeader.subject.text);
+    WriteLabelLine(engine, "Subject    : ", model.common.subject.text);
     engine.output.Write("\n");
     WriteColumnLines(engine, "To", message.primary);
     WriteColumnLines(engine, "To", message.furtherPrimary);
@@ -114,25 +117,28 @@ void WriteShortHeader(Engine& engine, const MessageHeader& message, const EMailH
     WriteDateLine(engine, "Created    : ", message.creationDate, "\n");
 }
 
-uint16_t WriteTextBlock(Engine& engine, const MessageHeader& message, const EMailHeader& email, InputFile& in,
-                        const std::string& path, uint16_t flags, bool convert) {
+}  // namespace
+
+uint16_t WriteEMailText(Engine& engine, MessageFile& file, const std::string& path, uint16_t flags) {
+    const auto& model = std::get<EMailModel>(file.records);
     WriteTextBlockStart(engine, flags, path.c_str(), FILE_TYPE_EMAIL);
     if ((flags & OPT_HEADER) && (flags & OPT_MAXHEADER)) {
-        WriteCommonHeaderBlock(engine, engine.commonHeader, "Common Header info:");
-        WriteMessageHeaderBlock(engine, message);
-        WriteEMailHeaderBlock(engine, email);
+        WriteCommonHeaderBlock(engine, model.common, "Common Header info:");
+        WriteMessageHeaderBlock(engine, model.message);
+        WriteEMailHeaderBlock(engine, model.email);
     } else if (flags & OPT_HEADER) {
-        WriteShortHeader(engine, message, email);
+        WriteShortHeader(engine, model);
     }
     uint16_t status = STATUS_OK;
     if (flags & OPT_MESSAGE) {
-        for (size_t i = 0; i < email.contents.count && status == STATUS_OK; ++i) {
-            const ContentsItem& item = email.contents.entries[i];
-            status = ReadItemBody(engine.buffer1.get(), email, item, in, convert);
-            if (status == STATUS_OK) WriteBodySection(engine, engine.buffer1.get(), flags, JoinsLines(item));
+        // The items in turn, up to the first whose body cannot be read.
+        for (const ContentsItem& item : model.email.contents) {
+            Body body = ReadItemBody(file, model, item);
+            status = body.Status();
+            if (status != STATUS_OK) break;
+            WriteBodySection(engine, body.Text(), flags);
         }
     }
-    in.Close();
     WriteTextBlockEnd(engine, flags);
     return status;
 }
@@ -140,22 +146,21 @@ uint16_t WriteTextBlock(Engine& engine, const MessageHeader& message, const EMai
 // One row per recipient. The first row is the message's own and the only one with the body:
 // it stays, with empty To columns, when the first primary list is empty, and with an empty
 // body when the e-mail has no contents, so no message is missing from an export.
-uint16_t WriteDatabaseRows(Engine& engine, const MessageHeader& message, const EMailHeader& email, InputFile& in,
-                           const std::string& path, uint16_t flags, bool convert) {
-    char* body = engine.buffer1.get();
-    body[0] = 0;
+uint16_t WriteEMailRows(Engine& engine, MessageFile& file, const std::string& path, uint16_t flags) {
+    const auto& model = std::get<EMailModel>(file.records);
+    const MessageHeader& message = model.message;
+    const EMailHeader& email = model.email;
+    std::string_view body;
     if (email.contents.count > 0) {
-        const ContentsItem& first = email.contents.entries[0];
-        const uint16_t status = ReadItemBody(body, email, first, in, convert);
-        if (status != STATUS_OK) return status;
-        FilterBody(engine, body, flags, JoinsLines(first));
+        Body first = ReadItemBody(file, model, email.contents.entries[0]);
+        if (first.Status() != STATUS_OK) return first.Status();
+        body = FormBody(engine, first.Text(), flags);
     }
-    in.Close();
 
     CsvRow row;
     row.file = path.c_str();
     row.type = TypeName(FILE_TYPE_EMAIL);
-    row.subject = engine.commonHeader.subject.text;
+    row.subject = model.common.subject.text;
     row.from = message.authorName.text;
     row.fromId = message.authorAddress.text;
     row.created = message.creationDate;
@@ -166,7 +171,7 @@ uint16_t WriteDatabaseRows(Engine& engine, const MessageHeader& message, const E
     }
     WriteCsvRow(engine, row);
 
-    row.body = "";
+    row.body = {};
     const RecipientList* const lists[] = {&message.primary,   &message.furtherPrimary, &email.copy,
                                           &email.furtherCopy, &email.blindCopy,        &email.furtherBlindCopy};
     for (const RecipientList* list : lists) {
@@ -177,27 +182,6 @@ uint16_t WriteDatabaseRows(Engine& engine, const MessageHeader& message, const E
         }
     }
     return STATUS_OK;
-}
-
-}  // namespace
-
-uint16_t ConvertEMail(Engine& engine, const std::string& path, uint16_t flags) {
-    InputFile in;
-    if (!in.Open(path)) return STATUS_OPEN_ERROR;
-    return ConvertEMail(engine, in, path, flags);
-}
-
-uint16_t ConvertEMail(Engine& engine, InputFile& in, const std::string& path, uint16_t flags) {
-    const bool convert = !(flags & OPT_ANSI);
-    MessageHeader message;
-    EMailHeader email;
-    if (!ReadCommonHeader(engine.commonHeader, in, convert) ||
-        !ReadMessageHeader(message, engine.buffer2.get(), in, convert) ||
-        !ReadEMailHeader(email, engine.buffer3.get(), in, convert)) {
-        return STATUS_HEADER_ERROR;
-    }
-    if (flags & OPT_DATABASE) return WriteDatabaseRows(engine, message, email, in, path, flags, convert);
-    return WriteTextBlock(engine, message, email, in, path, flags, convert);
 }
 
 }  // namespace dravlin::engine

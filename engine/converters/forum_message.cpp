@@ -7,9 +7,11 @@
 namespace dravlin::engine {
 namespace {
 
-void WriteMaximumHeader(Engine& engine, const CommonMessageHeader& message, const ForumMessageHeader& forum) {
+void WriteMaximumHeader(Engine& engine, const ForumMessageModel& model) {
+    const CommonMessageHeader& message = model.message;
+    const ForumMessageHeader& forum = model.forum;
     const char* margin = engine.margin.c_str();
-    WriteCommonHeaderBlock(engine, engine.commonHeader, "Common Header info:");
+    WriteCommonHeaderBlock(engine, model.common, "Common Header info:");
 
     engine.output.Printf("\n%sCommon Message Header info:\n", margin);
     WriteDateLine(engine, "Creation Date      = ", message.creationDate, "\n");
@@ -36,7 +38,9 @@ void WriteMaximumHeader(Engine& engine, const CommonMessageHeader& message, cons
     engine.output.Printf("%sMessage Size       = %lu\n", margin, static_cast<unsigned long>(forum.messageSize));
 }
 
-void WriteShortHeader(Engine& engine, const CommonMessageHeader& message, const ForumMessageHeader& forum) {
+void WriteShortHeader(Engine& engine, const ForumMessageModel& model) {
+    const CommonMessageHeader& message = model.message;
+    const ForumMessageHeader& forum = model.forum;
     engine.output.Write("\n");
     if (forum.hasForumName) {
         WriteLabelLine(engine, "Forum      : ", forum.forumName.text);
@@ -48,60 +52,46 @@ void WriteShortHeader(Engine& engine, const CommonMessageHeader& message, const 
     engine.output.Write("\n");
     WriteColumnLine(engine, "To", message.recipientName.text, message.recipientAddress.text);
     WriteColumnLine(engine, "From", message.authorName.text, message.authorAddress.text);
-    WriteDateLine(engine, "Created    : ", engine.commonHeader.creationDate, "\n");
-    WriteDateLine(engine, "This copy  : ", engine.commonHeader.receiptDate, "\n");
+    WriteDateLine(engine, "Created    : ", model.common.creationDate, "\n");
+    WriteDateLine(engine, "This copy  : ", model.common.receiptDate, "\n");
 }
 
 }  // namespace
 
-uint16_t ConvertForumMessage(Engine& engine, const std::string& path, uint16_t flags) {
-    InputFile in;
-    if (!in.Open(path)) return STATUS_OPEN_ERROR;
-    return ConvertForumMessage(engine, in, path, flags);
+uint16_t WriteForumMessageRows(Engine& engine, MessageFile& file, const std::string& path, uint16_t flags) {
+    const auto& model = std::get<ForumMessageModel>(file.records);
+    Body body = ReadMessageBody(file, model);
+    if (body.Status() != STATUS_OK) return STATUS_BODY_ERROR;
+    CsvRow row;
+    row.file = path.c_str();
+    row.type = TypeName(FILE_TYPE_FORUM_MESSAGE);
+    row.forum = ForumLabel(model.forum);
+    row.section = model.forum.sectionName.text;
+    row.subject = model.message.subject.text;
+    row.to = model.message.recipientName.text;
+    row.toId = model.message.recipientAddress.text;
+    row.from = model.message.authorName.text;
+    row.fromId = model.message.authorAddress.text;
+    row.created = model.common.creationDate;
+    row.body = FormBody(engine, body.Text(), flags);
+    WriteCsvRow(engine, row);
+    return STATUS_OK;
 }
 
-uint16_t ConvertForumMessage(Engine& engine, InputFile& in, const std::string& path, uint16_t flags) {
-    const bool convert = !(flags & OPT_ANSI);
-    CommonMessageHeader message;
-    ForumMessageHeader forum;
-    if (!ReadCommonHeader(engine.commonHeader, in, convert) || !ReadCommonMessageHeader(message, in, convert) ||
-        !ReadForumMessageHeader(forum, in, convert)) {
-        return STATUS_HEADER_ERROR;
-    }
-    char* body = engine.buffer1.get();
-
-    if (flags & OPT_DATABASE) {
-        if (ReadBody(body, forum.messageSize, in, convert) != STATUS_OK) return STATUS_BODY_ERROR;
-        in.Close();
-        FilterBody(engine, body, flags, true);
-        CsvRow row;
-        row.file = path.c_str();
-        row.type = TypeName(FILE_TYPE_FORUM_MESSAGE);
-        row.forum = ForumLabel(forum);
-        row.section = forum.sectionName.text;
-        row.subject = message.subject.text;
-        row.to = message.recipientName.text;
-        row.toId = message.recipientAddress.text;
-        row.from = message.authorName.text;
-        row.fromId = message.authorAddress.text;
-        row.created = engine.commonHeader.creationDate;
-        row.body = body;
-        WriteCsvRow(engine, row);
-        return STATUS_OK;
-    }
-
+uint16_t WriteForumMessageText(Engine& engine, MessageFile& file, const std::string& path, uint16_t flags) {
+    const auto& model = std::get<ForumMessageModel>(file.records);
     WriteTextBlockStart(engine, flags, path.c_str(), FILE_TYPE_FORUM_MESSAGE);
     if ((flags & OPT_HEADER) && (flags & OPT_MAXHEADER)) {
-        WriteMaximumHeader(engine, message, forum);
+        WriteMaximumHeader(engine, model);
     } else if (flags & OPT_HEADER) {
-        WriteShortHeader(engine, message, forum);
+        WriteShortHeader(engine, model);
     }
     uint16_t status = STATUS_OK;
     if (flags & OPT_MESSAGE) {
-        status = ReadBody(body, forum.messageSize, in, convert);
-        if (status == STATUS_OK) WriteBodySection(engine, body, flags, true);
+        Body body = ReadMessageBody(file, model);
+        status = body.Status();
+        if (status == STATUS_OK) WriteBodySection(engine, body.Text(), flags);
     }
-    in.Close();
     WriteTextBlockEnd(engine, flags);
     return status;
 }

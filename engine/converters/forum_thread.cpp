@@ -4,8 +4,10 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
+#include "dravlinw.h"
 #include "engine/body_filter.h"
 #include "engine/line_writers.h"
 
@@ -27,8 +29,9 @@ void WriteThreadHeaderBlock(Engine& engine, const ForumThreadHeader& thread) {
     engine.output.Printf("%sHigh Water Mark    = %08lX\n", margin, static_cast<unsigned long>(thread.highWaterMark));
 }
 
-void WriteShortThreadHeader(Engine& engine, const ForumThreadHeader& thread) {
-    const CommonHeader& header = engine.commonHeader;
+void WriteShortThreadHeader(Engine& engine, const ForumThreadModel& model) {
+    const ForumThreadHeader& thread = model.thread;
+    const CommonHeader& header = model.common;
     engine.output.Write("\n");
     WriteLabelLine(engine, "Forum      : ", thread.forumName.text);
     WriteLabelLine(engine, "Section    : ", thread.sectionName.text);
@@ -83,42 +86,46 @@ void WriteShortMessageHeader(Engine& engine, const ForumThreadMessageHeader& mes
     }
 }
 
-uint16_t ExportThreadMessages(Engine& engine, InputFile& in, const std::string& path, const ForumThreadHeader& thread,
-                              uint16_t flags) {
-    const bool convert = !(flags & OPT_ANSI);
-    // A thread may hold any number of messages; each distinct one is exported once.
-    std::unordered_set<uint32_t> exported;
-    uint16_t status = STATUS_OK;
-    ForumThreadMessageHeader message;
-    while (status == STATUS_OK && ReadForumThreadMessageHeader(message, in, convert)) {
-        status = ReadBody(engine.buffer1.get(), message.messageSize, in, convert);
-        if (status != STATUS_OK) break;
-        if (!exported.insert(message.messageId).second) continue;
-        FilterBody(engine, engine.buffer1.get(), flags, true);
-        CsvRow row;
-        row.file = path.c_str();
-        row.type = TypeName(FILE_TYPE_FORUM_THREAD);
-        row.forum = thread.forumName.text;
-        row.section = thread.sectionName.text;
-        row.withIds = true;
-        row.messageId = message.messageId;
-        row.parentId = message.parentId;
-        row.subject = thread.subject.text;
-        row.to = message.recipientName.text;
-        row.toId = message.recipientAddress.text;
-        row.from = message.authorName.text;
-        row.fromId = message.authorAddress.text;
-        row.created = message.creationDate;
-        row.body = engine.buffer1.get();
-        WriteCsvRow(engine, row);
-    }
-    return status;
+// The message map's table fills the body buffer with entries of this exact layout: 1523 of
+// them are the most that fit.
+constexpr int kMapMaxEntries = 1523;
+// The deepest level of the map that is drawn; answers below it are left out.
+constexpr int kMapMaxDepth = 65;
+constexpr size_t kMapNameLength = 26;
+
+struct __attribute__((packed)) MessageMapEntry {
+    char name[kMapNameLength + 1];  // author name, cut and terminated
+    uint32_t messageId;
+    uint32_t parentId;  // an entry of the table, or 0 for a root
+    uint32_t nextSiblingId;
+    uint32_t firstChildId;
+};
+static_assert(sizeof(MessageMapEntry) == 43);
+static_assert(kMapMaxEntries * sizeof(MessageMapEntry) <= WORK_BUFFER_SIZE);
+
+// The table of one map, with an index so that looking up a message is not a scan.
+struct MessageMap {
+    MessageMapEntry* entries = nullptr;  // in the body buffer
+    int count = 0;
+    std::unordered_map<uint32_t, int> firstWithId;  // message ID to its entry
+};
+
+// What drawing one map remembers from level to level.
+struct MapDrawing {
+    uint16_t depth = 0;
+    bool hasNextSibling[kMapMaxDepth + 1] = {};  // per depth: the message drawn there has one
+};
+
+// The index of the first entry with the message ID, or -1.
+int FindMapEntry(const MessageMap& map, uint32_t messageId) {
+    const auto found = map.firstWithId.find(messageId);
+    return found == map.firstWithId.end() ? -1 : found->second;
 }
 
 // Reads the first kMapMaxEntries distinct messages into the table, stepping over the bodies.
-void BuildMessageMap(MessageMap& map, InputFile& in, bool convert) {
+void BuildMessageMap(MessageMap& map, MessageFile& file) {
     ForumThreadMessageHeader message;
-    while (map.count < kMapMaxEntries && ReadForumThreadMessageHeader(message, in, convert)) {
+    while (map.count < kMapMaxEntries && ReadThreadMessageHeader(file, message)) {
         const int known = FindMapEntry(map, message.messageId);
         if (known >= 0) {
             // A message retrieved twice keeps its first entry; a later copy may still say
@@ -133,7 +140,7 @@ void BuildMessageMap(MessageMap& map, InputFile& in, bool convert) {
             map.firstWithId.emplace(message.messageId, map.count);
             ++map.count;
         }
-        if (!in.Skip(message.messageSize)) break;
+        if (!SkipThreadBody(file, message)) break;
     }
 }
 
@@ -170,78 +177,7 @@ void LinkMessageMap(MessageMap& map) {
     }
 }
 
-}  // namespace
-
-uint16_t ConvertForumThread(Engine& engine, const std::string& path, uint16_t flags) {
-    InputFile in;
-    if (!in.Open(path)) return STATUS_OPEN_ERROR;
-    return ConvertForumThread(engine, in, path, flags);
-}
-
-uint16_t ConvertForumThread(Engine& engine, InputFile& in, const std::string& path, uint16_t flags) {
-    const bool convert = !(flags & OPT_ANSI);
-    ForumThreadHeader thread;
-    if (!ReadCommonHeader(engine.commonHeader, in, convert) || !ReadForumThreadHeader(thread, in, convert)) {
-        return STATUS_HEADER_ERROR;
-    }
-    if (flags & OPT_DATABASE) return ExportThreadMessages(engine, in, path, thread, flags);
-
-    WriteTextBlockStart(engine, flags, path.c_str(), FILE_TYPE_FORUM_THREAD);
-    if ((flags & OPT_HEADER) && (flags & OPT_MAXHEADER)) {
-        WriteCommonHeaderBlock(engine, engine.commonHeader, "Common Header info:");
-        WriteThreadHeaderBlock(engine, thread);
-    } else if (flags & OPT_HEADER) {
-        WriteShortThreadHeader(engine, thread);
-    }
-    const uint16_t status =
-        (flags & OPT_MSGMAP) ? WriteMessageMap(engine, in, flags) : WriteThreadMessages(engine, in, thread, flags);
-    in.Close();
-    WriteTextBlockEnd(engine, flags);
-    return status;
-}
-
-uint16_t WriteThreadMessages(Engine& engine, InputFile& in, const ForumThreadHeader& thread, uint16_t flags) {
-    const bool convert = !(flags & OPT_ANSI);
-    unsigned number = 1;
-    uint16_t status = STATUS_OK;
-    ForumThreadMessageHeader message;
-    // A record that cannot be read ends the thread quietly: damaged or not, it is the end.
-    while (ReadForumThreadMessageHeader(message, in, convert)) {
-        if (flags & OPT_HEADER) {
-            WriteMessageHeading(engine, number++, thread.subject.text, flags);
-            if (flags & OPT_MAXHEADER) {
-                WriteMessageHeaderBlock(engine, message);
-            } else {
-                WriteShortMessageHeader(engine, message);
-            }
-        }
-        // Read whether it is shown or not: the next record follows it.
-        status = ReadThreadBody(engine.buffer1.get(), message, in, convert);
-        if (status == STATUS_OK && (flags & OPT_MESSAGE)) WriteBodySection(engine, engine.buffer1.get(), flags, true);
-        if ((flags & OPT_VIEWER) && engine.output.Length() >= kViewerOutputLimit) break;
-    }
-    return status;
-}
-
-uint16_t WriteMessageMap(Engine& engine, InputFile& in, uint16_t flags) {
-    MessageMap map;
-    map.entries = reinterpret_cast<MessageMapEntry*>(engine.buffer1.get());
-    BuildMessageMap(map, in, !(flags & OPT_ANSI));
-    LinkMessageMap(map);
-
-    engine.output.Printf("\n%s%d messages in map\n\n", engine.margin.c_str(), map.count);
-    MapDrawing drawing;
-    for (int i = 0; i < map.count; ++i) {
-        if (map.entries[i].parentId == 0) WriteMapBranch(engine, map, drawing, i, flags);
-    }
-    return STATUS_OK;
-}
-
-int FindMapEntry(const MessageMap& map, uint32_t messageId) {
-    const auto found = map.firstWithId.find(messageId);
-    return found == map.firstWithId.end() ? -1 : found->second;
-}
-
+// Draws the entry at index (nothing when it is negative), its answers and its later siblings.
 void WriteMapBranch(Engine& engine, const MessageMap& map, MapDrawing& drawing, int index, uint16_t flags) {
     if (index < 0) return;
     const bool ansi = (flags & OPT_ANSI) != 0;
@@ -267,6 +203,91 @@ void WriteMapBranch(Engine& engine, const MessageMap& map, MapDrawing& drawing, 
         index = hasNextSibling ? FindMapEntry(map, entry.nextSiblingId) : -1;
     }
     --drawing.depth;
+}
+
+// Every message in file order; the status of the last one.
+uint16_t WriteThreadMessages(Engine& engine, MessageFile& file, const ForumThreadHeader& thread, uint16_t flags) {
+    unsigned number = 1;
+    uint16_t status = STATUS_OK;
+    ThreadMessage message;
+    while (ReadThreadMessage(file, message)) {
+        if (flags & OPT_HEADER) {
+            WriteMessageHeading(engine, number++, thread.subject.text, flags);
+            if (flags & OPT_MAXHEADER) {
+                WriteMessageHeaderBlock(engine, message.header);
+            } else {
+                WriteShortMessageHeader(engine, message.header);
+            }
+        }
+        status = message.body.Status();
+        if (status == STATUS_OK && (flags & OPT_MESSAGE)) WriteBodySection(engine, message.body.Text(), flags);
+        if ((flags & OPT_VIEWER) && engine.output.Length() >= kViewerOutputLimit) break;
+    }
+    return status;
+}
+
+// The count line and the tree of the first kMapMaxEntries distinct messages; never an error.
+uint16_t WriteMessageMap(Engine& engine, MessageFile& file, uint16_t flags) {
+    MessageMap map;
+    map.entries = reinterpret_cast<MessageMapEntry*>(engine.bodyBuffer.get());
+    BuildMessageMap(map, file);
+    LinkMessageMap(map);
+
+    engine.output.Printf("\n%s%d messages in map\n\n", engine.margin.c_str(), map.count);
+    MapDrawing drawing;
+    for (int i = 0; i < map.count; ++i) {
+        if (map.entries[i].parentId == 0) WriteMapBranch(engine, map, drawing, i, flags);
+    }
+    return STATUS_OK;
+}
+
+}  // namespace
+
+uint16_t WriteForumThreadText(Engine& engine, MessageFile& file, const std::string& path, uint16_t flags) {
+    const auto& model = std::get<ForumThreadModel>(file.records);
+    WriteTextBlockStart(engine, flags, path.c_str(), FILE_TYPE_FORUM_THREAD);
+    if ((flags & OPT_HEADER) && (flags & OPT_MAXHEADER)) {
+        WriteCommonHeaderBlock(engine, model.common, "Common Header info:");
+        WriteThreadHeaderBlock(engine, model.thread);
+    } else if (flags & OPT_HEADER) {
+        WriteShortThreadHeader(engine, model);
+    }
+    const uint16_t status = (flags & OPT_MSGMAP) ? WriteMessageMap(engine, file, flags)
+                                                 : WriteThreadMessages(engine, file, model.thread, flags);
+    WriteTextBlockEnd(engine, flags);
+    return status;
+}
+
+// One row per distinct message, up to the first body that cannot be read.
+uint16_t WriteForumThreadRows(Engine& engine, MessageFile& file, const std::string& path, uint16_t flags) {
+    const auto& model = std::get<ForumThreadModel>(file.records);
+    const ForumThreadHeader& thread = model.thread;
+    // A thread may hold any number of messages; each distinct one is exported once.
+    std::unordered_set<uint32_t> exported;
+    uint16_t status = STATUS_OK;
+    ThreadMessage message;
+    while (status == STATUS_OK && ReadThreadMessage(file, message)) {
+        status = message.body.Status();
+        if (status != STATUS_OK) break;
+        if (!exported.insert(message.header.messageId).second) continue;
+        CsvRow row;
+        row.file = path.c_str();
+        row.type = TypeName(FILE_TYPE_FORUM_THREAD);
+        row.forum = thread.forumName.text;
+        row.section = thread.sectionName.text;
+        row.withIds = true;
+        row.messageId = message.header.messageId;
+        row.parentId = message.header.parentId;
+        row.subject = thread.subject.text;
+        row.to = message.header.recipientName.text;
+        row.toId = message.header.recipientAddress.text;
+        row.from = message.header.authorName.text;
+        row.fromId = message.header.authorAddress.text;
+        row.created = message.header.creationDate;
+        row.body = FormBody(engine, message.body.Text(), flags);
+        WriteCsvRow(engine, row);
+    }
+    return status;
 }
 
 }  // namespace dravlin::engine

@@ -1,7 +1,6 @@
-#include "engine/converters/article_story.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/driver.h"
 #include "engine/engine.h"
 #include "tests/support/engine_run.h"
 #include "tools/fixtures/cim_writer.h"
@@ -350,14 +349,16 @@ TEST(Bodies, WhatIsReadOfTheFile) {
     }
 }
 
-TEST(Failures, AFileThatCannotBeOpenedGives103) {
+// The one open serves the type test and the conversion: a file that cannot be opened is one that
+// is not found, in both modes, and nothing is written for it.
+TEST(Failures, AFileThatCannotBeOpenedGives101) {
     TempDir dir;
     engine::Engine engine;
     ASSERT_EQ(engine::InitEngine(engine), ENGINE_OK);
     ASSERT_TRUE(engine.output.Open(dir.File("out"), false));
     for (const std::string& path : {dir.File("missing"), dir.Path()}) {
-        EXPECT_EQ(engine::ConvertDisplayArticle(engine, path, kText), STATUS_OPEN_ERROR) << path;
-        EXPECT_EQ(engine::ConvertNewsStory(engine, path, kText | OPT_DATABASE), STATUS_OPEN_ERROR) << path;
+        EXPECT_EQ(engine::ConvertFile(engine, path, kText), STATUS_NOT_FOUND) << path;
+        EXPECT_EQ(engine::ConvertFile(engine, path, kText | OPT_DATABASE), STATUS_NOT_FOUND) << path;
     }
     EXPECT_EQ(engine.output.Length(), 0u);
 }

@@ -181,9 +181,11 @@ std::string WriteSection(std::string_view body, uint16_t flags, const std::strin
     engine.margin = margin;
     engine.lineLength = lineLength;
     EXPECT_TRUE(engine.output.Open(dir.File("out.txt"), false));
-    std::memcpy(engine.buffer1.get(), body.data(), body.size());
-    engine.buffer1[body.size()] = 0;
-    engine::WriteBodySection(engine, engine.buffer1.get(), flags, join);
+    char* text = engine.bodyBuffer.get();
+    std::memcpy(text, body.data(), body.size());
+    text[body.size()] = 0;
+    const size_t cleaned = engine::CleanBodyText(text, join);
+    engine::WriteBodySection(engine, std::string_view(text, cleaned), flags);
     engine.output.Close();
     engine::ExitEngine(engine);
     return ReadFile(dir.File("out.txt"));

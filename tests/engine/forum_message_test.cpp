@@ -1,7 +1,6 @@
-#include "engine/converters/forum_message.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/driver.h"
 #include "engine/line_writers.h"
 #include "tests/support/engine_run.h"
 #include "tools/fixtures/cim_writer.h"
@@ -290,10 +289,12 @@ TEST(ForumMessage, OemConversionOfEveryText) {
                               body + "\n" + rule + "\n"));
 }
 
-TEST(ForumMessage, UnopenableFileIsAnOpenError) {
+// The one open serves the type test and the conversion: a file that cannot be opened is not found.
+TEST(ForumMessage, UnopenableFileIsNotFound) {
     TempDir dir;
     engine::Engine engine;
-    EXPECT_EQ(engine::ConvertForumMessage(engine, dir.File("MISSING.MSG"), kText), STATUS_OPEN_ERROR);
+    ASSERT_EQ(engine::InitEngine(engine), ENGINE_OK);
+    EXPECT_EQ(engine::ConvertFile(engine, dir.File("MISSING.MSG"), kText), STATUS_NOT_FOUND);
 }
 
 }  // namespace
