@@ -15,8 +15,8 @@
 #include "cli/exit_status.h"
 #include "cli/read_problems.h"
 #include "cli/shown_text.h"
-#include "cli/type_labels.h"
 #include "dravlinw.h"
+#include "engine/file_types.h"
 #include "platform/file_search.h"
 #include "platform/paths.h"
 
@@ -157,12 +157,13 @@ int RunMessagesCommand(const ListSettings& settings, std::ostream& out, std::ost
     if (listing.result != LIST_OK) {
         return ReportListFailure(err, "messages", MessageListFailure(settings.directory, listing));
     }
-    const std::vector<TypeLabel> labels = LoadTypeLabels();
     std::vector<std::vector<Cell>> rows{
         {Heading("File"), Heading("Type"), Heading("Subject"), Heading("Owner"), Heading("Date")}};
     for (const CabinetMessage& message : listing.messages) {
+        // The short label of the type; the list's own text for a type that the table does not know.
+        const engine::FileTypeInfo* type = engine::FindFileType(message.fileType);
         rows.push_back({PathCell(platform::NamePart(message.path)),
-                        CimTextCell(FindTypeLabel(labels, message.fileType, message.typeText)),
+                        CimTextCell(type != nullptr ? type->shortLabel : message.typeText),
                         CimTextCell(message.subject), CimTextCell(message.owner), CimTextCell(message.date)});
     }
     if (const int written = WriteList(out, err, "messages", rows); written != kExitConverted) return written;

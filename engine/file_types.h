@@ -51,8 +51,9 @@ inline constexpr std::array<FileTypeInfo, 5> kFileTypes = {{
      WriteSingleTextText, WriteSingleTextRows},
 }};
 
-// The entry of a type byte; null for every byte that names no message type.
-constexpr const FileTypeInfo* FindFileType(uint8_t typeByte) {
+// The entry of a type byte (or of a list record's 16-bit type); null for every value that names
+// no message type.
+constexpr const FileTypeInfo* FindFileType(unsigned typeByte) {
     for (const FileTypeInfo& type : kFileTypes) {
         if (type.typeByte == typeByte) return &type;
     }

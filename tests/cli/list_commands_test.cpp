@@ -4,7 +4,8 @@
 #include <filesystem>
 
 #include "cli/cabinet_listing.h"
-#include "cli/type_labels.h"
+#include "engine/file_types.h"
+#include "resources/file_type_table.h"
 #include "tests/cli/cabinet_cli_fixtures.h"
 #include "tests/support/engine_run.h"
 
@@ -68,20 +69,19 @@ TEST(MessagesCommand, ListsTheMessagesWithTheirTypeLabels) {
               "F.NWS  News story    Markets\\011today  AP       01/02/01\n");
 }
 
-TEST(TypeLabels, TakeTheLabelOfEveryCompleteEntry) {
-    const auto labels = cli::LoadTypeLabels([](int id) -> const char* {
-        switch (id) {
-            case 4000: return "Mail (*.plx)|*.plx|Mail|1";
-            case 4001: return "no fields";
-            case 4002: return "Threads|*.thd|Thread|x3";
-            case 4003: return "Articles|*.art|Article|5";
-            default: return nullptr;
-        }
-    });
-    EXPECT_EQ(cli::FindTypeLabel(labels, 1, "?"), "Mail");
-    EXPECT_EQ(cli::FindTypeLabel(labels, 3, "?"), "?");
-    EXPECT_EQ(cli::FindTypeLabel(labels, 5, "?"), "Article");
-    EXPECT_EQ(cli::FindTypeLabel(labels, 6, "ENS Story"), "ENS Story");
+// The front end names the types by the strings 4000 to 4004, the command line and the engine by
+// the file-type table: the two say the same, row by row.
+TEST(TypeLabels, TheFileTypeTableAgreesWithTheStringTable) {
+    const resources::FileTypeTable rows = resources::LoadFileTypeTable();
+    for (size_t i = 0; i < engine::kFileTypes.size(); ++i) {
+        const engine::FileTypeInfo& type = engine::kFileTypes[i];
+        SCOPED_TRACE(type.longLabel);
+        EXPECT_EQ(rows[i].fileType, type.typeByte);
+        EXPECT_EQ(rows[i].label, type.shortLabel);
+        EXPECT_EQ(rows[i].pattern, std::string("*.") + type.extension);
+        EXPECT_EQ(engine::FindFileType(type.typeByte), &type);
+    }
+    for (const unsigned none : {0u, 4u, 7u, 0xFEu, 0xFFu, 0x101u}) EXPECT_EQ(engine::FindFileType(none), nullptr);
 }
 
 // Lists far beyond the 65535 bytes of the first block: the block grows until they fit.
