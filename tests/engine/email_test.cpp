@@ -17,48 +17,13 @@ const char kHeading[] =
     "\"File\",\"Type\",\"Forum\",\"Section\",\"Message ID\",\"Parent ID\",\"Subject\",\"To\",\"To ID\",\"From\","
     "\"From ID\",\"Creation Date\",\"Creation Time\",\"Message Body\"\n";
 
-// The margin before every line that is not empty, as the writers put it.
-std::string Indent(const std::string& margin, const std::string& text) {
-    std::string indented;
-    bool lineStart = true;
-    for (const char c : text) {
-        if (lineStart && c != '\n') indented += margin;
-        indented += c;
-        lineStart = c == '\n';
-    }
-    return indented;
-}
+// The layout at line length 80 without a margin, written out: the separator that opens and closes
+// a file's text block, the rule that opens a body section, and the lines that open an e-mail.
+const std::string kSeparator = "===============================================================================\n";
+const std::string kBodyRule = "\n-------------------------------------------------------------------------------\n\n";
 
-std::string Separator(int lineLength, char c = '=') {
-    return std::string(lineLength - 1, c) + "\n";
-}
-
-// The rule line that opens a body section, with the empty line after it.
-std::string BodyRule(int lineLength, char c = '-') {
-    return "\n" + std::string(lineLength - 1, c) + "\n\n";
-}
-
-std::string Start(int lineLength, const std::string& path, char c = '=') {
-    return Separator(lineLength, c) + "\nFile       : '" + path + "'\nType       : E-Mail message file\n";
-}
-
-// A short header's recipient or sender line, when the address fits beside the name.
-std::string Column(const std::string& label, const std::string& name, const std::string& address) {
-    return label + std::string(11 - label.size(), ' ') + ": " + name + std::string(26 - name.size(), ' ') + "  " +
-           address + "\n";
-}
-
-std::string RecipientBlock(const std::string& name, const std::string& address, const std::string& options) {
-    return " Recipient Name    = " + name + "\n Recipient Address = " + address + "\n Recipient Options = " + options +
-           "\n";
-}
-
-std::string ItemBlock(const std::string& id, const std::string& size, const std::string& subject,
-                      const std::string& fileName, const std::string& type, const std::string& directory,
-                      const std::string& path) {
-    return " Item ID           = " + id + "\n Item Size         = " + size + "\n Subject           = " + subject +
-           "\n File Name, if file= " + fileName + "\n Item Type         = " + type +
-           "\n Directory ID (MAC)= " + directory + "\n Path Name, if file= " + path + "\n";
+std::string FileLines(const std::string& path) {
+    return kSeparator + "\nFile       : '" + path + "'\nType       : E-Mail message file\n";
 }
 
 EMailItem TextItem(const std::string& text, uint8_t type = 0) {
@@ -136,16 +101,31 @@ TEST(EMail, ShortHeaderListsEveryRecipientAndTheBodyWrapped) {
     const ConversionResult run = ConvertOne(path, kText | OPT_WRAP, 2, 72);
     ASSERT_EQ(run.reports.size(), 1u);
     EXPECT_EQ(run.reports[0], (StatusReport{0, "LUNCH.PLX   "}));
-    EXPECT_EQ(
-        run.output,
-        Dos(Indent("  ",
-                   Start(72, path) + "\nSubject    : Lunch on Friday\n\n" + Column("To", "Bob Jones", "70000,102") +
-                       Column("To", "Carol King", "INTERNET:carol@example.com") +
-                       Column("To", "Dan Brown", "70000,104") + Column("Copy to", "Eve Adams", "70000,105") +
-                       Column("Copy to", "Gus Grey", "70000,107") + Column("Blind Copy", "Fay Wray", "70000,106") +
-                       Column("Blind Copy", "Hal Hope", "70000,108") + Column("From", "Ann Smith", "70000,101") +
-                       "Created    : 08-Jun-1995 , 17:45:00\n" + BodyRule(72) +
-                       "Shall we meet at noon?\nThe usual place.\n\n" + "\n" + Separator(72))));
+    EXPECT_EQ(run.output, DosWithPath("  =======================================================================\n"
+                                      "\n"
+                                      "  File       : '{path}'\n"
+                                      "  Type       : E-Mail message file\n"
+                                      "\n"
+                                      "  Subject    : Lunch on Friday\n"
+                                      "\n"
+                                      "  To         : Bob Jones                   70000,102\n"
+                                      "  To         : Carol King                  INTERNET:carol@example.com\n"
+                                      "  To         : Dan Brown                   70000,104\n"
+                                      "  Copy to    : Eve Adams                   70000,105\n"
+                                      "  Copy to    : Gus Grey                    70000,107\n"
+                                      "  Blind Copy : Fay Wray                    70000,106\n"
+                                      "  Blind Copy : Hal Hope                    70000,108\n"
+                                      "  From       : Ann Smith                   70000,101\n"
+                                      "  Created    : 08-Jun-1995 , 17:45:00\n"
+                                      "\n"
+                                      "  -----------------------------------------------------------------------\n"
+                                      "\n"
+                                      "  Shall we meet at noon?\n"
+                                      "  The usual place.\n"
+                                      "\n"
+                                      "\n"
+                                      "  =======================================================================\n",
+                                      path));
 }
 
 TEST(EMail, MaximumHeaderWithEveryOptionalFieldAndEveryItemType) {
@@ -182,8 +162,13 @@ TEST(EMail, MaximumHeaderWithEveryOptionalFieldAndEveryItemType) {
     EXPECT_EQ(run.reports[0].code, STATUS_OK);
     EXPECT_EQ(
         run.output,
-        Dos(Start(80, path) +
-            "\nCommon Header info:\n"
+        DosWithPath(
+            "===============================================================================\n"
+            "\n"
+            "File       : '{path}'\n"
+            "Type       : E-Mail message file\n"
+            "\n"
+            "Common Header info:\n"
             "File Header        = VIS000\n"
             "Creation Date      = 09-Jun-1995 , 08:30:05\n"
             "Receipt  Date      = 09-Jun-1995 , 09:00:00\n"
@@ -193,46 +178,141 @@ TEST(EMail, MaximumHeaderWithEveryOptionalFieldAndEveryItemType) {
             "Creator Name       = Ann Smith\n"
             "Creator Address    = 70000,101\n"
             "Service Name       = CompuServe Mail\n"
-            "\nMessage Header info:\n"
+            "\n"
+            "Message Header info:\n"
             "Creation Date      = 08-Jun-1995 , 17:45:00\n"
             "Receipt  Date      = (undefined)\n"
             "Subject            = Lunch on Friday (draft)\n"
             "Author Name        = Ann Smith\n"
             "Author Address     = 70000,101\n"
-            "Primary Recipients = 3 ---------------\n" +
-            RecipientBlock("Bob Jones", "70000,102", "00000001") +
-            RecipientBlock("Carol King", "INTERNET:carol@example.com", "00000000") +
-            RecipientBlock("Dan Brown", "70000,104", "12345678") +
+            "Primary Recipients = 3 ---------------\n"
+            " Recipient Name    = Bob Jones\n"
+            " Recipient Address = 70000,102\n"
+            " Recipient Options = 00000001\n"
+            " Recipient Name    = Carol King\n"
+            " Recipient Address = INTERNET:carol@example.com\n"
+            " Recipient Options = 00000000\n"
+            " Recipient Name    = Dan Brown\n"
+            " Recipient Address = 70000,104\n"
+            " Recipient Options = 12345678\n"
             "Flags              = 0A0B\n"
-            "\nE-Mail Header info:\n"
+            "\n"
+            "E-Mail Header info:\n"
             "E-Mail type        = 2, outbasket message\n"
-            "Copy Recipients    = 2 ---------------\n" +
-            RecipientBlock("Eve Adams", "70000,105", "00000000") + RecipientBlock("Gus Grey", "70000,107", "00000002") +
-            "Blind Copy Recip.  = 2 ---------------\n" + RecipientBlock("Fay Wray", "70000,106", "FFFFFFFF") +
-            RecipientBlock("Hal Hope", "70000,108", "00000000") +
+            "Copy Recipients    = 2 ---------------\n"
+            " Recipient Name    = Eve Adams\n"
+            " Recipient Address = 70000,105\n"
+            " Recipient Options = 00000000\n"
+            " Recipient Name    = Gus Grey\n"
+            " Recipient Address = 70000,107\n"
+            " Recipient Options = 00000002\n"
+            "Blind Copy Recip.  = 2 ---------------\n"
+            " Recipient Name    = Fay Wray\n"
+            " Recipient Address = 70000,106\n"
+            " Recipient Options = FFFFFFFF\n"
+            " Recipient Name    = Hal Hope\n"
+            " Recipient Address = 70000,108\n"
+            " Recipient Options = 00000000\n"
             "Message ID         = MSG-0042\n"
             "Options            = 00C0FFEE\n"
             "Send Options       = 8005\n"
             "Release Date       = 09-Jun-1995 , 12:00:00\n"
             "Expiration Date    = 09-Jul-1995 , 12:00:00\n"
             "In reply to        = MSG-0041\n"
-            "Number of contents = 8\n" +
-            ItemBlock("1", "20", "Note", "", "0, Text message", "0", "") +
-            ItemBlock("2", "103", "", "", "5, Text object", "0", "") +
-            ItemBlock("3", "12288", "", "MAP.GIF", "2, GIF file", "0", "C:\\CIM\\MAP.GIF") +
-            ItemBlock("4", "16384", "", "DATA.BIN", "3, Binary file", "0", "C:\\CIM\\DATA.BIN") +
-            ItemBlock("5", "20480", "", "README.TXT", "4, Text file", "0", "C:\\CIM\\README.TXT") +
-            ItemBlock("6", "24576", "", "PHOTO.JPG", "6, JPEG file", "0", "C:\\CIM\\PHOTO.JPG") +
-            ItemBlock("7", "28672", "", "MACFILE", "255, MAC binary file", "77", "Mac:Files:Picture") +
-            ItemBlock("8", "32768", "", "ODD", "9, unknown", "0", "C:\\ODD") + BodyRule(80) + "Line one\nLine two\n\n" +
-            BodyRule(80) +
-            "This text object is one long paragraph that runs well past the eighty columns of a line and goes "
-            "on. \n" +
-            BodyRule(80) + "GIF file to send: C:\\CIM\\MAP.GIF\n" + BodyRule(80) +
-            "Binary file to send: C:\\CIM\\DATA.BIN\n" + BodyRule(80) + "Text file to send: C:\\CIM\\README.TXT\n" +
-            BodyRule(80) + "JPEG file to send: C:\\CIM\\PHOTO.JPG\n" + BodyRule(80) +
-            "Unknown item type identifier.\n" + BodyRule(80) + "Unknown item type identifier.\n" + "\n" +
-            Separator(80)));
+            "Number of contents = 8\n"
+            " Item ID           = 1\n"
+            " Item Size         = 20\n"
+            " Subject           = Note\n"
+            " File Name, if file= \n"
+            " Item Type         = 0, Text message\n"
+            " Directory ID (MAC)= 0\n"
+            " Path Name, if file= \n"
+            " Item ID           = 2\n"
+            " Item Size         = 103\n"
+            " Subject           = \n"
+            " File Name, if file= \n"
+            " Item Type         = 5, Text object\n"
+            " Directory ID (MAC)= 0\n"
+            " Path Name, if file= \n"
+            " Item ID           = 3\n"
+            " Item Size         = 12288\n"
+            " Subject           = \n"
+            " File Name, if file= MAP.GIF\n"
+            " Item Type         = 2, GIF file\n"
+            " Directory ID (MAC)= 0\n"
+            " Path Name, if file= C:\\CIM\\MAP.GIF\n"
+            " Item ID           = 4\n"
+            " Item Size         = 16384\n"
+            " Subject           = \n"
+            " File Name, if file= DATA.BIN\n"
+            " Item Type         = 3, Binary file\n"
+            " Directory ID (MAC)= 0\n"
+            " Path Name, if file= C:\\CIM\\DATA.BIN\n"
+            " Item ID           = 5\n"
+            " Item Size         = 20480\n"
+            " Subject           = \n"
+            " File Name, if file= README.TXT\n"
+            " Item Type         = 4, Text file\n"
+            " Directory ID (MAC)= 0\n"
+            " Path Name, if file= C:\\CIM\\README.TXT\n"
+            " Item ID           = 6\n"
+            " Item Size         = 24576\n"
+            " Subject           = \n"
+            " File Name, if file= PHOTO.JPG\n"
+            " Item Type         = 6, JPEG file\n"
+            " Directory ID (MAC)= 0\n"
+            " Path Name, if file= C:\\CIM\\PHOTO.JPG\n"
+            " Item ID           = 7\n"
+            " Item Size         = 28672\n"
+            " Subject           = \n"
+            " File Name, if file= MACFILE\n"
+            " Item Type         = 255, MAC binary file\n"
+            " Directory ID (MAC)= 77\n"
+            " Path Name, if file= Mac:Files:Picture\n"
+            " Item ID           = 8\n"
+            " Item Size         = 32768\n"
+            " Subject           = \n"
+            " File Name, if file= ODD\n"
+            " Item Type         = 9, unknown\n"
+            " Directory ID (MAC)= 0\n"
+            " Path Name, if file= C:\\ODD\n"
+            "\n"
+            "-------------------------------------------------------------------------------\n"
+            "\n"
+            "Line one\n"
+            "Line two\n"
+            "\n"
+            "\n"
+            "-------------------------------------------------------------------------------\n"
+            "\n"
+            "This text object is one long paragraph that runs well past the eighty columns of a line and goes on. \n"
+            "\n"
+            "-------------------------------------------------------------------------------\n"
+            "\n"
+            "GIF file to send: C:\\CIM\\MAP.GIF\n"
+            "\n"
+            "-------------------------------------------------------------------------------\n"
+            "\n"
+            "Binary file to send: C:\\CIM\\DATA.BIN\n"
+            "\n"
+            "-------------------------------------------------------------------------------\n"
+            "\n"
+            "Text file to send: C:\\CIM\\README.TXT\n"
+            "\n"
+            "-------------------------------------------------------------------------------\n"
+            "\n"
+            "JPEG file to send: C:\\CIM\\PHOTO.JPG\n"
+            "\n"
+            "-------------------------------------------------------------------------------\n"
+            "\n"
+            "Unknown item type identifier.\n"
+            "\n"
+            "-------------------------------------------------------------------------------\n"
+            "\n"
+            "Unknown item type identifier.\n"
+            "\n"
+            "===============================================================================\n",
+            path));
 }
 
 TEST(EMail, MaximumHeaderWithoutOptionalFieldsInOemWrapped) {
@@ -268,41 +348,70 @@ TEST(EMail, MaximumHeaderWithoutOptionalFieldsInOemWrapped) {
     ASSERT_EQ(run.reports.size(), 1u);
     EXPECT_EQ(run.reports[0].code, STATUS_OK);
     EXPECT_EQ(run.output,
-              Dos(Indent("    ", Start(65, path, '\xCD') +
-                                     "\nCommon Header info:\n"
-                                     "File Header        = VIS000\n"
-                                     "Creation Date      = 29-Feb-1996 , 23:59:59\n"
-                                     "Receipt  Date      = 01-Mar-1996 , 00:00:01\n"
-                                     "Presentation Size  = 40\n"
-                                     "'Not read'Bit      = 0\n"
-                                     "Subject            = Caf\x82 au lait\n"
-                                     "Creator Name       = Ren\x82 L\x82vesque\n"
-                                     "Creator Address    = 76543,210\n"
-                                     "Service Name       = CIS\n"
-                                     "\nMessage Header info:\n"
-                                     "Creation Date      = 29-Feb-1996 , 23:59:59\n"
-                                     "Receipt  Date      = 01-Mar-1996 , 00:00:01\n"
-                                     "Subject            = Caf\x82 au lait\n"
-                                     "Author Name        = Ren\x82 L\x82vesque\n"
-                                     "Author Address     = 76543,210\n"
-                                     "Primary Recipients = 1 ---------------\n" +
-                                     RecipientBlock("J\x81rgen M\x81ller", "INTERNET:jm@example.de", "00000000") +
-                                     "\nE-Mail Header info:\n"
-                                     "E-Mail type        = 7, unknown\n"
-                                     "Copy Recipients    = 0 ---------------\n"
-                                     "Blind Copy Recip.  = 0 ---------------\n"
-                                     "Message ID         = \n"
-                                     "Options            = 00000000\n"
-                                     "Send Options       = 05\n"
-                                     "Release Date       = (undefined)\n"
-                                     "Expiration Date    = (undefined)\n"
-                                     "In reply to        = \n"
-                                     "Number of contents = 1\n" +
-                                     ItemBlock("1", "10", "", "", "0, Text message", "0", "") + BodyRule(65, '\xC4') +
-                                     "Gr\x81\xE1"
-                                     "e aus K\x94ln, wo der Dom seit mehr als siebenhundert Jahren am\n"
-                                     "Rhein steht und wartet.\n\n" +
-                                     "\n" + Separator(65, '\xCD'))));
+              DosWithPath("    "
+                          "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+                          "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+                          "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\n"
+                          "\n"
+                          "    File       : '{path}'\n"
+                          "    Type       : E-Mail message file\n"
+                          "\n"
+                          "    Common Header info:\n"
+                          "    File Header        = VIS000\n"
+                          "    Creation Date      = 29-Feb-1996 , 23:59:59\n"
+                          "    Receipt  Date      = 01-Mar-1996 , 00:00:01\n"
+                          "    Presentation Size  = 40\n"
+                          "    'Not read'Bit      = 0\n"
+                          "    Subject            = Caf\x82 au lait\n"
+                          "    Creator Name       = Ren\x82 L\x82vesque\n"
+                          "    Creator Address    = 76543,210\n"
+                          "    Service Name       = CIS\n"
+                          "\n"
+                          "    Message Header info:\n"
+                          "    Creation Date      = 29-Feb-1996 , 23:59:59\n"
+                          "    Receipt  Date      = 01-Mar-1996 , 00:00:01\n"
+                          "    Subject            = Caf\x82 au lait\n"
+                          "    Author Name        = Ren\x82 L\x82vesque\n"
+                          "    Author Address     = 76543,210\n"
+                          "    Primary Recipients = 1 ---------------\n"
+                          "     Recipient Name    = J\x81rgen M\x81ller\n"
+                          "     Recipient Address = INTERNET:jm@example.de\n"
+                          "     Recipient Options = 00000000\n"
+                          "\n"
+                          "    E-Mail Header info:\n"
+                          "    E-Mail type        = 7, unknown\n"
+                          "    Copy Recipients    = 0 ---------------\n"
+                          "    Blind Copy Recip.  = 0 ---------------\n"
+                          "    Message ID         = \n"
+                          "    Options            = 00000000\n"
+                          "    Send Options       = 05\n"
+                          "    Release Date       = (undefined)\n"
+                          "    Expiration Date    = (undefined)\n"
+                          "    In reply to        = \n"
+                          "    Number of contents = 1\n"
+                          "     Item ID           = 1\n"
+                          "     Item Size         = 10\n"
+                          "     Subject           = \n"
+                          "     File Name, if file= \n"
+                          "     Item Type         = 0, Text message\n"
+                          "     Directory ID (MAC)= 0\n"
+                          "     Path Name, if file= \n"
+                          "\n"
+                          "    "
+                          "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+                          "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+                          "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\n"
+                          "\n"
+                          "    Gr\x81\xE1"
+                          "e aus K\x94ln, wo der Dom seit mehr als siebenhundert Jahren am\n"
+                          "    Rhein steht und wartet.\n"
+                          "\n"
+                          "\n"
+                          "    "
+                          "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+                          "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+                          "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\n",
+                          path));
 }
 
 // Trailing bytes that the reader does not know are skipped in both records.
@@ -365,28 +474,32 @@ TEST(EMail, BodiesOfContentsItems) {
         std::vector<EMailItem> items;
         std::string trailer;
         uint16_t status;
-        std::vector<std::string> bodies;  // as written, each after its rule
+        std::string sections;  // the body sections, each a rule, an empty line and the text
     } cases[] = {
         {"two texts, each with its size",
          {TextItem("First\r\n"), TextItem("Second\r\n", 5)},
          "rest",
          0,
-         {"First\n", "Second "}},
-        {"the only text reads to the end", {stated}, " and more", 0, {"Second part and more"}},
-        {"a text with a file name reads to the end", {named, stated}, "", STATUS_BODY_ERROR, {"FirstSecond part"}},
-        {"a text of which nothing can be read", {TextItem("Only"), empty}, "", STATUS_BODY_ERROR, {"Only"}},
-        {"GIF", {FileItem(2, "C:\\CIM\\A.GIF")}, "", 0, {"GIF file to send: C:\\CIM\\A.GIF"}},
-        {"binary", {FileItem(3, "C:\\CIM\\A.BIN")}, "", 0, {"Binary file to send: C:\\CIM\\A.BIN"}},
-        {"text file", {FileItem(4, "C:\\CIM\\A.TXT")}, "", 0, {"Text file to send: C:\\CIM\\A.TXT"}},
-        {"JPEG", {FileItem(6, "C:\\CIM\\A.JPG")}, "", 0, {"JPEG file to send: C:\\CIM\\A.JPG"}},
-        {"Macintosh", {FileItem(255, "Mac:A")}, "", 0, {"Unknown item type identifier."}},
-        {"type 1", {FileItem(1, "C:\\A")}, "", 0, {"Unknown item type identifier."}},
+         kBodyRule + "First\n\n" + kBodyRule + "Second \n"},
+        {"the only text reads to the end", {stated}, " and more", 0, kBodyRule + "Second part and more\n"},
+        {"a text with a file name reads to the end",
+         {named, stated},
+         "",
+         STATUS_BODY_ERROR,
+         kBodyRule + "FirstSecond part\n"},
+        {"a text of which nothing can be read", {TextItem("Only"), empty}, "", STATUS_BODY_ERROR, kBodyRule + "Only\n"},
+        {"GIF", {FileItem(2, "C:\\CIM\\A.GIF")}, "", 0, kBodyRule + "GIF file to send: C:\\CIM\\A.GIF\n"},
+        {"binary", {FileItem(3, "C:\\CIM\\A.BIN")}, "", 0, kBodyRule + "Binary file to send: C:\\CIM\\A.BIN\n"},
+        {"text file", {FileItem(4, "C:\\CIM\\A.TXT")}, "", 0, kBodyRule + "Text file to send: C:\\CIM\\A.TXT\n"},
+        {"JPEG", {FileItem(6, "C:\\CIM\\A.JPG")}, "", 0, kBodyRule + "JPEG file to send: C:\\CIM\\A.JPG\n"},
+        {"Macintosh", {FileItem(255, "Mac:A")}, "", 0, kBodyRule + "Unknown item type identifier.\n"},
+        {"type 1", {FileItem(1, "C:\\A")}, "", 0, kBodyRule + "Unknown item type identifier.\n"},
         {"files read nothing from the file",
          {FileItem(2, "A.GIF"), TextItem("Text\r\n")},
          "",
          0,
-         {"GIF file to send: A.GIF", "Text\n"}},
-        {"no contents", {}, "", 0, {}},
+         kBodyRule + "GIF file to send: A.GIF\n" + kBodyRule + "Text\n\n"},
+        {"no contents", {}, "", 0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -399,9 +512,7 @@ TEST(EMail, BodiesOfContentsItems) {
         const ConversionResult run = ConvertOne(path, OPT_MESSAGE | OPT_ANSI);
         ASSERT_EQ(run.reports.size(), 1u);
         EXPECT_EQ(run.reports[0].code, c.status);
-        std::string expected = Start(80, path);
-        for (const std::string& body : c.bodies) expected += BodyRule(80) + body + "\n";
-        EXPECT_EQ(run.output, Dos(expected + "\n" + Separator(80)));
+        EXPECT_EQ(run.output, Dos(FileLines(path) + c.sections + "\n" + kSeparator));
     }
 }
 
@@ -416,10 +527,14 @@ TEST(EMail, TextOfTheLongestSizeOrMoreFailsAfterTheLinesBeforeIt) {
     const ConversionResult run = ConvertOne(path, kText);
     ASSERT_EQ(run.reports.size(), 1u);
     EXPECT_EQ(run.reports[0].code, STATUS_BODY_ERROR);
-    EXPECT_EQ(run.output,
-              Dos(Start(80, path) + "\nSubject    : Lunch on Friday\n\n" + Column("To", "Bob Jones", "70000,102") +
-                  Column("From", "Ann Smith", "70000,101") + "Created    : 08-Jun-1995 , 17:45:00\n" + BodyRule(80) +
-                  "Before\n\n" + "\n" + Separator(80)));
+    EXPECT_EQ(run.output, Dos(FileLines(path) +
+                              "\n"
+                              "Subject    : Lunch on Friday\n"
+                              "\n"
+                              "To         : Bob Jones                   70000,102\n"
+                              "From       : Ann Smith                   70000,101\n"
+                              "Created    : 08-Jun-1995 , 17:45:00\n" +
+                              kBodyRule + "Before\n\n" + "\n" + kSeparator));
 
     // 65504 is the first size refused: 65503 is read. In database export a refused first text
     // gives no row; a refused text after the first is never read there.

@@ -63,4 +63,14 @@ std::string Dos(std::string_view text) {
     return dos;
 }
 
+std::string DosWithPath(std::string_view layout, const std::string& path) {
+    constexpr std::string_view kMark = "{path}";
+    std::string text;
+    for (size_t mark; (mark = layout.find(kMark)) != std::string_view::npos; layout.remove_prefix(mark + kMark.size())) {
+        text.append(layout.substr(0, mark)).append(path);
+    }
+    text.append(layout);
+    return Dos(text);
+}
+
 }  // namespace dravlin::test

@@ -59,6 +59,9 @@ ConversionResult ConvertOne(const std::string& source, uint16_t flags, int16_t m
 
 // Text with each '\n' written as CR LF, as the engine's output stream writes it.
 std::string Dos(std::string_view text);
+// An expected layout written out as literal text, with the source's path in place of each
+// "{path}", and each '\n' as CR LF: the path is the one part that a test cannot spell.
+std::string DosWithPath(std::string_view layout, const std::string& path);
 
 std::string ReadFile(const std::string& path);
 
