@@ -13,38 +13,6 @@ constexpr uint16_t kText = OPT_HEADER | OPT_MESSAGE | OPT_WRAP | OPT_ANSI;
 constexpr uint16_t kMaximum = OPT_HEADER | OPT_MAXHEADER | OPT_MESSAGE | OPT_WRAP | OPT_ANSI;
 constexpr uint16_t kDatabase = OPT_DATABASE | OPT_MESSAGE | OPT_ANSI;
 
-const std::string kRule(79, '=');
-
-// The file lines and the short header of the default message, with or without its forum name.
-std::string ShortHeaderText(const std::string& path, bool withForumName) {
-    // Name in 26 columns, two blanks, then the address ("All" has none).
-    const std::string to = "To         : All" + std::string(23 + 2, ' ') + "\n";
-    const std::string from = "From       : Tomas Lindgren" + std::string(12 + 2, ' ') + "72133,401\n";
-    return kRule + "\n\nFile       : '" + path + "'\nType       : Forum message file\n\n" +
-           (withForumName ? "Forum      : Photography Forum\n" : "Service    : PHOTOFORUM\n") +
-           "Section    : Equipment\nSubject    : Lens for night skies?\n\n" + to + from +
-           "Created    : 03-Oct-1995 , 21:14:05\n"
-           "This copy  : 04-Oct-1995 , 08:02:40\n";
-}
-
-std::string BodySection(const std::string& text) {
-    return "\n" + std::string(79, '-') + "\n\n" + text + "\n";
-}
-
-// The margin goes before every line that holds anything; empty lines stay empty.
-std::string WithMargin(const std::string& margin, const std::string& text) {
-    std::string result;
-    size_t start = 0;
-    while (start < text.size()) {
-        const size_t end = text.find('\n', start);
-        const size_t next = end == std::string::npos ? text.size() : end + 1;
-        if (text[start] != '\n') result += margin;
-        result.append(text, start, next - start);
-        start = next;
-    }
-    return result;
-}
-
 ConversionResult ConvertFixture(const TempDir& dir, const ForumMessageFields& fields, uint16_t flags,
                                 int16_t margin = 0) {
     ForumMessageFile(fields).WriteTo(dir.File("F.MSG"));
@@ -52,21 +20,65 @@ ConversionResult ConvertFixture(const TempDir& dir, const ForumMessageFields& fi
 }
 
 TEST(ForumMessage, ShortHeaderNamesTheForumOrElseTheService) {
-    for (const bool withForumName : {true, false}) {
-        SCOPED_TRACE(withForumName);
+    const struct Case {
+        bool withForumName;
+        const char* expected;
+    } cases[] = {
+        {true,
+         "===============================================================================\n"
+         "\n"
+         "File       : '{path}'\n"
+         "Type       : Forum message file\n"
+         "\n"
+         "Forum      : Photography Forum\n"
+         "Section    : Equipment\n"
+         "Subject    : Lens for night skies?\n"
+         "\n"
+         "To         : All                         \n"
+         "From       : Tomas Lindgren              72133,401\n"
+         "Created    : 03-Oct-1995 , 21:14:05\n"
+         "This copy  : 04-Oct-1995 , 08:02:40\n"
+         "\n"
+         "-------------------------------------------------------------------------------\n"
+         "\n"
+         "Which lens would you take for the Milky Way? \n"
+         "\n"
+         "===============================================================================\n"},
+        {false,
+         "===============================================================================\n"
+         "\n"
+         "File       : '{path}'\n"
+         "Type       : Forum message file\n"
+         "\n"
+         "Service    : PHOTOFORUM\n"
+         "Section    : Equipment\n"
+         "Subject    : Lens for night skies?\n"
+         "\n"
+         "To         : All                         \n"
+         "From       : Tomas Lindgren              72133,401\n"
+         "Created    : 03-Oct-1995 , 21:14:05\n"
+         "This copy  : 04-Oct-1995 , 08:02:40\n"
+         "\n"
+         "-------------------------------------------------------------------------------\n"
+         "\n"
+         "Which lens would you take for the Milky Way? \n"
+         "\n"
+         "===============================================================================\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.withForumName);
         TempDir dir;
         ForumMessageFields fields;
         // Both come from the message's own header, not from the cabinet's copy of them.
         fields.header.subject = "(saved copy)";
         fields.header.serviceName = "SAVED";
-        if (!withForumName) fields.forumName.reset();
+        if (!c.withForumName) fields.forumName.reset();
         fields.body = "Which lens would you take\r\nfor the Milky Way?\r\n";
 
         const ConversionResult run = ConvertFixture(dir, fields, kText);
         ASSERT_EQ(run.reports.size(), 1u);
         EXPECT_EQ(run.reports[0], (StatusReport{STATUS_OK, "F.MSG       "}));
-        EXPECT_EQ(run.output, Dos(ShortHeaderText(dir.File("F.MSG"), withForumName) +
-                                  BodySection("Which lens would you take for the Milky Way? ") + "\n" + kRule + "\n"));
+        EXPECT_EQ(run.output, DosWithPath(c.expected, dir.File("F.MSG")));
     }
 }
 
@@ -81,42 +93,53 @@ TEST(ForumMessage, MaximumHeaderWithOptionalFieldsAndSurplusBytes) {
     const ConversionResult run = ConvertFixture(dir, fields, kMaximum, 3);
     ASSERT_EQ(run.reports.size(), 1u);
     EXPECT_EQ(run.reports[0].code, STATUS_OK);
-    EXPECT_EQ(run.output, Dos(WithMargin("   ", kRule + "\n\nFile       : '" + dir.File("F.MSG") +
-                                                    "'\nType       : Forum message file\n"
-                                                    "\nCommon Header info:\n"
-                                                    "File Header        = VIS000\n"
-                                                    "Creation Date      = 03-Oct-1995 , 21:14:05\n"
-                                                    "Receipt  Date      = 04-Oct-1995 , 08:02:40\n"
-                                                    "Presentation Size  = 0\n"
-                                                    "'Not read'Bit      = 0\n"
-                                                    "Subject            = Lens for night skies?\n"
-                                                    "Creator Name       = Ingrid Berg\n"
-                                                    "Creator Address    = 76543,210\n"
-                                                    "Service Name       = PHOTOFORUM\n"
-                                                    "\nCommon Message Header info:\n"
-                                                    "Creation Date      = 03-Oct-1995 , 21:13:58\n"
-                                                    "Receipt  Date      = 04-Oct-1995 , 08:02:31\n"
-                                                    "Subject            = Lens for night skies?\n"
-                                                    "Author Name        = Tomas Lindgren\n"
-                                                    "Author Address     = 72133,401\n"
-                                                    "Recipient Name     = All\n"
-                                                    "Recipient Address  = \n"
-                                                    "Options            = 0000A01C\n"
-                                                    "Flags              = 00C1\n"
-                                                    "\nForum Message Header info:\n"
-                                                    "This Message ID    = 0001E240 = 123456\n"
-                                                    "Parent ID          = 0001E208 = 123400\n"
-                                                    "Next Sibling ID    = 00000000 = 0\n"
-                                                    "First Child ID     = 0001E24E = 123470\n"
-                                                    "Number of Replies  = 2\n"
-                                                    "Section Name       = Equipment, ID = 7\n"
-                                                    "Service Name       = PHOTOFORUM\n"
-                                                    "Forum Name         = Photography Forum\n"
-                                                    "Flags              = A4\n"
-                                                    "Thread ID          = 0001E208 = 123400\n"
-                                                    "Message Size       = 46\n" +
-                                                    BodySection("Which lens would you take for the Milky Way? ") +
-                                                    "\n" + kRule + "\n")));
+    EXPECT_EQ(run.output,
+              DosWithPath("   ===============================================================================\n"
+                          "\n"
+                          "   File       : '{path}'\n"
+                          "   Type       : Forum message file\n"
+                          "\n"
+                          "   Common Header info:\n"
+                          "   File Header        = VIS000\n"
+                          "   Creation Date      = 03-Oct-1995 , 21:14:05\n"
+                          "   Receipt  Date      = 04-Oct-1995 , 08:02:40\n"
+                          "   Presentation Size  = 0\n"
+                          "   'Not read'Bit      = 0\n"
+                          "   Subject            = Lens for night skies?\n"
+                          "   Creator Name       = Ingrid Berg\n"
+                          "   Creator Address    = 76543,210\n"
+                          "   Service Name       = PHOTOFORUM\n"
+                          "\n"
+                          "   Common Message Header info:\n"
+                          "   Creation Date      = 03-Oct-1995 , 21:13:58\n"
+                          "   Receipt  Date      = 04-Oct-1995 , 08:02:31\n"
+                          "   Subject            = Lens for night skies?\n"
+                          "   Author Name        = Tomas Lindgren\n"
+                          "   Author Address     = 72133,401\n"
+                          "   Recipient Name     = All\n"
+                          "   Recipient Address  = \n"
+                          "   Options            = 0000A01C\n"
+                          "   Flags              = 00C1\n"
+                          "\n"
+                          "   Forum Message Header info:\n"
+                          "   This Message ID    = 0001E240 = 123456\n"
+                          "   Parent ID          = 0001E208 = 123400\n"
+                          "   Next Sibling ID    = 00000000 = 0\n"
+                          "   First Child ID     = 0001E24E = 123470\n"
+                          "   Number of Replies  = 2\n"
+                          "   Section Name       = Equipment, ID = 7\n"
+                          "   Service Name       = PHOTOFORUM\n"
+                          "   Forum Name         = Photography Forum\n"
+                          "   Flags              = A4\n"
+                          "   Thread ID          = 0001E208 = 123400\n"
+                          "   Message Size       = 46\n"
+                          "\n"
+                          "   -------------------------------------------------------------------------------\n"
+                          "\n"
+                          "   Which lens would you take for the Milky Way? \n"
+                          "\n"
+                          "   ===============================================================================\n",
+                          dir.File("F.MSG")));
 }
 
 TEST(ForumMessage, MaximumHeaderOfAnOlderFileWithoutFlagsOrForumName) {
@@ -129,40 +152,47 @@ TEST(ForumMessage, MaximumHeaderOfAnOlderFileWithoutFlagsOrForumName) {
     const ConversionResult run = ConvertFixture(dir, fields, kMaximum & ~OPT_MESSAGE);
     ASSERT_EQ(run.reports.size(), 1u);
     EXPECT_EQ(run.reports[0].code, STATUS_OK);
-    EXPECT_EQ(run.output, Dos(kRule + "\n\nFile       : '" + dir.File("F.MSG") +
-                              "'\nType       : Forum message file\n"
-                              "\nCommon Header info:\n"
-                              "File Header        = VIS000\n"
-                              "Creation Date      = 03-Oct-1995 , 21:14:05\n"
-                              "Receipt  Date      = 04-Oct-1995 , 08:02:40\n"
-                              "Presentation Size  = 0\n"
-                              "'Not read'Bit      = 0\n"
-                              "Subject            = Lens for night skies?\n"
-                              "Creator Name       = Ingrid Berg\n"
-                              "Creator Address    = 76543,210\n"
-                              "Service Name       = PHOTOFORUM\n"
-                              "\nCommon Message Header info:\n"
-                              "Creation Date      = 03-Oct-1995 , 21:13:58\n"
-                              "Receipt  Date      = 04-Oct-1995 , 08:02:31\n"
-                              "Subject            = Lens for night skies?\n"
-                              "Author Name        = Tomas Lindgren\n"
-                              "Author Address     = 72133,401\n"
-                              "Recipient Name     = All\n"
-                              "Recipient Address  = \n"
-                              "Options            = 0000A01C\n"
-                              "\nForum Message Header info:\n"
-                              "This Message ID    = FFFFFFFF = 4294967295\n"
-                              "Parent ID          = 0001E208 = 123400\n"
-                              "Next Sibling ID    = 00000000 = 0\n"
-                              "First Child ID     = 0001E24E = 123470\n"
-                              "Number of Replies  = 2\n"
-                              "Section Name       = Equipment, ID = 7\n"
-                              "Service Name       = PHOTOFORUM\n"
-                              "Flags              = A4\n"
-                              "Thread ID          = 0001E208 = 123400\n"
-                              "Message Size       = 46\n"
-                              "\n" +
-                              kRule + "\n"));
+    EXPECT_EQ(run.output,
+              DosWithPath("===============================================================================\n"
+                          "\n"
+                          "File       : '{path}'\n"
+                          "Type       : Forum message file\n"
+                          "\n"
+                          "Common Header info:\n"
+                          "File Header        = VIS000\n"
+                          "Creation Date      = 03-Oct-1995 , 21:14:05\n"
+                          "Receipt  Date      = 04-Oct-1995 , 08:02:40\n"
+                          "Presentation Size  = 0\n"
+                          "'Not read'Bit      = 0\n"
+                          "Subject            = Lens for night skies?\n"
+                          "Creator Name       = Ingrid Berg\n"
+                          "Creator Address    = 76543,210\n"
+                          "Service Name       = PHOTOFORUM\n"
+                          "\n"
+                          "Common Message Header info:\n"
+                          "Creation Date      = 03-Oct-1995 , 21:13:58\n"
+                          "Receipt  Date      = 04-Oct-1995 , 08:02:31\n"
+                          "Subject            = Lens for night skies?\n"
+                          "Author Name        = Tomas Lindgren\n"
+                          "Author Address     = 72133,401\n"
+                          "Recipient Name     = All\n"
+                          "Recipient Address  = \n"
+                          "Options            = 0000A01C\n"
+                          "\n"
+                          "Forum Message Header info:\n"
+                          "This Message ID    = FFFFFFFF = 4294967295\n"
+                          "Parent ID          = 0001E208 = 123400\n"
+                          "Next Sibling ID    = 00000000 = 0\n"
+                          "First Child ID     = 0001E24E = 123470\n"
+                          "Number of Replies  = 2\n"
+                          "Section Name       = Equipment, ID = 7\n"
+                          "Service Name       = PHOTOFORUM\n"
+                          "Flags              = A4\n"
+                          "Thread ID          = 0001E208 = 123400\n"
+                          "Message Size       = 46\n"
+                          "\n"
+                          "===============================================================================\n",
+                          dir.File("F.MSG")));
 }
 
 TEST(ForumMessage, DatabaseRowWithoutIdsAndWithTheForumLabel) {
@@ -240,7 +270,23 @@ TEST(ForumMessage, UnreadableBodyEndsTheTextAfterTheHeaderAndWritesNoRow) {
         const ConversionResult text = ConvertFixture(dir, fields, kText);
         ASSERT_EQ(text.reports.size(), 1u);
         EXPECT_EQ(text.reports[0].code, STATUS_BODY_ERROR);
-        EXPECT_EQ(text.output, Dos(ShortHeaderText(dir.File("F.MSG"), true) + "\n" + kRule + "\n"));
+        EXPECT_EQ(text.output,
+                  DosWithPath("===============================================================================\n"
+                              "\n"
+                              "File       : '{path}'\n"
+                              "Type       : Forum message file\n"
+                              "\n"
+                              "Forum      : Photography Forum\n"
+                              "Section    : Equipment\n"
+                              "Subject    : Lens for night skies?\n"
+                              "\n"
+                              "To         : All                         \n"
+                              "From       : Tomas Lindgren              72133,401\n"
+                              "Created    : 03-Oct-1995 , 21:14:05\n"
+                              "This copy  : 04-Oct-1995 , 08:02:40\n"
+                              "\n"
+                              "===============================================================================\n",
+                              dir.File("F.MSG")));
 
         const ConversionResult database = ConvertOne(dir.File("F.MSG"), kDatabase);
         ASSERT_EQ(database.reports.size(), 1u);
@@ -256,8 +302,14 @@ TEST(ForumMessage, WithoutHeaderAndMessageOnlyTheFrameIsWritten) {
     const ConversionResult run = ConvertFixture(dir, fields, OPT_ANSI);
     ASSERT_EQ(run.reports.size(), 1u);
     EXPECT_EQ(run.reports[0].code, STATUS_OK);
-    EXPECT_EQ(run.output, Dos(kRule + "\n\nFile       : '" + dir.File("F.MSG") +
-                              "'\nType       : Forum message file\n\n" + kRule + "\n"));
+    EXPECT_EQ(run.output,
+              DosWithPath("===============================================================================\n"
+                          "\n"
+                          "File       : '{path}'\n"
+                          "Type       : Forum message file\n"
+                          "\n"
+                          "===============================================================================\n",
+                          dir.File("F.MSG")));
 }
 
 TEST(ForumMessage, OemConversionOfEveryText) {
@@ -274,19 +326,35 @@ TEST(ForumMessage, OemConversionOfEveryText) {
     const ConversionResult run = ConvertFixture(dir, fields, OPT_HEADER | OPT_MESSAGE);
     ASSERT_EQ(run.reports.size(), 1u);
     EXPECT_EQ(run.reports[0].code, STATUS_OK);
-    const std::string rule(79, '\xCD');
-    const std::string to = "To         : Ren\x82" + std::string(22 + 2, ' ') + "\x15-1\n";
-    const std::string from = "From       : J\x94rg M\x81ller" + std::string(15 + 2, ' ') + "72133,401\n";
-    const std::string body = "\n" + std::string(79, '\xC4') + "\n\nPr\x88t \x85 5 _ \n";
-    EXPECT_EQ(run.output, Dos(rule + "\n\nFile       : '" + dir.File("F.MSG") +
-                              "'\nType       : Forum message file\n\n"
-                              "Forum      : Caf\x82 Forum\n"
-                              "Section    : G\x82n\x82ral\n"
-                              "Subject    : Cr\x8Ame br\x96l\x82\n\n" +
-                              to + from +
-                              "Created    : 03-Oct-1995 , 21:14:05\n"
-                              "This copy  : 04-Oct-1995 , 08:02:40\n" +
-                              body + "\n" + rule + "\n"));
+    EXPECT_EQ(run.output, DosWithPath("\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+                                      "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+                                      "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+                                      "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\n"
+                                      "\n"
+                                      "File       : '{path}'\n"
+                                      "Type       : Forum message file\n"
+                                      "\n"
+                                      "Forum      : Caf\x82 Forum\n"
+                                      "Section    : G\x82n\x82ral\n"
+                                      "Subject    : Cr\x8Ame br\x96l\x82\n"
+                                      "\n"
+                                      "To         : Ren\x82                        \x15-1\n"
+                                      "From       : J\x94rg M\x81ller                 72133,401\n"
+                                      "Created    : 03-Oct-1995 , 21:14:05\n"
+                                      "This copy  : 04-Oct-1995 , 08:02:40\n"
+                                      "\n"
+                                      "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+                                      "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+                                      "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+                                      "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\n"
+                                      "\n"
+                                      "Pr\x88t \x85 5 _ \n"
+                                      "\n"
+                                      "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+                                      "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+                                      "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+                                      "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\n",
+                                      dir.File("F.MSG")));
 }
 
 // The one open serves the type test and the conversion: a file that cannot be opened is not found.
