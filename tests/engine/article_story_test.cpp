@@ -24,16 +24,28 @@ TEST(DisplayArticle, ShortHeaderAndBody) {
     EXPECT_EQ(run.result, ENGINE_OK);
     ASSERT_EQ(run.reports.size(), 1u);
     EXPECT_EQ(run.reports[0], (StatusReport{0, "A.ART       "}));
-    const std::string rule(79, '=');
-    EXPECT_EQ(run.output, Dos(rule + "\n\nFile       : '" + dir.File("A.ART") +
-                              "'\nType       : Display article file\n\n"
-                              "Service    : WEATHER\nCreator    : Ann\nSubject    : Weather\n"
-                              "Created    : 15-Mar-1995 , 10:20:30\n\n" +
-                              std::string(79, '-') + "\n\nHello world \n\n" + rule + "\n"));
+    EXPECT_EQ(run.output,
+              DosWithPath("===============================================================================\n"
+                          "\n"
+                          "File       : '{path}'\n"
+                          "Type       : Display article file\n"
+                          "\n"
+                          "Service    : WEATHER\n"
+                          "Creator    : Ann\n"
+                          "Subject    : Weather\n"
+                          "Created    : 15-Mar-1995 , 10:20:30\n"
+                          "\n"
+                          "-------------------------------------------------------------------------------\n"
+                          "\n"
+                          "Hello world \n"
+                          "\n"
+                          "===============================================================================\n",
+                          dir.File("A.ART")));
 }
 
-const std::string kEquals(79, '=');
-const std::string kDashes(79, '-');
+// The separator and the body rule of line length 80, written out.
+const std::string kEquals = "===============================================================================";
+const std::string kDashes = "-------------------------------------------------------------------------------";
 const std::string kHeading =
     "\"File\",\"Type\",\"Forum\",\"Section\",\"Message ID\",\"Parent ID\",\"Subject\",\"To\",\"To ID\",\"From\","
     "\"From ID\",\"Creation Date\",\"Creation Time\",\"Message Body\"\n";
@@ -110,26 +122,39 @@ TEST(DisplayArticle, MaximumHeaderInOemWithMarginAndWrap) {
     const ConversionResult run = ConvertOne(dir.File("cafe.art"), OPT_MAXHEADER | OPT_MESSAGE | OPT_WRAP, 2, 65);
     ASSERT_EQ(run.reports.size(), 1u);
     EXPECT_EQ(run.reports[0].code, STATUS_OK);
-    const std::string m = "  ";
-    const std::string rule = m + std::string(64, '\xCD') + "\n";
-    // clang-format off
-    EXPECT_EQ(run.output, Dos(rule + "\n" + m + "File       : '" + dir.File("cafe.art") + "'\n" + m +
-                              "Type       : Display article file\n"
-                              "\n" + m + "CommonHeader info:\n" +
-                              m + "File Header        = VIS000\n" +
-                              m + "Creation Date      = 15-Mar-1995 , 10:20:30\n" +
-                              m + "Receipt  Date      = 02-Jan-2001 , 03:04:05\n" +
-                              m + "Presentation Size  = 73\n" +
-                              m + "'Not read'Bit      = 1\n" +
-                              m + "Subject            = Caf\x82 prices\n" +
-                              m + "Creator Name       = Ren\x82\n" +
-                              m + "Creator Address    = 76543,210\n" +
-                              m + "Service Name       = FOOD\n"
-                              "\n" + m + std::string(64, '\xC4') + "\n\n" +
-                              m + std::string(60, 'a') + "\n" +
-                              m + std::string(9, 'b') + "\x81 \n"
-                              "\n" + rule));
-    // clang-format on
+    EXPECT_EQ(run.output,
+              DosWithPath("  "
+                          "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+                          "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+                          "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\n"
+                          "\n"
+                          "  File       : '{path}'\n"
+                          "  Type       : Display article file\n"
+                          "\n"
+                          "  CommonHeader info:\n"
+                          "  File Header        = VIS000\n"
+                          "  Creation Date      = 15-Mar-1995 , 10:20:30\n"
+                          "  Receipt  Date      = 02-Jan-2001 , 03:04:05\n"
+                          "  Presentation Size  = 73\n"
+                          "  'Not read'Bit      = 1\n"
+                          "  Subject            = Caf\x82 prices\n"
+                          "  Creator Name       = Ren\x82\n"
+                          "  Creator Address    = 76543,210\n"
+                          "  Service Name       = FOOD\n"
+                          "\n"
+                          "  "
+                          "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+                          "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+                          "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\n"
+                          "\n"
+                          "  aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\n"
+                          "  bbbbbbbbb\x81 \n"
+                          "\n"
+                          "  "
+                          "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+                          "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+                          "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\n",
+                          dir.File("cafe.art")));
 }
 
 TEST(DisplayArticle, WithoutWrapTheBodyIsWrittenAsJoined) {
@@ -194,31 +219,43 @@ TEST(NewsStory, MaximumHeaderInOem) {
     s.title = "Gr\xFCn";
     StoryHead(s).Block("Text.\r\n").WriteTo(dir.File("s.nws"));
     const ConversionResult run = ConvertOne(dir.File("s.nws"), OPT_MAXHEADER | OPT_MESSAGE | OPT_WRAP, 1, 70);
-    const std::string m = " ";
-    const std::string rule = m + std::string(69, '\xCD') + "\n";
-    // clang-format off
-    EXPECT_EQ(run.output, Dos(rule + "\n" + m + "File       : '" + dir.File("s.nws") + "'\n" + m +
-                              "Type       : News story file\n"
-                              "\n" + m + "CommonHeader info:\n" +
-                              m + "File Header        = VIS000\n" +
-                              m + "Creation Date      = 01-Jan-1995 , 01:01:01\n" +
-                              m + "Receipt  Date      = (undefined)\n" +
-                              m + "Presentation Size  = 0\n" +
-                              m + "'Not read'Bit      = 0\n" +
-                              m + "Subject            = S\x82\n" +
-                              m + "Creator Name       = Bob\n" +
-                              m + "Creator Address    = 70000,1\n" +
-                              m + "Service Name       = NEWS\n"
-                              "\n" + m + "EnsStoryHeader info:\n" +
-                              m + "Story Number       = 4711\n" +
-                              m + "Creation Date      = 04-Jul-2003 , 12:00:01\n" +
-                              m + "Wire ID            = R\x82uters\n" +
-                              m + "Title              = Gr\x81n\n" +
-                              m + "Story Size         = 500\n"
-                              "\n" + m + std::string(69, '\xC4') + "\n\n" +
-                              m + "Text. \n"
-                              "\n" + rule));
-    // clang-format on
+    EXPECT_EQ(
+        run.output,
+        DosWithPath(" \xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+                    "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+                    "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\n"
+                    "\n"
+                    " File       : '{path}'\n"
+                    " Type       : News story file\n"
+                    "\n"
+                    " CommonHeader info:\n"
+                    " File Header        = VIS000\n"
+                    " Creation Date      = 01-Jan-1995 , 01:01:01\n"
+                    " Receipt  Date      = (undefined)\n"
+                    " Presentation Size  = 0\n"
+                    " 'Not read'Bit      = 0\n"
+                    " Subject            = S\x82\n"
+                    " Creator Name       = Bob\n"
+                    " Creator Address    = 70000,1\n"
+                    " Service Name       = NEWS\n"
+                    "\n"
+                    " EnsStoryHeader info:\n"
+                    " Story Number       = 4711\n"
+                    " Creation Date      = 04-Jul-2003 , 12:00:01\n"
+                    " Wire ID            = R\x82uters\n"
+                    " Title              = Gr\x81n\n"
+                    " Story Size         = 500\n"
+                    "\n"
+                    " \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+                    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+                    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\n"
+                    "\n"
+                    " Text. \n"
+                    "\n"
+                    " \xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+                    "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+                    "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\n",
+                    dir.File("s.nws")));
 }
 
 TEST(DatabaseExport, OneRowPerFile) {

@@ -27,6 +27,13 @@ ThreadMessage Message(uint32_t id, uint32_t parent, const std::string& author, c
     return message;
 }
 
+// The separators of line length 80, written out.
+const std::string kRule = "===============================================================================";
+const std::string kOemRule =
+    "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+    "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+    "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD";
+
 // The thread in a file of a directory of its own, and the status and output of one run.
 struct ThreadRun {
     TempDir dir;
@@ -43,8 +50,8 @@ struct ThreadRun {
     ThreadRun(const ForumThread& thread, uint16_t flags, int16_t margin = 0, int16_t lineLength = 80)
         : ThreadRun(ThreadFile(thread), flags, margin, lineLength) {}
 
-    std::string FileLines(char rule = '=') const {
-        return std::string(79, rule) + "\n\nFile       : '" + path + "'\nType       : Forum thread file\n";
+    std::string FileLines(bool oem = false) const {
+        return (oem ? kOemRule : kRule) + "\n\nFile       : '" + path + "'\nType       : Forum thread file\n";
     }
 };
 
@@ -58,7 +65,6 @@ std::string Lines(const std::vector<std::string>& lines) {
 const std::string kShortThreadHeader =
     "\nForum      : Test Forum\nSection    : General\nSubject    : Topic Talk\n\n"
     "Created    : 01-Jun-1995 , 09:00:00\nLast update: 03-Jun-1995 , 10:00:00\n";
-const std::string kRule(79, '=');
 
 ForumThread TalkThread() {
     ForumThread thread;
@@ -76,36 +82,35 @@ TEST(ForumThreadText, ShortHeadersRepliesAndBodies) {
     thread.messages[2].created = Date(1996, 12, 31, 23, 59, 58);
     const ThreadRun run(thread, kText);
 
-    const std::string fill(46, '=');
-    const std::string bodyRule(79, '-');
+    const std::string bodyRule = "-------------------------------------------------------------------------------";
     EXPECT_EQ(run.status, STATUS_OK);
     EXPECT_EQ(run.output, Dos(run.FileLines() + kShortThreadHeader +
                               Lines({
                                   "",
-                                  "==== Message   1 ==== Topic Talk " + fill,
+                                  "==== Message   1 ==== Topic Talk ==============================================",
                                   "",
-                                  "To         : All" + std::string(25, ' ') + "70000,2",
-                                  "From       : Alice" + std::string(23, ' ') + "70000,1",
+                                  "To         : All                         70000,2",
+                                  "From       : Alice                       70000,1",
                                   "Created    : 01-Jun-1995 , 12:00:00      2 replies",
                                   "",
                                   bodyRule,
                                   "",
                                   "Hello all ",
                                   "",
-                                  "==== Message   2 ==== Topic Talk " + fill,
+                                  "==== Message   2 ==== Topic Talk ==============================================",
                                   "",
-                                  "To         : All" + std::string(25, ' '),
-                                  "From       : Bob" + std::string(25, ' ') + "70000,1",
+                                  "To         : All                         ",
+                                  "From       : Bob                         70000,1",
                                   "Created    : 01-Jun-1995 , 12:00:00      1 reply",
                                   "",
                                   bodyRule,
                                   "",
                                   "Hi \"Alice\" ",
                                   "",
-                                  "==== Message   3 ==== Topic Talk " + fill,
+                                  "==== Message   3 ==== Topic Talk ==============================================",
                                   "",
-                                  "To         : All" + std::string(25, ' '),
-                                  "From       : Carol" + std::string(23, ' ') + "70000,1",
+                                  "To         : All                         ",
+                                  "From       : Carol                       70000,1",
                                   "Created    : 31-Dec-1996 , 23:59:58      ",
                                   "",
                                   bodyRule,
@@ -150,9 +155,7 @@ TEST(ForumThreadText, MaximumHeaders) {
                               "Number of Messages = 3\n"
                               "Subject            = Topic Talk\n"
                               "High Water Mark    = 0000001F\n"
-                              "\n==== Message   1 ==== Topic Talk " +
-                              std::string(46, '=') +
-                              "\n"
+                              "\n==== Message   1 ==== Topic Talk ==============================================\n"
                               "\nForum Thread Message Header info:\n"
                               "This Message ID    = 0000000A = 10\n"
                               "Parent ID          = 00000000 = 0\n"
@@ -186,13 +189,15 @@ TEST(ForumThreadText, HeadingIsFilledToTheLineLength) {
     const std::string sixty(60, 's');
     const std::string forty(40, 's');
     const std::vector<HeadingCase> cases = {
-        {"short subject", "Topic Talk", 80, 0, true, 1, "==== Message   1 ==== Topic Talk " + std::string(46, '=')},
-        {"long subject cut to 40", sixty, 80, 0, true, 1,
-         "==== Message   1 ==== " + forty + " " + std::string(16, '=')},
+        {"short subject", "Topic Talk", 80, 0, true, 1,
+         "==== Message   1 ==== Topic Talk =============================================="},
+        {"long subject cut to 40", sixty, 80, 0, true, 1, "==== Message   1 ==== " + forty + " ================"},
         {"oem rules", "Topic Talk", 80, 0, false, 1,
-         "\xCD\xCD\xCD\xCD Message   1 \xCD\xCD\xCD\xCD Topic Talk " + std::string(46, '\xCD')},
+         "\xCD\xCD\xCD\xCD Message   1 \xCD\xCD\xCD\xCD Topic Talk "
+         "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+         "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"},
         {"margin not counted", "Topic Talk", 80, 3, true, 2,
-         "==== Message   2 ==== Topic Talk " + std::string(46, '=')},
+         "==== Message   2 ==== Topic Talk =============================================="},
         {"one fill character", sixty, 65, 0, true, 1, "==== Message   1 ==== " + forty + " ="},
         {"already full", sixty, 65, 0, true, 1000, "==== Message 1000 ==== " + forty + " "},
     };
@@ -215,21 +220,30 @@ TEST(ForumThreadText, OemOutputConvertsNamesAndRules) {
     message.replies = 1;
     thread.messages = {message};
     const ThreadRun run(thread, OPT_HEADER | OPT_MESSAGE | OPT_WRAP);
-    EXPECT_EQ(run.output, Dos(run.FileLines('\xCD') + kShortThreadHeader +
-                              Lines({
-                                  "",
-                                  "\xCD\xCD\xCD\xCD Message   1 \xCD\xCD\xCD\xCD Topic Talk " + std::string(46, '\xCD'),
-                                  "",
-                                  "To         : All" + std::string(25, ' '),
-                                  "From       : Ren\x82" + std::string(24, ' ') + "70000,1",
-                                  "Created    : 01-Jun-1995 , 12:00:00      1 reply",
-                                  "",
-                                  std::string(79, '\xC4'),
-                                  "",
-                                  "Caf\x82 ",
-                                  "",
-                                  std::string(79, '\xCD'),
-                              })));
+    EXPECT_EQ(run.output,
+              Dos(run.FileLines(true) + kShortThreadHeader +
+                  Lines({
+                      "",
+                      "\xCD\xCD\xCD\xCD Message   1 \xCD\xCD\xCD\xCD Topic Talk "
+                      "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+                      "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD",
+                      "",
+                      "To         : All                         ",
+                      "From       : Ren\x82                        70000,1",
+                      "Created    : 01-Jun-1995 , 12:00:00      1 reply",
+                      "",
+                      "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+                      "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+                      "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+                      "\xC4\xC4\xC4\xC4\xC4\xC4\xC4",
+                      "",
+                      "Caf\x82 ",
+                      "",
+                      "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+                      "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+                      "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+                      "\xCD\xCD\xCD\xCD\xCD\xCD\xCD",
+                  })));
 }
 
 TEST(ForumThreadText, ThreadEndingAfterItsHeader) {
@@ -240,7 +254,7 @@ TEST(ForumThreadText, ThreadEndingAfterItsHeader) {
 
     const ThreadRun map(thread, kMap);
     EXPECT_EQ(map.status, STATUS_OK);
-    EXPECT_EQ(map.output, Dos(map.FileLines() + kShortThreadHeader + "\n0 messages in map\n\n" + "\n" + kRule + "\n"));
+    EXPECT_EQ(map.output, Dos(map.FileLines() + kShortThreadHeader + "\n0 messages in map\n\n\n" + kRule + "\n"));
 
     const ThreadRun database(thread, kDatabase);
     EXPECT_EQ(database.status, STATUS_OK);
@@ -263,13 +277,15 @@ TEST(ForumThreadText, DamagedFilesAndRecords) {
     CimWriter cut = ThreadFile(thread);
     cut.Truncate(cut.Size() - 10);
     const auto firstBodyOnly = [](const ThreadRun& run) {
-        return Dos(run.FileLines() + "\n" + std::string(79, '-') + "\n\nOne \n" + "\n" + kRule + "\n");
+        return Dos(run.FileLines() +
+                   "\n-------------------------------------------------------------------------------\n\nOne \n\n" +
+                   kRule + "\n");
     };
     const ThreadRun text(cut, OPT_MESSAGE | OPT_ANSI);
     EXPECT_EQ(text.status, STATUS_OK);
     EXPECT_EQ(text.output, firstBodyOnly(text));
     const ThreadRun map(cut, OPT_MSGMAP | OPT_ANSI);
-    EXPECT_EQ(map.output, Dos(map.FileLines() + "\n1 messages in map\n\nAlice\n" + "\n" + kRule + "\n"));
+    EXPECT_EQ(map.output, Dos(map.FileLines() + "\n1 messages in map\n\nAlice\n\n" + kRule + "\n"));
 
     // A body that the file does not hold.
     CimWriter noBody = ThreadFile(thread);
@@ -292,13 +308,13 @@ TEST(ForumThreadText, BodyTooLongForTheBuffer) {
     ForumThread thread = TalkThread();
     thread.messages = {Message(1, 0, "Alice", "Before\r\n"), Message(2, 1, "Bob", std::string(65535, 'x')),
                        Message(3, 1, "Carol", "After\r\n")};
-    const std::string body = "\n" + std::string(79, '-') + "\n\n";
+    const std::string body = "\n-------------------------------------------------------------------------------\n\n";
     const ThreadRun text(thread, OPT_MESSAGE | OPT_ANSI);
     EXPECT_EQ(text.status, STATUS_OK);
-    EXPECT_EQ(text.output, Dos(text.FileLines() + body + "Before \n" + body + "After \n" + "\n" + kRule + "\n"));
+    EXPECT_EQ(text.output, Dos(text.FileLines() + body + "Before \n" + body + "After \n\n" + kRule + "\n"));
 
     const ThreadRun map(thread, OPT_MSGMAP | OPT_ANSI);
-    EXPECT_EQ(map.output, Dos(map.FileLines() + "\n3 messages in map\n\nAlice\n+Bob\n+Carol\n" + "\n" + kRule + "\n"));
+    EXPECT_EQ(map.output, Dos(map.FileLines() + "\n3 messages in map\n\nAlice\n+Bob\n+Carol\n\n" + kRule + "\n"));
 
     thread.messages.pop_back();
     const ThreadRun lastTooLong(thread, OPT_HEADER | OPT_ANSI);
@@ -370,17 +386,21 @@ TEST(ForumThreadMap, DrawnInBothCharacterSets) {
 
     const ThreadRun oem(AbcdThread(), OPT_MSGMAP);
     const std::string tee = "\xC3", bar = "\xB3", corner = "\xC0";
-    EXPECT_EQ(oem.output, Dos(oem.FileLines('\xCD') + Lines({
-                                                          "",
-                                                          "4 messages in map",
-                                                          "",
-                                                          "A",
-                                                          tee + "B",
-                                                          bar + corner + "C",
-                                                          corner + "D\x82",
-                                                          "",
-                                                          std::string(79, '\xCD'),
-                                                      })));
+    EXPECT_EQ(oem.output, Dos(oem.FileLines(true) +
+                              Lines({
+                                  "",
+                                  "4 messages in map",
+                                  "",
+                                  "A",
+                                  tee + "B",
+                                  bar + corner + "C",
+                                  corner + "D\x82",
+                                  "",
+                                  "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+                                  "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+                                  "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+                                  "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD",
+                              })));
 }
 
 TEST(ForumThreadMap, DuplicatesMissingParentsAndLongNames) {
@@ -395,8 +415,9 @@ TEST(ForumThreadMap, DuplicatesMissingParentsAndLongNames) {
         Message(50, 20, std::string(40, 'L')),
     };
     const ThreadRun map(thread, kMap);
-    EXPECT_EQ(map.output, Dos(map.FileLines() + kShortThreadHeader + "\n5 messages in map\n\n" + "Alice\n+Bob\n +" +
-                              std::string(26, 'L') + "\nCarol\n+Dave\n" + "\n" + kRule + "\n"));
+    EXPECT_EQ(map.output,
+              Dos(map.FileLines() + kShortThreadHeader +
+                  "\n5 messages in map\n\nAlice\n+Bob\n +LLLLLLLLLLLLLLLLLLLLLLLLLL\nCarol\n+Dave\n\n" + kRule + "\n"));
 
     const ThreadRun database(thread, kDatabase);
     EXPECT_EQ(database.status, STATUS_OK);
@@ -418,8 +439,9 @@ TEST(ForumThreadMap, RootsKeepFileOrderWithTheirSubtrees) {
     thread.messages = {Message(1, 0, "R1"),   Message(2, 0, "R2"),  Message(3, 1, "R1a"),   Message(4, 2, "R2a"),
                        Message(5, 3, "R1a1"), Message(6, 1, "R1b"), Message(7, 5, "R1a1x"), Message(8, 3, "R1a2")};
     const ThreadRun map(thread, OPT_MSGMAP | OPT_ANSI);
-    EXPECT_EQ(map.output, Dos(map.FileLines() + "\n8 messages in map\n\n" +
-                              "R1\n+R1a\n|+R1a1\n||+R1a1x\n|+R1a2\n+R1b\nR2\n+R2a\n" + "\n" + kRule + "\n"));
+    EXPECT_EQ(map.output,
+              Dos(map.FileLines() + "\n8 messages in map\n\nR1\n+R1a\n|+R1a1\n||+R1a1x\n|+R1a2\n+R1b\nR2\n+R2a\n\n" +
+                  kRule + "\n"));
 }
 
 TEST(ForumThreadMap, BranchesBelowLevel65AreLeftOut) {
@@ -449,7 +471,7 @@ TEST(ForumThreadMap, MessageIdZero) {
     ForumThread thread = TalkThread();
     thread.messages = {Message(7, 0, "R"), Message(0, 0, "Z")};
     const ThreadRun roots(thread, OPT_MSGMAP | OPT_ANSI);
-    EXPECT_EQ(roots.output, Dos(roots.FileLines() + "\n2 messages in map\n\nR\nZ\n+R\n" + "\n" + kRule + "\n"));
+    EXPECT_EQ(roots.output, Dos(roots.FileLines() + "\n2 messages in map\n\nR\nZ\n+R\n\n" + kRule + "\n"));
 }
 
 TEST(ForumThreadDatabase, RowsWithPreparedBodies) {
