@@ -50,7 +50,7 @@ TEST(WriteLabelLine, LabelAndValueStayBelowTheLineLength) {
 TEST(WriteColumnLine, ValueBesideTheNameBelowItOrAtTheMargin) {
     const std::string margin = "  ";
     // Label and name left-justified in 11 and 26 columns.
-    const std::string head = margin + "To" + std::string(9, ' ') + ": Ann Smith" + std::string(17, ' ');
+    const std::string head = "  To         : Ann Smith                 ";
     struct Case {
         size_t valueLength;
         std::string expected;
