@@ -114,11 +114,11 @@ bool ReadCommonHeader(CommonHeader& header, InputFile& in, bool convert) {
            ReadCimString(header.serviceName, in, convert);
 }
 
-uint16_t ReadBody(char* buffer1, uint32_t size, InputFile& in, bool convert) {
+uint16_t ReadBody(char* bodyBuffer, uint32_t size, InputFile& in, bool convert) {
     if (size > kMaxBodyLength) return STATUS_BODY_ERROR;
-    const size_t got = in.Read(buffer1, size);
-    buffer1[got] = 0;
-    if (convert) ConvertAnsiToOem(buffer1);
+    const size_t got = in.Read(bodyBuffer, size);
+    bodyBuffer[got] = 0;
+    if (convert) ConvertAnsiToOem(bodyBuffer);
     return (got == 0 || in.HadError()) ? STATUS_BODY_ERROR : STATUS_OK;
 }
 

@@ -72,8 +72,8 @@ bool ReadCimString(CimString& target, InputFile& in, bool convert);
 // bytes); returns the bytes read, 0 when the length is unreadable or greater than maximum.
 uint32_t ReadCimBlock(char* target, uint32_t maximum, InputFile& in, bool convert);
 bool ReadCommonHeader(CommonHeader& header, InputFile& in, bool convert);
-// Reads a message body of the given size into work buffer 1; STATUS_OK or STATUS_BODY_ERROR.
-uint16_t ReadBody(char* buffer1, uint32_t size, InputFile& in, bool convert);
+// Reads a message body of the given size into the body buffer; STATUS_OK or STATUS_BODY_ERROR.
+uint16_t ReadBody(char* bodyBuffer, uint32_t size, InputFile& in, bool convert);
 
 // The FileType of the file at path, FILE_TYPE_UNREADABLE or FILE_TYPE_INVALID.
 uint8_t ProbeType(const std::string& path);

@@ -9,8 +9,8 @@
 
 namespace dravlin::engine {
 
-// The tables in the work buffers hold their entries packed, as the files' readers always
-// have: that is what limits one header to 126 recipients.
+// The tables in the work buffers hold their entries packed, 518 bytes a recipient and 781 an
+// item: that fixes how many fit in one header's buffer (126 recipients), the same for every file.
 #pragma pack(push, 1)
 struct Recipient {
     CimString name;
