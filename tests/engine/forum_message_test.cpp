@@ -13,6 +13,22 @@ constexpr uint16_t kText = OPT_HEADER | OPT_MESSAGE | OPT_WRAP | OPT_ANSI;
 constexpr uint16_t kMaximum = OPT_HEADER | OPT_MAXHEADER | OPT_MESSAGE | OPT_WRAP | OPT_ANSI;
 constexpr uint16_t kDatabase = OPT_DATABASE | OPT_MESSAGE | OPT_ANSI;
 
+// The file lines and the short header of the default message, which has a forum name.
+const std::string kShortHeader =
+    "===============================================================================\n"
+    "\n"
+    "File       : '{path}'\n"
+    "Type       : Forum message file\n"
+    "\n"
+    "Forum      : Photography Forum\n"
+    "Section    : Equipment\n"
+    "Subject    : Lens for night skies?\n"
+    "\n"
+    "To         : All                         \n"
+    "From       : Tomas Lindgren              72133,401\n"
+    "Created    : 03-Oct-1995 , 21:14:05\n"
+    "This copy  : 04-Oct-1995 , 08:02:40\n";
+
 ConversionResult ConvertFixture(const TempDir& dir, const ForumMessageFields& fields, uint16_t flags,
                                 int16_t margin = 0) {
     ForumMessageFile(fields).WriteTo(dir.File("F.MSG"));
@@ -22,28 +38,15 @@ ConversionResult ConvertFixture(const TempDir& dir, const ForumMessageFields& fi
 TEST(ForumMessage, ShortHeaderNamesTheForumOrElseTheService) {
     const struct Case {
         bool withForumName;
-        const char* expected;
+        std::string expected;
     } cases[] = {
-        {true,
-         "===============================================================================\n"
-         "\n"
-         "File       : '{path}'\n"
-         "Type       : Forum message file\n"
-         "\n"
-         "Forum      : Photography Forum\n"
-         "Section    : Equipment\n"
-         "Subject    : Lens for night skies?\n"
-         "\n"
-         "To         : All                         \n"
-         "From       : Tomas Lindgren              72133,401\n"
-         "Created    : 03-Oct-1995 , 21:14:05\n"
-         "This copy  : 04-Oct-1995 , 08:02:40\n"
-         "\n"
-         "-------------------------------------------------------------------------------\n"
-         "\n"
-         "Which lens would you take for the Milky Way? \n"
-         "\n"
-         "===============================================================================\n"},
+        {true, kShortHeader +
+                   std::string("\n"
+                               "-------------------------------------------------------------------------------\n"
+                               "\n"
+                               "Which lens would you take for the Milky Way? \n"
+                               "\n"
+                               "===============================================================================\n")},
         {false,
          "===============================================================================\n"
          "\n"
@@ -271,21 +274,9 @@ TEST(ForumMessage, UnreadableBodyEndsTheTextAfterTheHeaderAndWritesNoRow) {
         ASSERT_EQ(text.reports.size(), 1u);
         EXPECT_EQ(text.reports[0].code, STATUS_BODY_ERROR);
         EXPECT_EQ(text.output,
-                  DosWithPath("===============================================================================\n"
-                              "\n"
-                              "File       : '{path}'\n"
-                              "Type       : Forum message file\n"
-                              "\n"
-                              "Forum      : Photography Forum\n"
-                              "Section    : Equipment\n"
-                              "Subject    : Lens for night skies?\n"
-                              "\n"
-                              "To         : All                         \n"
-                              "From       : Tomas Lindgren              72133,401\n"
-                              "Created    : 03-Oct-1995 , 21:14:05\n"
-                              "This copy  : 04-Oct-1995 , 08:02:40\n"
-                              "\n"
-                              "===============================================================================\n",
+                  DosWithPath(kShortHeader +
+                                  "\n"
+                                  "===============================================================================\n",
                               dir.File("F.MSG")));
 
         const ConversionResult database = ConvertOne(dir.File("F.MSG"), kDatabase);
