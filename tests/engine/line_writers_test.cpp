@@ -114,7 +114,7 @@ TEST(WriteDateLine, TheSuffixEndsTheLine) {
 
 TEST(WriteSeparatorLine, EqualsSignsBoxCharactersOrNothing) {
     EXPECT_EQ(Written([](Engine& e) { WriteSeparatorLine(e, OPT_ANSI); }, 4, 65),
-              Dos("    " + std::string(64, '=') + "\n"));
+              Dos("    ================================================================\n"));
     EXPECT_EQ(Written([](Engine& e) { WriteSeparatorLine(e, 0); }, 0, 255), Dos(std::string(254, '\xCD') + "\n"));
     EXPECT_EQ(Written([](Engine& e) { WriteSeparatorLine(e, OPT_VIEWER | OPT_ANSI); }, 4), "");
     EXPECT_EQ(Written([](Engine& e) { WriteSeparatorLine(e, OPT_VIEWER); }, 4), "");
@@ -198,8 +198,12 @@ TEST(TextBlock, StartAndEndLines) {
                       WriteTextBlockEnd(e, OPT_ANSI);
                   },
                   1, 65),
-              Dos(" " + std::string(64, '=') + "\n\n File       : '/cim/x.nws'\n Type       : News story file\n\n " +
-                  std::string(64, '=') + "\n"));
+              Dos(" ================================================================\n"
+                  "\n"
+                  " File       : '/cim/x.nws'\n"
+                  " Type       : News story file\n"
+                  "\n"
+                  " ================================================================\n"));
     EXPECT_EQ(Written([](Engine& e) {
                   WriteTextBlockStart(e, OPT_VIEWER, "a", FILE_TYPE_EMAIL);
                   WriteTextBlockEnd(e, OPT_VIEWER);
