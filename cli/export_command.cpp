@@ -9,6 +9,7 @@
 #include "cli/convert_plan.h"
 #include "cli/exit_status.h"
 #include "cli/export_run.h"
+#include "cli/html_export_run.h"
 #include "cli/number_options.h"
 #include "cli/shown_text.h"
 #include "cli/status_texts.h"
@@ -32,7 +33,9 @@ void AddPathOption(CLI::App& command, const char* name, std::optional<std::strin
 
 CLI::App* AddExportCommand(CLI::App& program, ExportSettings& settings) {
     CLI::App* command = program.add_subcommand(
-        kCommand, "Export CIM files, or a whole filing cabinet, as mail: an mbox file, a Maildir or .eml files");
+        kCommand,
+        "Export CIM files, or a whole filing cabinet, as mail (an mbox file, a Maildir or .eml files) or as an HTML "
+        "archive");
     command->add_option("SOURCE", settings.sources,
                         "Files or patterns; '*' and '?' in the last component, letters matched without regard "
                         "to case (quote a pattern to let dravlin expand it)");
@@ -46,6 +49,9 @@ CLI::App* AddExportCommand(CLI::App& program, ExportSettings& settings) {
     AddPathOption(*command, "--eml", settings.eml, "DIR",
                   "Write one .eml file per message into DIR (made when missing); with --cabinet one "
                   "directory per folder");
+    AddPathOption(*command, "--html", settings.html, "DIR",
+                  "Write a browsable, searchable HTML archive into DIR (index.html; made when missing, an earlier "
+                  "archive there is replaced whole at the end)");
     AddPathOption(*command, "--cabinet", settings.cabinet, "DIR",
                   "Instead of SOURCEs: every message of every folder of the filing cabinet in DIR (the one that "
                   "holds CABINET.DAT, or the CIM directory above it), the In and Out Baskets included");
@@ -62,9 +68,11 @@ CLI::App* AddExportCommand(CLI::App& program, ExportSettings& settings) {
         "Every file gets a status line on the error stream, in the order of the sources whatever -j is, then a "
         "summary; on a terminal the run shows one progress line instead of the line of each file exported. A file "
         "that cannot be read is reported and skipped, never half written.\n"
-        "Ctrl+C stops the run after the files in progress; what is exported stays, complete.\n"
+        "Ctrl+C stops the run after the files in progress; what is exported stays, complete (an HTML archive is "
+        "put in place only when the whole run is done: interrupted, the one there stays as it was).\n"
+        "The mail export and the HTML archive are parts of the builds that have GMime (not the Windows build).\n"
         "Exit status: 0 every file exported, 1 some file failed or the cabinet cannot be listed, 2 a usage error "
-        "or a mailbox that cannot be written, 130 or 143 interrupted.");
+        "or a mailbox or archive that cannot be written, 130 or 143 interrupted.");
     return command;
 }
 
@@ -101,6 +109,8 @@ int RunExportCommand(const ExportSettings& settings, std::ostream& /*out*/, std:
         err << "dravlin " << kCommand << ": " << plan.failure << '\n';
         return kExitFileErrors;
     }
+    for (const std::string& line : plan.skippedFolders) err << line << '\n';
+    if (settings.html) return ExecuteHtmlExport(plan, options, texts, err);
     if (settings.cabinet && options.format == mail::MailboxFormat::kMbox) {
         // The mbox files of the folders go into this directory.
         const std::string failure = platform::MakeDirectories(*settings.mbox);
@@ -109,7 +119,6 @@ int RunExportCommand(const ExportSettings& settings, std::ostream& /*out*/, std:
             return kExitUsage;
         }
     }
-    for (const std::string& line : plan.skippedFolders) err << line << '\n';
     return ExecuteExport(plan, options, texts, err);
 }
 

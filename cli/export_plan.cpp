@@ -39,10 +39,18 @@ void PlanCabinet(const ExportSettings& settings, ExportPlan& plan) {
     const std::vector<CabinetFolder>& folders = run.folders;
     std::vector<std::string> names;
     for (const CabinetFolder& folder : folders) names.push_back(platform::Windows1252ToUtf8(folder.name));
+    const std::string& destination = MailboxPathOf(settings);
+    if (settings.html) {
+        for (size_t i = 0; i < folders.size(); ++i) {
+            plan.mailboxes.push_back(PlannedMailbox{destination, false, names[i]});
+            Stems stems;
+            AddFiles(plan, i, platform::FindFiles(platform::JoinPath(folders[i].path, "*.*")), true, stems);
+        }
+        return;
+    }
     const mail::MailboxFormat format = FormatOf(settings);
     const std::vector<std::string> mailboxNames = mail::MailboxNames(
         names, format, settings.utf8Folders ? mail::FolderNameCharset::kUtf8 : mail::FolderNameCharset::kModifiedUtf7);
-    const std::string& destination = MailboxPathOf(settings);
     if (format == mail::MailboxFormat::kMaildir) {
         // The Maildir given is the top of the Maildir++ folders, a mailbox of its own (empty).
         plan.mailboxes.push_back(PlannedMailbox{destination, false});
@@ -59,10 +67,20 @@ void PlanCabinet(const ExportSettings& settings, ExportPlan& plan) {
 
 // The files of the mailboxes, those of an earlier export into the same place included: they are
 // never read as sources, so a run never exports its own output (and reports it as no message).
-void LeaveOutOwnOutput(ExportPlan& plan, mail::MailboxFormat format) {
+void LeaveOutOwnOutput(ExportPlan& plan, const ExportSettings& settings) {
     OwnOutput output;
+    if (settings.html) {
+        // Every file of an earlier archive there, the copied attachments included.
+        output.AddDirectory(*settings.html);
+        std::error_code error;
+        for (auto entry = std::filesystem::recursive_directory_iterator(*settings.html, error);
+             !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error)) {
+            if (entry->is_directory(error)) output.AddDirectory(entry->path().string());
+        }
+    }
     for (const PlannedMailbox& mailbox : plan.mailboxes) {
-        switch (format) {
+        if (settings.html) break;  // its "mailboxes" are the archive's directory
+        switch (FormatOf(settings)) {
             case mail::MailboxFormat::kMbox: output.AddFile(mailbox.path); break;
             case mail::MailboxFormat::kEml: output.AddDirectory(mailbox.path, ".eml"); break;
             case mail::MailboxFormat::kMaildir:
@@ -77,8 +95,9 @@ void LeaveOutOwnOutput(ExportPlan& plan, mail::MailboxFormat format) {
 }  // namespace
 
 std::string CheckExportSettings(const ExportSettings& settings) {
-    const int destinations = settings.mbox.has_value() + settings.maildir.has_value() + settings.eml.has_value();
-    if (destinations != 1) return "give exactly one of --mbox, --maildir and --eml";
+    const int destinations =
+        settings.mbox.has_value() + settings.maildir.has_value() + settings.eml.has_value() + settings.html.has_value();
+    if (destinations != 1) return "give exactly one of --mbox, --maildir, --eml and --html";
     if (settings.cabinet && !settings.sources.empty()) return "give either SOURCEs or --cabinet, not both";
     if (!settings.cabinet && settings.sources.empty()) return "give SOURCEs or --cabinet";
     if (MailboxPathOf(settings).empty()) return "the destination is empty";
@@ -95,6 +114,7 @@ mail::MailboxFormat FormatOf(const ExportSettings& settings) {
 const std::string& MailboxPathOf(const ExportSettings& settings) {
     if (settings.maildir) return *settings.maildir;
     if (settings.eml) return *settings.eml;
+    if (settings.html) return *settings.html;
     return *settings.mbox;
 }
 
@@ -102,12 +122,12 @@ ExportPlan PlanExport(const ExportSettings& settings) {
     ExportPlan plan;
     if (settings.cabinet) {
         PlanCabinet(settings, plan);
-        LeaveOutOwnOutput(plan, FormatOf(settings));
+        LeaveOutOwnOutput(plan, settings);
         return plan;
     }
     // "--mbox -": the standard output, as "-o -" is for convert.
     plan.mailboxes.push_back(
-        PlannedMailbox{settings.mbox ? OutputPathOf(*settings.mbox) : MailboxPathOf(settings), false});
+        PlannedMailbox{settings.mbox ? OutputPathOf(*settings.mbox) : MailboxPathOf(settings), false, "Messages"});
     Stems stems;
     for (const std::string& source : settings.sources) {
         const std::vector<std::string> files = platform::FindFiles(source);
@@ -117,7 +137,7 @@ ExportPlan PlanExport(const ExportSettings& settings) {
         }
         AddFiles(plan, 0, files, false, stems);
     }
-    LeaveOutOwnOutput(plan, FormatOf(settings));
+    LeaveOutOwnOutput(plan, settings);
     return plan;
 }
 

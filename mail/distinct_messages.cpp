@@ -30,17 +30,23 @@ bool DistinctMessages::Claim(const std::string& messageId, uint64_t identity) {
     return added || first->second == identity;
 }
 
+std::string DistinctMessages::Settle(const std::string& messageId, const std::string& identityHex) {
+    const uint64_t identity = std::strtoull(identityHex.c_str(), nullptr, 16);
+    if (Claim(messageId, identity)) return messageId;
+    // An ID that a file stores may be one that this export made for another message: the
+    // next one is made from that in turn.
+    std::string id = messageId;
+    do {
+        id = DistinctMessageId(id, identityHex);
+    } while (!Claim(id, identity));
+    return id;
+}
+
 void DistinctMessages::Settle(std::vector<SerializedMessage>& messages) {
     for (SerializedMessage& message : messages) {
-        const uint64_t identity = std::strtoull(message.identity.c_str(), nullptr, 16);
-        if (Claim(message.messageId, identity)) continue;
-        // An ID that a file stores may be one that this export made for another message: the
-        // next one is made from that in turn.
-        std::string id = message.messageId;
-        do {
-            id = DistinctMessageId(id, message.identity);
-        } while (!Claim(id, identity));
-        ReplaceMessageId(message, id);
+        if (std::string id = Settle(message.messageId, message.identity); id != message.messageId) {
+            ReplaceMessageId(message, id);
+        }
     }
 }
 

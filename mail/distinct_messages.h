@@ -20,6 +20,8 @@ public:
     // with an ID, so the same run always gives the same IDs) and gives each that is not the
     // message an earlier one with its ID was an ID of its own (DistinctMessageId).
     void Settle(std::vector<SerializedMessage>& messages);
+    // The same for one message known by its Message-ID and identity: the ID it keeps or gets.
+    std::string Settle(const std::string& messageId, const std::string& identity);
 
 private:
     // Whether the message may have the ID: it is the first with it, or the same message.

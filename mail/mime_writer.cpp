@@ -201,7 +201,8 @@ std::string PhraseOf(const std::string& name) {
 
 InternetAddress* NewMailbox(const MailAddress& address) {
     const std::string name = PhraseOf(address.name);
-    InternetAddress* made = internet_address_mailbox_new(name.empty() ? nullptr : name.c_str(), address.address.c_str());
+    InternetAddress* made =
+        internet_address_mailbox_new(name.empty() ? nullptr : name.c_str(), address.address.c_str());
     internet_address_set_charset(made, kCharset);
     return made;
 }
@@ -395,6 +396,32 @@ HeldFile::HeldFile(int fd, uint64_t size)
             }),
       size_(size) {}
 
+namespace {
+
+// A date that cannot be shown gives way to the other one; with neither there is no date.
+OwnedDateTime ShownDate(const MailMessage& mail, const TimeZone& zone) {
+    OwnedDateTime date = DateTimeOf(mail.date, zone);
+    return date ? std::move(date) : DateTimeOf(mail.fallbackDate, zone);
+}
+
+std::string MessageIdOf(const MailMessage& mail, const std::string& fingerprint) {
+    return mail.messageId.empty() ? fingerprint + "@mail.cim.invalid" : mail.messageId;
+}
+
+}  // namespace
+
+MessageKey KeyOfMessage(const MailMessage& mail, const TimeZone& zone) {
+    MessageKey key;
+    if (const OwnedDateTime date = ShownDate(mail, zone)) {
+        key.unixTime = g_date_time_to_unix(date.get());
+        key.utcOffset = static_cast<int32_t>(g_date_time_get_utc_offset(date.get()) / G_TIME_SPAN_SECOND);
+    }
+    // Only a message without an ID of its own needs the digest of its whole content.
+    key.messageId = MessageIdOf(mail, mail.messageId.empty() ? Fingerprint(mail) : std::string());
+    key.identity = Identity(mail, key.unixTime);
+    return key;
+}
+
 SerializedMessage SerializeMessage(const MailMessage& mail, const TimeZone& zone, const Holding& holding) {
     InitGMime();
     const std::string fingerprint = Fingerprint(mail);
@@ -415,14 +442,12 @@ SerializedMessage SerializeMessage(const MailMessage& mail, const TimeZone& zone
     AddRecipients(g_mime_message_get_addresses(message.get(), GMIME_ADDRESS_TYPE_CC), mail.cc);
     AddRecipients(g_mime_message_get_addresses(message.get(), GMIME_ADDRESS_TYPE_BCC), mail.bcc);
     SetTextHeader(object, "Subject", mail.subject);
-    // A date that cannot be shown gives way to the other one; with neither there is no Date.
-    OwnedDateTime date = DateTimeOf(mail.date, zone);
-    if (!date) date = DateTimeOf(mail.fallbackDate, zone);
+    OwnedDateTime date = ShownDate(mail, zone);
     if (date) {
         g_mime_message_set_date(message.get(), date.get());
         result.unixTime = g_date_time_to_unix(date.get());
     }
-    result.messageId = mail.messageId.empty() ? fingerprint + "@mail.cim.invalid" : mail.messageId;
+    result.messageId = MessageIdOf(mail, fingerprint);
     result.identity = Identity(mail, result.unixTime);
     g_mime_message_set_message_id(message.get(), result.messageId.c_str());
     if (!mail.inReplyTo.empty()) {
@@ -461,8 +486,8 @@ std::string ReadHeld(const HeldFile& held, uint64_t offset, size_t length) {
     std::string bytes(length, '\0');
     size_t done = 0;
     while (done < length) {
-        const ssize_t got = ::pread(held.Descriptor(), bytes.data() + done, length - done,
-                                    static_cast<off_t>(offset + done));
+        const ssize_t got =
+            ::pread(held.Descriptor(), bytes.data() + done, length - done, static_cast<off_t>(offset + done));
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;
         done += static_cast<size_t>(got);
@@ -496,10 +521,10 @@ void ReplaceMessageId(SerializedMessage& message, const std::string& messageId) 
     // GMime writes the header on one line of its own in the message's header block, which a
     // held message holds at its start too.
     constexpr size_t kLongestHeader = size_t{1} << 20;
-    std::string header = message.held.IsHeld()
-                             ? ReadHeld(message.held, 0, static_cast<size_t>(std::min<uint64_t>(
-                                                             kLongestHeader, message.held.Size())))
-                             : std::string();
+    std::string header =
+        message.held.IsHeld()
+            ? ReadHeld(message.held, 0, static_cast<size_t>(std::min<uint64_t>(kLongestHeader, message.held.Size())))
+            : std::string();
     std::string& bytes = message.held.IsHeld() ? header : message.bytes;
     const size_t headerEnd = bytes.find("\n\n");
     if (message.held.IsHeld()) header.resize(std::min(header.size(), headerEnd + 1));

@@ -71,6 +71,19 @@ struct SerializedMessage {
     std::string identity;
 };
 
+// What an export needs to know of a message before, or instead of, writing it.
+struct MessageKey {
+    std::string messageId;            // the message's own, or the one made from its content
+    std::string identity;             // as SerializedMessage::identity
+    std::optional<int64_t> unixTime;  // of the date shown, when there is one
+    int32_t utcOffset = 0;            // seconds east of UTC in the zone at that time
+};
+
+// The message's key, as SerializeMessage gives its Message-ID, identity and date. Throws
+// std::runtime_error when an attachment's file cannot be read (a message without a Message-ID
+// is named after its whole content).
+MessageKey KeyOfMessage(const MailMessage& message, const TimeZone& zone);
+
 // The message's bytes; a message without a Message-ID gets one made from its content. Throws
 // std::runtime_error when a held file cannot be written or an attachment's file read.
 SerializedMessage SerializeMessage(const MailMessage& message, const TimeZone& zone, const Holding& holding = {});

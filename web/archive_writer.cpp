@@ -1,0 +1,223 @@
+#include "web/archive_writer.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+#include "platform/temporary_files.h"
+#include "web/search_words.h"
+#include "web/site_assets.h"
+#include "web/site_names.h"
+#include "web/site_pages.h"
+#include "web/thread_tree.h"
+
+namespace dravlin::web {
+namespace {
+
+bool WriteAllAt(int fd, std::string_view bytes, uint64_t offset) {
+    while (!bytes.empty()) {
+        const ssize_t put = ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        bytes.remove_prefix(static_cast<size_t>(put));
+        offset += static_cast<uint64_t>(put);
+    }
+    return true;
+}
+
+bool ReadAllAt(int fd, std::string& bytes, uint64_t offset) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        done += static_cast<size_t>(got);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<ArchiveWriter> ArchiveWriter::Open(const std::string& destination,
+                                                   const std::vector<std::string>& folders, std::string& error) {
+    std::optional<ArchiveDirectory> directory = ArchiveDirectory::Create(destination, error);
+    if (!directory) return nullptr;
+    const int scratch = platform::CreateScratchFile(directory->Path());
+    if (scratch < 0) {
+        error = "cannot create a file in " + directory->Path() + ": " + std::strerror(errno);
+        return nullptr;
+    }
+    std::unique_ptr<ArchiveWriter> writer(new ArchiveWriter(std::move(*directory), scratch));
+    for (const std::string& name : folders) writer->catalogue_.folders.push_back(CataloguedFolder{name, {}, {}});
+    return writer;
+}
+
+ArchiveWriter::ArchiveWriter(ArchiveDirectory directory, int scratch)
+    : directory_(std::move(directory)), scratch_(scratch) {}
+
+ArchiveWriter::~ArchiveWriter() {
+    ::close(scratch_);
+}
+
+std::string ArchiveWriter::Add(uint32_t folder, bool isThread, std::vector<PreparedMessage>& messages) {
+    CataloguedThread thread;
+    thread.folder = folder;
+    std::vector<std::string> fileIds, fileParents;
+    for (PreparedMessage& prepared : messages) {
+        const ArchiveMessage& message = prepared.message;
+        const std::string id = distinct_.Settle(message.messageId, message.identity);
+        auto [known, added] = byId_.try_emplace(id, static_cast<uint32_t>(catalogue_.messages.size()));
+        const uint32_t number = known->second;
+        if (added) {
+            if (!WriteAllAt(scratch_, prepared.body, scratchSize_)) {
+                return std::string("cannot write the archive's scratch file: ") +
+                       std::strerror(errno != 0 ? errno : EIO);
+            }
+            CataloguedMessage entry{id,
+                                    message.inReplyTo,
+                                    message.subject,
+                                    message.authorName,
+                                    message.time,
+                                    message.utcOffset,
+                                    folder,
+                                    0,
+                                    scratchSize_,
+                                    prepared.body.size(),
+                                    message.attachments};
+            scratchSize_ += prepared.body.size();
+            catalogue_.messages.push_back(std::move(entry));
+            lastFolder_.push_back(UINT32_MAX);
+            // Numbered from 1 in the lists, as in the pages' names.
+            for (const std::string& word : prepared.words) {
+                WordList& list = words_[word];
+                AppendNumberList(list.numbers, list.last, number + 1);
+                list.last = number + 1;
+            }
+        }
+        // The plan hands over a folder's files one after the other.
+        if (lastFolder_[number] != folder) {
+            lastFolder_[number] = folder;
+            catalogue_.folders[folder].messages.push_back(number);
+        }
+        if (isThread) {
+            thread.messages.push_back(number);
+            fileIds.push_back(message.messageId);
+            fileParents.push_back(message.inReplyTo);
+        }
+    }
+    if (isThread) {
+        const uint32_t page = static_cast<uint32_t>(catalogue_.threads.size() + 1);
+        for (const uint32_t number : thread.messages) {
+            if (catalogue_.messages[number].thread == 0) catalogue_.messages[number].thread = page;
+        }
+        thread.parents = ThreadParents(fileIds, fileParents);
+        catalogue_.folders[folder].threads.push_back(page - 1);
+        catalogue_.threads.push_back(std::move(thread));
+    }
+    return {};
+}
+
+std::string ArchiveWriter::Finish(unsigned threads) {
+    for (const char* part : {"m", "f", "t", "a"}) {
+        if (std::string error = directory_.MakeDirectory(part); !error.empty()) return error;
+    }
+    const SiteLinks links = LinkSite(catalogue_);
+
+    std::vector<IndexedWord> indexed;
+    indexed.reserve(words_.size());
+    for (auto& [word, list] : words_) indexed.push_back(IndexedWord{word, std::move(list.numbers)});
+    words_.clear();
+    std::sort(indexed.begin(), indexed.end(),
+              [](const IndexedWord& a, const IndexedWord& b) { return Utf16Less(a.word, b.word); });
+
+    std::vector<std::pair<std::string, std::string>> files;
+    files.emplace_back("style.css", std::string(kStyleSheet));
+    files.emplace_back("search.js", std::string(kSearchScript));
+    files.emplace_back("search.html", SearchPage());
+    files.emplace_back("search-index.js", SearchIndexScript(catalogue_, indexed));
+    indexed.clear();
+    for (auto& [name, bytes] : files) {
+        if (std::string error = directory_.WriteFile(name, bytes); !error.empty()) return error;
+    }
+    for (uint32_t f = 0; f < catalogue_.folders.size(); ++f) {
+        for (const ListOrder order : kListOrders) {
+            if (std::string error =
+                    directory_.WriteFile(FolderPath(f + 1, order), FolderPage(catalogue_, links, f, order));
+                !error.empty()) {
+                return error;
+            }
+        }
+    }
+    for (uint32_t t = 0; t < catalogue_.threads.size(); ++t) {
+        if (std::string error = directory_.WriteFile(ThreadPath(t + 1), ThreadPage(catalogue_, t)); !error.empty()) {
+            return error;
+        }
+    }
+    if (std::string error = WriteMessagePages(threads, links); !error.empty()) return error;
+    // The index last: an archive is known by it.
+    if (std::string error = directory_.WriteFile("index.html", IndexPage(catalogue_)); !error.empty()) return error;
+    return directory_.PutInPlace();
+}
+
+std::string ArchiveWriter::WriteMessagePages(unsigned threads, const SiteLinks& links) {
+    const uint32_t count = static_cast<uint32_t>(catalogue_.messages.size());
+    std::atomic<uint32_t> next{0};
+    std::mutex failureMutex;
+    std::string failure;
+    std::atomic<bool> failed{false};
+    const auto work = [&] {
+        while (!failed) {
+            const uint32_t message = next++;
+            if (message >= count) return;
+            if (std::string error = WriteMessagePage(message, links); !error.empty()) {
+                std::lock_guard lock(failureMutex);
+                if (failure.empty()) failure = std::move(error);
+                failed = true;
+            }
+        }
+    };
+    const unsigned workers = std::clamp<unsigned>(threads, 1, std::max<uint32_t>(count, 1));
+    if (workers == 1) {
+        work();
+    } else {
+        std::vector<std::jthread> pool;
+        for (unsigned i = 0; i < workers; ++i) pool.emplace_back(work);
+    }
+    return failure;
+}
+
+std::string ArchiveWriter::WriteMessagePage(uint32_t m, const SiteLinks& links) const {
+    const CataloguedMessage& message = catalogue_.messages[m];
+    std::vector<StoredAttachment> stored(message.attachments.size());
+    if (!message.attachments.empty()) {
+        const std::string directory = "a/" + std::to_string(m + 1);
+        if (std::string error = directory_.MakeDirectory(directory); !error.empty()) return error;
+        for (size_t i = 0; i < message.attachments.size(); ++i) {
+            const ArchiveAttachment& attachment = message.attachments[i];
+            const std::string path = AttachmentPath(m + 1, static_cast<uint32_t>(i + 1), attachment.contentType);
+            std::string error;
+            bool missing = false;
+            const std::optional<uint64_t> size =
+                attachment.path.empty() ? std::nullopt : directory_.CopyFile(attachment.path, path, error, missing);
+            if (!error.empty()) return error;
+            if (size) stored[i] = StoredAttachment{path, *size};
+        }
+    }
+    std::string page;
+    page.reserve(message.bodyLength + 4096);
+    AppendMessagePageStart(page, catalogue_, links, m);
+    std::string body(message.bodyLength, '\0');
+    if (!ReadAllAt(scratch_, body, message.bodyOffset)) {
+        return std::string("cannot read the archive's scratch file: ") + std::strerror(errno != 0 ? errno : EIO);
+    }
+    page += body;
+    AppendMessagePageEnd(page, catalogue_, links, m, stored);
+    return directory_.WriteFile(MessagePath(m + 1), page);
+}
+
+}  // namespace dravlin::web

@@ -1,0 +1,62 @@
+// Builds an HTML archive: the messages of the source files, handed over in the order of the
+// export, are catalogued and their bodies kept as HTML in a scratch file; once all are in,
+// every page is written into the hidden directory beside the destination, which then takes the
+// destination's place. Memory holds what the lists need of each message (its IDs, subject,
+// author and date) and the search index's lists, never the bodies.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "mail/distinct_messages.h"
+#include "web/archive_directory.h"
+#include "web/catalogue.h"
+#include "web/message_body.h"
+
+namespace dravlin::web {
+
+struct SiteLinks;
+
+class ArchiveWriter {
+public:
+    // The archive of the folders named (in UTF-8), built beside destination; null with the
+    // reason in error when it cannot be (see ArchiveDirectory::Create).
+    static std::unique_ptr<ArchiveWriter> Open(const std::string& destination, const std::vector<std::string>& folders,
+                                               std::string& error);
+    ~ArchiveWriter();
+
+    // Adds the messages of one source file of the folder (a thread file also gets a page that
+    // draws it). A message with the Message-ID of an earlier one is that message again (listed
+    // in this folder too) when it is the same by the mail export's rule, else it gets an ID of
+    // its own and a page of its own. What went wrong, empty when all is kept.
+    std::string Add(uint32_t folder, bool isThread, std::vector<PreparedMessage>& messages);
+
+    // Writes every page with up to `threads` threads and puts the archive in place. What went
+    // wrong, empty when the archive is in place; the destination is unchanged on failure.
+    std::string Finish(unsigned threads);
+
+    size_t Messages() const { return catalogue_.messages.size(); }
+
+private:
+    ArchiveWriter(ArchiveDirectory directory, int scratch);
+
+    std::string WriteMessagePages(unsigned threads, const SiteLinks& links);
+    std::string WriteMessagePage(uint32_t message, const SiteLinks& links) const;
+
+    ArchiveDirectory directory_;
+    int scratch_;  // the bodies, one after the other
+    uint64_t scratchSize_ = 0;
+    Catalogue catalogue_;
+    mail::DistinctMessages distinct_;
+    std::unordered_map<std::string, uint32_t> byId_;  // Message-ID given to its message
+    std::vector<uint32_t> lastFolder_;                // of each message, the folder that last listed it
+    struct WordList {
+        std::string numbers;  // AppendNumberList of the messages' numbers
+        uint32_t last = 0;
+    };
+    std::unordered_map<std::string, WordList> words_;
+};
+
+}  // namespace dravlin::web
