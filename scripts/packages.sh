@@ -11,11 +11,11 @@ DRAVLIN_BUILD_PACKAGES=(
 )
 
 # Beside those, what the tests, the benchmarks, the sanitizer build, the Windows build under
-# Wine, the X display tests and the Debian packages (cpack's dpkg-shlibdeps and file, lintian)
-# need.
+# Wine, the X display tests, the HTML archive's tests (html5lib, headless Chromium) and the
+# Debian packages (cpack's dpkg-shlibdeps and file, lintian) need.
 DRAVLIN_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev googletest
-  python3 groff-base notmuch
+  python3 groff-base notmuch python3-html5lib chromium
   clang libclang-rt-14-dev llvm
   xvfb xauth xdotool imagemagick
   g++-mingw-w64-x86-64-posix wine64 unzip

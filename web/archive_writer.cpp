@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/temporary_files.h"
+#include "web/escaping.h"
 #include "web/search_words.h"
 #include "web/site_assets.h"
 #include "web/site_names.h"
@@ -39,6 +40,13 @@ bool ReadAllAt(int fd, std::string& bytes, uint64_t offset) {
         done += static_cast<size_t>(got);
     }
     return true;
+}
+
+// The last field of a message's page, and the end of its fields.
+void AppendMessageIdField(std::string& page, const std::string& messageId) {
+    page += "<dt>Message-ID</dt><dd>";
+    AppendHtmlText(page, messageId);
+    page += "</dd>\n</dl>\n";
 }
 
 }  // namespace
@@ -88,6 +96,7 @@ std::string ArchiveWriter::Add(uint32_t folder, bool isThread, std::vector<Prepa
                                     0,
                                     scratchSize_,
                                     prepared.body.size(),
+                                    prepared.fieldsLength,
                                     message.attachments};
             scratchSize_ += prepared.body.size();
             catalogue_.messages.push_back(std::move(entry));
@@ -215,7 +224,9 @@ std::string ArchiveWriter::WriteMessagePage(uint32_t m, const SiteLinks& links) 
     if (!ReadAllAt(scratch_, body, message.bodyOffset)) {
         return std::string("cannot read the archive's scratch file: ") + std::strerror(errno != 0 ? errno : EIO);
     }
-    page += body;
+    page.append(body, 0, message.fieldsLength);
+    AppendMessageIdField(page, message.messageId);
+    page.append(body, message.fieldsLength);
     AppendMessagePageEnd(page, catalogue_, links, m, stored);
     return directory_.WriteFile(MessagePath(m + 1), page);
 }

@@ -24,6 +24,7 @@ struct CataloguedMessage {
     uint32_t thread = 0;  // the first thread page that draws it, 0 for none
     uint64_t bodyOffset = 0;
     uint64_t bodyLength = 0;
+    uint64_t fieldsLength = 0;  // of the body: its heading and fields, before the texts
     std::vector<ArchiveAttachment> attachments;
 };
 

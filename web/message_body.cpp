@@ -58,8 +58,7 @@ PreparedMessage PrepareMessage(ArchiveMessage message) {
         AppendHtmlText(out, value);
         out += "</dd>\n";
     }
-    AppendField(out, "Message-ID", message.messageId);
-    out += "</dl>\n";
+    prepared.fieldsLength = out.size();
     for (const std::string& text : message.texts) {
         out += "<pre class=\"text\">";
         // A line feed just after <pre> is dropped by the parser: an empty first line stays.

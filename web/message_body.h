@@ -11,7 +11,10 @@ namespace dravlin::web {
 
 struct PreparedMessage {
     ArchiveMessage message;
-    std::string body;                // HTML
+    // HTML: the heading and the fields of a <dl> left open, for the Message-ID that the export
+    // settles only in plan order, then the texts.
+    std::string body;
+    size_t fieldsLength = 0;         // of the heading and fields, at the start of body
     std::vector<std::string> words;  // of subject, author and texts, as DistinctWords gives them
 };
 

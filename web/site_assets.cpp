@@ -14,6 +14,7 @@ nav.trail, nav.steps { font-size: 0.95rem; margin: 0.3rem 0; }
 nav.steps span { color: #767676; }
 .by, .date, .count { color: #555; }
 .date { white-space: nowrap; font-variant-numeric: tabular-nums; }
+td.date, td.count { width: 1%; }
 .count { text-align: right; }
 table { border-collapse: collapse; width: 100%; }
 th, td { text-align: left; vertical-align: top; padding: 0.25rem 0.6rem 0.25rem 0; border-bottom: 1px solid #e3e3e3; }

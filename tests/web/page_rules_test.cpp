@@ -37,8 +37,10 @@ TEST(PageRules, EveryTextIsEscapedForWhereItGoes) {
         {"tab\tline\nreturn\r", "tab\tline\nreturn\r", "tab\tline\nreturn\r", "tab\\tline\\nreturn\\r"},
         // Controls no page may hold show as their pictures; C1 controls, noncharacters and
         // bytes that are no UTF-8 as U+FFFD.
-        {std::string("nul\0esc\x1b" "del\x7f", 12), "nul\u2400esc\u241bdel\u2421", "nul\u2400esc\u241bdel\u2421",
-         "nul\u2400esc\u241bdel\u2421"},
+        {std::string("nul\0esc\x1b"
+                     "del\x7f",
+                     12),
+         "nul\u2400esc\u241bdel\u2421", "nul\u2400esc\u241bdel\u2421", "nul\u2400esc\u241bdel\u2421"},
         {"c1\xc2\x85 nc\xef\xbf\xbe", "c1\uFFFD nc\uFFFD", "c1\uFFFD nc\uFFFD", "c1\uFFFD nc\uFFFD"},
         {"bad\xff\xc3(\xe2\x82 \xed\xa0\x80 \xc0\xaf", "bad\uFFFD\uFFFD(\uFFFD\uFFFD \uFFFD\uFFFD\uFFFD \uFFFD\uFFFD",
          "bad\uFFFD\uFFFD(\uFFFD\uFFFD \uFFFD\uFFFD\uFFFD \uFFFD\uFFFD",
@@ -91,15 +93,11 @@ TEST(PageRules, NamesAreMadeFromNumbersAndTheContentType) {
         std::string contentType;
         std::string path;
     } attachments[] = {
-        {"image/gif", "a/7/1.gif"},
-        {"image/jpeg", "a/7/1.jpg"},
-        {"text/plain", "a/7/1.txt"},
-        {"application/octet-stream", "a/7/1.bin"},
+        {"image/gif", "a/7/1.gif"},          {"image/jpeg", "a/7/1.jpg"},
+        {"text/plain", "a/7/1.txt"},         {"application/octet-stream", "a/7/1.bin"},
         {"Text/HTML", "a/7/1.html.txt"},  // a browser would open these as pages or run them
-        {"image/svg+xml", "a/7/1.svg.txt"},
-        {"application/xml", "a/7/1.xml.txt"},
-        {"text/javascript", "a/7/1.js.txt"},
-        {"application/x-unknown", "a/7/1.bin"},
+        {"image/svg+xml", "a/7/1.svg.txt"},  {"application/xml", "a/7/1.xml.txt"},
+        {"text/javascript", "a/7/1.js.txt"}, {"application/x-unknown", "a/7/1.bin"},
         {"../../etc/passwd", "a/7/1.bin"},
     };
     for (const auto& c : attachments) EXPECT_EQ(AttachmentPath(7, 1, c.contentType), c.path) << c.contentType;
