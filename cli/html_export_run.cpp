@@ -78,15 +78,18 @@ public:
         for (engine::Engine& engine : engines_) workers.emplace_back([this, &engine] { Work(engine); });
         for (size_t i = 0; i < plan_.jobs.size(); ++i) {
             FileOutcome outcome;
+            bool roomWanted = false;
             {
                 std::unique_lock lock(mutex_);
                 std::optional<FileOutcome>& slot = slots_[i % slots_.size()];
                 done_.wait(lock, [&] { return slot.has_value(); });
                 outcome = std::move(*slot);
                 slot.reset();
+                // The slot is free for the job that many places further on: one more job.
                 limit_ = i + 1 + slots_.size();
+                roomWanted = waitingForRoom_ > 0;
             }
-            room_.notify_all();
+            if (roomWanted) room_.notify_one();
             if (!consume(plan_.jobs[i], outcome)) break;
         }
         {
@@ -102,7 +105,11 @@ private:
             size_t job;
             {
                 std::unique_lock lock(mutex_);
-                room_.wait(lock, [&] { return stop_ || next_ >= plan_.jobs.size() || next_ < limit_; });
+                if (!stop_ && next_ < plan_.jobs.size() && next_ >= limit_) {
+                    ++waitingForRoom_;
+                    room_.wait(lock, [&] { return stop_ || next_ < limit_; });
+                    --waitingForRoom_;
+                }
                 if (stop_ || next_ >= plan_.jobs.size()) return;
                 job = next_++;
             }
@@ -124,6 +131,7 @@ private:
     std::condition_variable room_;
     size_t next_ = 0;
     size_t limit_;  // workers take no job from here on until more are handed over
+    size_t waitingForRoom_ = 0;
     bool stop_ = false;
 };
 

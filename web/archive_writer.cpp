@@ -6,8 +6,12 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <mutex>
+#include <string_view>
 #include <thread>
+#include <unordered_map>
 
 #include "platform/temporary_files.h"
 #include "web/escaping.h"
@@ -40,6 +44,49 @@ bool ReadAllAt(int fd, std::string& bytes, uint64_t offset) {
         done += static_cast<size_t>(got);
     }
     return true;
+}
+
+std::string ScratchReadError() {
+    return std::string("cannot read the archive's scratch file: ") + std::strerror(errno != 0 ? errno : EIO);
+}
+
+// Which thread lists a word: cheaper than a hash, and even enough over the letters words begin
+// and end with.
+size_t ShareOf(std::string_view word, size_t shares) {
+    return (static_cast<unsigned char>(word.front()) * 31u + static_cast<unsigned char>(word.back())) % shares;
+}
+
+struct WordHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view word) const { return std::hash<std::string_view>{}(word); }
+};
+
+// Runs work(0) .. work(count - 1) on up to `threads` threads; the first failure that work
+// reports (an empty text is none), after which no further work starts.
+std::string RunEach(unsigned threads, size_t count, const std::function<std::string(size_t)>& work) {
+    std::atomic<size_t> next{0};
+    std::atomic<bool> failed{false};
+    std::mutex failureMutex;
+    std::string failure;
+    const auto run = [&] {
+        while (!failed) {
+            const size_t item = next++;
+            if (item >= count) return;
+            if (std::string error = work(item); !error.empty()) {
+                std::lock_guard lock(failureMutex);
+                if (failure.empty()) failure = std::move(error);
+                failed = true;
+            }
+        }
+    };
+    const size_t workers = std::clamp<size_t>(threads, 1, std::max<size_t>(count, 1));
+    if (workers == 1) {
+        run();
+    } else {
+        std::vector<std::jthread> pool;
+        for (size_t i = 0; i < workers; ++i) pool.emplace_back(run);
+    }
+    return failure;
 }
 
 // The last field of a message's page, and the end of its fields.
@@ -82,7 +129,7 @@ std::string ArchiveWriter::Add(uint32_t folder, bool isThread, std::vector<Prepa
         auto [known, added] = byId_.try_emplace(id, static_cast<uint32_t>(catalogue_.messages.size()));
         const uint32_t number = known->second;
         if (added) {
-            if (!WriteAllAt(scratch_, prepared.body, scratchSize_)) {
+            if (!WriteAllAt(scratch_, prepared.body + prepared.words, scratchSize_)) {
                 return std::string("cannot write the archive's scratch file: ") +
                        std::strerror(errno != 0 ? errno : EIO);
             }
@@ -97,16 +144,11 @@ std::string ArchiveWriter::Add(uint32_t folder, bool isThread, std::vector<Prepa
                                     scratchSize_,
                                     prepared.body.size(),
                                     prepared.fieldsLength,
+                                    prepared.words.size(),
                                     message.attachments};
-            scratchSize_ += prepared.body.size();
+            scratchSize_ += prepared.body.size() + prepared.words.size();
             catalogue_.messages.push_back(std::move(entry));
             lastFolder_.push_back(UINT32_MAX);
-            // Numbered from 1 in the lists, as in the pages' names.
-            for (const std::string& word : prepared.words) {
-                WordList& list = words_[word];
-                AppendNumberList(list.numbers, list.last, number + 1);
-                list.last = number + 1;
-            }
         }
         // The plan hands over a folder's files one after the other.
         if (lastFolder_[number] != folder) {
@@ -138,11 +180,7 @@ std::string ArchiveWriter::Finish(unsigned threads) {
     const SiteLinks links = LinkSite(catalogue_);
 
     std::vector<IndexedWord> indexed;
-    indexed.reserve(words_.size());
-    for (auto& [word, list] : words_) indexed.push_back(IndexedWord{word, std::move(list.numbers)});
-    words_.clear();
-    std::sort(indexed.begin(), indexed.end(),
-              [](const IndexedWord& a, const IndexedWord& b) { return Utf16Less(a.word, b.word); });
+    if (std::string error = IndexWords(threads, indexed); !error.empty()) return error;
 
     std::vector<std::pair<std::string, std::string>> files;
     files.emplace_back("style.css", std::string(kStyleSheet));
@@ -173,31 +211,50 @@ std::string ArchiveWriter::Finish(unsigned threads) {
     return directory_.PutInPlace();
 }
 
-std::string ArchiveWriter::WriteMessagePages(unsigned threads, const SiteLinks& links) {
-    const uint32_t count = static_cast<uint32_t>(catalogue_.messages.size());
-    std::atomic<uint32_t> next{0};
-    std::mutex failureMutex;
-    std::string failure;
-    std::atomic<bool> failed{false};
-    const auto work = [&] {
-        while (!failed) {
-            const uint32_t message = next++;
-            if (message >= count) return;
-            if (std::string error = WriteMessagePage(message, links); !error.empty()) {
-                std::lock_guard lock(failureMutex);
-                if (failure.empty()) failure = std::move(error);
-                failed = true;
+std::string ArchiveWriter::IndexWords(unsigned threads, std::vector<IndexedWord>& indexed) const {
+    // Each thread lists the words of one share of the hash values, reading every message's
+    // words in order, so each list comes out ascending without a lock.
+    const unsigned shares = std::max(1u, threads);
+    std::vector<std::vector<IndexedWord>> lists(shares);
+    const std::string failure = RunEach(shares, shares, [&](size_t share) -> std::string {
+        struct List {
+            std::string numbers;
+            uint32_t last = 0;
+        };
+        std::unordered_map<std::string, List, WordHash, std::equal_to<>> words;
+        std::string blob;
+        for (uint32_t m = 0; m < catalogue_.messages.size(); ++m) {
+            const CataloguedMessage& message = catalogue_.messages[m];
+            blob.resize(message.wordsLength);
+            if (!ReadAllAt(scratch_, blob, message.bodyOffset + message.bodyLength)) return ScratchReadError();
+            for (size_t at = 0, end; at < blob.size(); at = end + 1) {
+                end = blob.find('\n', at);
+                const std::string_view word(blob.data() + at, end - at);
+                if (ShareOf(word, shares) != share) continue;
+                auto found = words.find(word);
+                if (found == words.end()) found = words.emplace(std::string(word), List{}).first;
+                AppendNumberList(found->second.numbers, found->second.last, m + 1);
+                found->second.last = m + 1;
             }
         }
-    };
-    const unsigned workers = std::clamp<unsigned>(threads, 1, std::max<uint32_t>(count, 1));
-    if (workers == 1) {
-        work();
-    } else {
-        std::vector<std::jthread> pool;
-        for (unsigned i = 0; i < workers; ++i) pool.emplace_back(work);
+        for (auto& [word, list] : words) lists[share].push_back(IndexedWord{word, std::move(list.numbers)});
+        return {};
+    });
+    if (!failure.empty()) return failure;
+    for (std::vector<IndexedWord>& share : lists) {
+        std::move(share.begin(), share.end(), std::back_inserter(indexed));
+        share = {};
     }
-    return failure;
+    std::sort(indexed.begin(), indexed.end(),
+              [](const IndexedWord& a, const IndexedWord& b) { return Utf16Less(a.word, b.word); });
+    return {};
+}
+
+std::string ArchiveWriter::WriteMessagePages(unsigned threads, const SiteLinks& links) {
+    // The file system creates one file of a directory at a time: more writers than this only wait.
+    constexpr unsigned kMostWriters = 4;
+    return RunEach(std::min(threads, kMostWriters), catalogue_.messages.size(),
+                   [&](size_t message) { return WriteMessagePage(static_cast<uint32_t>(message), links); });
 }
 
 std::string ArchiveWriter::WriteMessagePage(uint32_t m, const SiteLinks& links) const {
@@ -221,9 +278,7 @@ std::string ArchiveWriter::WriteMessagePage(uint32_t m, const SiteLinks& links) 
     page.reserve(message.bodyLength + 4096);
     AppendMessagePageStart(page, catalogue_, links, m);
     std::string body(message.bodyLength, '\0');
-    if (!ReadAllAt(scratch_, body, message.bodyOffset)) {
-        return std::string("cannot read the archive's scratch file: ") + std::strerror(errno != 0 ? errno : EIO);
-    }
+    if (!ReadAllAt(scratch_, body, message.bodyOffset)) return ScratchReadError();
     page.append(body, 0, message.fieldsLength);
     AppendMessageIdField(page, message.messageId);
     page.append(body, message.fieldsLength);

@@ -2,7 +2,8 @@
 // export, are catalogued and their bodies kept as HTML in a scratch file; once all are in,
 // every page is written into the hidden directory beside the destination, which then takes the
 // destination's place. Memory holds what the lists need of each message (its IDs, subject,
-// author and date) and the search index's lists, never the bodies.
+// author and date), never the bodies; the search index is made from the words kept beside the
+// bodies once all are in.
 #pragma once
 
 #include <memory>
@@ -18,6 +19,7 @@
 namespace dravlin::web {
 
 struct SiteLinks;
+struct IndexedWord;
 
 class ArchiveWriter {
 public:
@@ -42,6 +44,7 @@ public:
 private:
     ArchiveWriter(ArchiveDirectory directory, int scratch);
 
+    std::string IndexWords(unsigned threads, std::vector<IndexedWord>& indexed) const;
     std::string WriteMessagePages(unsigned threads, const SiteLinks& links);
     std::string WriteMessagePage(uint32_t message, const SiteLinks& links) const;
 
@@ -52,11 +55,6 @@ private:
     mail::DistinctMessages distinct_;
     std::unordered_map<std::string, uint32_t> byId_;  // Message-ID given to its message
     std::vector<uint32_t> lastFolder_;                // of each message, the folder that last listed it
-    struct WordList {
-        std::string numbers;  // AppendNumberList of the messages' numbers
-        uint32_t last = 0;
-    };
-    std::unordered_map<std::string, WordList> words_;
 };
 
 }  // namespace dravlin::web

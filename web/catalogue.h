@@ -25,6 +25,7 @@ struct CataloguedMessage {
     uint64_t bodyOffset = 0;
     uint64_t bodyLength = 0;
     uint64_t fieldsLength = 0;  // of the body: its heading and fields, before the texts
+    uint64_t wordsLength = 0;   // of its words (DistinctWords), which follow the body
     std::vector<ArchiveAttachment> attachments;
 };
 

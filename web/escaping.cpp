@@ -28,7 +28,7 @@ void AppendEscaped(std::string& out, std::string_view text, Escape escape) {
     }
 }
 
-bool EscapeText(std::string& out, char32_t c) {
+inline bool EscapeText(std::string& out, char32_t c) {
     switch (c) {
         case '&': out += "&amp;"; return true;
         case '<': out += "&lt;"; return true;
@@ -105,15 +105,15 @@ size_t LinkEnd(std::string_view text, size_t at) {
 }  // namespace
 
 void AppendHtmlText(std::string& out, std::string_view text) {
-    AppendEscaped(out, text, EscapeText);
+    AppendEscaped(out, text, [](std::string& to, char32_t c) { return EscapeText(to, c); });
 }
 
 void AppendAttribute(std::string& out, std::string_view text) {
-    AppendEscaped(out, text, EscapeAttribute);
+    AppendEscaped(out, text, [](std::string& to, char32_t c) { return EscapeAttribute(to, c); });
 }
 
 void AppendScriptString(std::string& out, std::string_view text) {
-    AppendEscaped(out, text, EscapeScript);
+    AppendEscaped(out, text, [](std::string& to, char32_t c) { return EscapeScript(to, c); });
 }
 
 void AppendLinkedText(std::string& out, std::string_view text) {

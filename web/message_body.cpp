@@ -69,6 +69,7 @@ PreparedMessage PrepareMessage(ArchiveMessage message) {
     std::vector<std::string_view> searched{message.subject, message.author};
     for (const std::string& text : message.texts) searched.push_back(text);
     prepared.words = DistinctWords(searched);
+    message.texts.clear();
     prepared.message = std::move(message);
     return prepared;
 }

@@ -10,12 +10,12 @@
 namespace dravlin::web {
 
 struct PreparedMessage {
-    ArchiveMessage message;
+    ArchiveMessage message;  // without its texts, which are in body
     // HTML: the heading and the fields of a <dl> left open, for the Message-ID that the export
     // settles only in plan order, then the texts.
     std::string body;
-    size_t fieldsLength = 0;         // of the heading and fields, at the start of body
-    std::vector<std::string> words;  // of subject, author and texts, as DistinctWords gives them
+    size_t fieldsLength = 0;  // of the heading and fields, at the start of body
+    std::string words;        // of subject, author and texts, as DistinctWords gives them
 };
 
 PreparedMessage PrepareMessage(ArchiveMessage message);

@@ -1,6 +1,7 @@
 #include "web/search_words.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "web/utf8_text.h"
 
@@ -28,32 +29,47 @@ std::string FoldText(std::string_view text) {
     return folded;
 }
 
-std::vector<std::string> DistinctWords(const std::vector<std::string_view>& texts) {
-    std::vector<std::string> words;
-    std::string word;
-    size_t characters = 0;
+std::string DistinctWords(const std::vector<std::string_view>& texts) {
+    // Folding keeps the length of every character of a word, so the words fit in a buffer as
+    // long as the texts, which never moves while the set below refers into it.
+    size_t length = 0;
+    for (const std::string_view text : texts) length += text.size();
+    std::string folded;
+    folded.reserve(length);
+    std::unordered_set<std::string_view> distinct;
+    size_t start = 0, characters = 0;
     const auto finish = [&] {
-        if (characters > 0 && characters <= kLongestWord) words.push_back(word);
-        word.clear();
+        if (characters > 0 && characters <= kLongestWord) {
+            if (!distinct.insert(std::string_view(folded).substr(start)).second) folded.resize(start);
+        } else {
+            folded.resize(start);
+        }
+        start = folded.size();
         characters = 0;
     };
     for (const std::string_view text : texts) {
         for (size_t at = 0; at < text.size();) {
-            size_t length;
-            const char32_t c = DecodeAt(text, at, length);
-            at += length;
+            size_t size;
+            const char32_t c = DecodeAt(text, at, size);
+            at += size;
             if (!IsWordCharacter(c)) {
                 finish();
                 continue;
             }
-            AppendUtf8(word, FoldCase(c));
+            AppendUtf8(folded, FoldCase(c));
             ++characters;
         }
         finish();
     }
+    std::vector<std::string_view> words(distinct.begin(), distinct.end());
     std::sort(words.begin(), words.end());
-    words.erase(std::unique(words.begin(), words.end()), words.end());
-    return words;
+    std::string list;
+    list.reserve(folded.size() + words.size());
+    for (const std::string_view word : words) {
+        list += word;
+        list += '\n';
+    }
+    return list;
 }
 
 bool Utf16Less(std::string_view a, std::string_view b) {

@@ -26,8 +26,9 @@ char32_t FoldCase(char32_t c);
 // The text with every code point folded, for ordering by name or subject.
 std::string FoldText(std::string_view text);
 
-// The distinct folded words of the texts, sorted.
-std::vector<std::string> DistinctWords(const std::vector<std::string_view>& texts);
+// The distinct folded words of the texts, sorted, each ended by a line feed: one string, so that
+// the words of many messages waiting to be stored take little room.
+std::string DistinctWords(const std::vector<std::string_view>& texts);
 
 // Whether a comes before b in the order of their UTF-16 code units, which is the order in which
 // the search page's script compares strings (and the index's words are sorted).

@@ -106,15 +106,16 @@ TEST(PageRules, NamesAreMadeFromNumbersAndTheContentType) {
 TEST(PageRules, WordsAreFoldedRunsOfLettersAndDigits) {
     const struct {
         std::vector<std::string> texts;
-        std::vector<std::string> words;
+        std::string words;
     } cases[] = {
-        {{"The Modem, the MODEM; 14400-bps!"}, {"14400", "bps", "modem", "the"}},
-        {{"Café MÜLLER Øresund Straße"}, {"café", "müller", "straße", "øresund"}},
-        {{"a×b÷c — d…e “f”"}, {"a", "b", "c", "d", "e", "f"}},
-        {{"subject", "Author Name", "body"}, {"author", "body", "name", "subject"}},
-        {{std::string(kLongestWord, 'x') + " " + std::string(kLongestWord + 1, 'y')}, {std::string(kLongestWord, 'x')}},
-        {{"<script>alert(1)</script>"}, {"1", "alert", "script"}},
-        {{""}, {}},
+        {{"The Modem, the MODEM; 14400-bps!"}, "14400\nbps\nmodem\nthe\n"},
+        {{"Café MÜLLER Øresund Straße"}, "café\nmüller\nstraße\nøresund\n"},
+        {{"a×b÷c — d…e “f”"}, "a\nb\nc\nd\ne\nf\n"},
+        {{"subject", "Author Name", "body subject"}, "author\nbody\nname\nsubject\n"},
+        {{std::string(kLongestWord, 'x') + " " + std::string(kLongestWord + 1, 'y') + " z"},
+         std::string(kLongestWord, 'x') + "\nz\n"},
+        {{"<script>alert(1)</script>", "bad\xff\xc3(bytes"}, "1\nalert\nbad\nbytes\nscript\n"},
+        {{""}, ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DistinctWords(std::vector<std::string_view>(c.texts.begin(), c.texts.end())), c.words)
