@@ -23,7 +23,7 @@ def block_after(marker):
 
 def outputs(line, home):
     """The files and directories that a command line names as its output."""
-    named = re.findall(r"(?:-o|-d|--maildir|--mbox|--eml) (\S+)", line)
+    named = re.findall(r"(?:-o|-d|--maildir|--mbox|--eml|--html) (\S+)", line)
     return [re.sub(r"^~", home, name) for name in named if name != "-"]
 
 

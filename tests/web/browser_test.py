@@ -78,8 +78,9 @@ def check_samples(browser, dravlin, samples, work, shots):
     browser.screenshot(os.path.join(shots, "web-message-phone.png"), 390, 800)
     browser.open(url(root, thread))
     browser.screenshot(os.path.join(shots, "web-thread-readme.png"), 720, 420)
-    browser.open(url(root, "search.html#q=" + word))
-    browser.screenshot(os.path.join(shots, "web-search-readme.png"), 720, 420)
+    browser.open(url(root, "search.html#q=modem"))
+    check(len(browser.evaluate("[...document.querySelectorAll('#results a')]")) >= 2, "modem found no two messages")
+    browser.screenshot(os.path.join(shots, "web-search-readme.png"), 720, 300)
     browser.call("Emulation.setDeviceMetricsOverride", {"width": 1000, "height": 800, "deviceScaleFactor": 1,
                                                         "mobile": False}, session=True)
 
