@@ -22,6 +22,7 @@ Usage: archive_test.py DRAVLIN SAMPLES_DIR MAKE_BENCH_CABINET MAKE_HEADER_CABINE
 import email
 import email.policy
 import filecmp
+import glob
 import html.parser
 import mailbox
 import multiprocessing
@@ -55,7 +56,7 @@ def export_html(dravlin, destination, cabinet, jobs=None, **kwargs):
     return run(args, **kwargs)
 
 
-def pages(root):
+def pages_of(root):
     result = []
     for directory, _, files in os.walk(root):
         result += [os.path.join(directory, name) for name in files if name.endswith(".html")]
@@ -118,7 +119,7 @@ def read_page(path):
 def check_archive(name, root):
     """Parse errors, references, policies and reachability; the Message-IDs of the pages by their
     paths relative to root."""
-    all_pages = pages(root)
+    all_pages = pages_of(root)
     with multiprocessing.Pool() as pool:
         for path, errors in pool.imap_unordered(parse_errors, all_pages, chunksize=64):
             check(not errors, f"{name}: {os.path.relpath(path, root)} does not parse cleanly: {errors[:3]}")
@@ -329,6 +330,46 @@ def check_replacing(dravlin, samples, work):
     check(usage.returncode == 2 and "exactly one of" in usage.stderr, "--html beside --mbox is no usage error")
 
 
+def check_attachments(dravlin, samples, work):
+    """The files sent with e-mails copied into the archive under numbers, linked for download
+    under their own names; one that is not found named in the text."""
+    files = os.path.join(work, "download")
+    os.makedirs(files)
+    sent = {"Q3CHART.GIF": b"GIF89a<svg onload=alert(1)>", "q3budget.xls": bytes(range(256))}
+    for name, data in sent.items():
+        with open(os.path.join(files, name), "wb") as f:
+            f.write(data)
+    root = os.path.join(work, "attachments")
+    result = run([dravlin, "export", "--html", root, "--attachments", files, "--cabinet",
+                  os.path.join(samples, "cabinet"), "--timezone", "UTC"])
+    check(result.returncode == 0, f"export --html --attachments: {result.stderr[-300:]}")
+    stored = {}
+    for directory, _, names in os.walk(os.path.join(root, "a")):
+        for name in names:
+            with open(os.path.join(directory, name), "rb") as f:
+                stored[os.path.relpath(os.path.join(directory, name), root)] = f.read()
+    check(sorted(stored.values()) == sorted(sent.values()), f"the attachments stored: {sorted(stored)}")
+    check(all(re.fullmatch(r"a/[0-9]+/[0-9]+\.(gif|bin)", path) for path in stored), f"attachment names {sorted(stored)}")
+    pages = "".join(open(path, encoding="utf-8").read() for path in glob.glob(os.path.join(root, "m", "*.html")))
+    for path in stored:
+        check(f'href="../{path}"' in pages, f"no page links {path}")
+    check('download="Q3CHART.GIF"' in pages and 'download="Q3BUDGET.XLS"' in pages,
+          "the attachments are not offered under their own names")
+    check("not found: C:\\CIM\\DOWNLOAD\\TARTE.JPG" in pages, "the attachment not found is not named")
+    for path in pages_of(root):
+        check(not parse_errors(path)[1], f"attachments: {path} does not parse cleanly")
+
+
+def check_own_output(dravlin, samples, work):
+    """A pattern that matches the archive's own files passes them over."""
+    root = os.path.join(work, "own")
+    single = os.path.join(samples, "cabinet", "CABINET", "FORUMS.002", "MODEM.MSG")
+    check(run([dravlin, "export", "--html", root, single]).returncode == 0, "export of one file")
+    again = run([dravlin, "export", "--html", root, single, os.path.join(root, "*.*"), os.path.join(root, "m", "*.*")])
+    check(again.returncode == 0 and again.stderr.count("Ok...") == 1 and "Invalid" not in again.stderr,
+          f"the archive's own files were read as sources: {again.stderr}")
+
+
 def main():
     dravlin, samples, make_bench, make_header, make_script = sys.argv[1:6]
     with tempfile.TemporaryDirectory() as work:
@@ -343,6 +384,8 @@ def main():
         run([make_bench, "--seed", "1", "--messages", "20000", bench], check=True)
         check_cabinet(dravlin, "bench", bench, work)
         check_replacing(dravlin, samples, work)
+        check_attachments(dravlin, samples, work)
+        check_own_output(dravlin, samples, work)
     return finish()
 
 
