@@ -1,5 +1,7 @@
 #include "cli/export_plan.h"
 
+#include <filesystem>
+
 #include "cli/cabinet_listing.h"
 #include "cli/convert_plan.h"
 #include "cli/own_output.h"

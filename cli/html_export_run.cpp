@@ -164,7 +164,7 @@ int ExecuteHtmlExport(const ExportPlan& plan, const ExportOptions& options, cons
     const auto unwritten = [&](const std::string& failure) {
         log.WriteNote("dravlin: " + failure + "; the archive was left as it was");
         log.CountUnwritten();
-        log.DiscardConverted(log.Converted());
+        log.DiscardConverted(SIZE_MAX);  // nothing of the run is kept
         unwritable = true;
     };
     OrderedReads reads(plan, options, engines);
@@ -188,7 +188,7 @@ int ExecuteHtmlExport(const ExportPlan& plan, const ExportOptions& options, cons
     const int signal = InterruptingSignal();
     if (signal != 0) {
         log.WriteNote("dravlin: interrupted: nothing of this run was kept; the archive was left as it was");
-        log.DiscardConverted(log.Converted());
+        log.DiscardConverted(SIZE_MAX);  // nothing of the run is kept
     } else if (!unwritable) {
         if (std::string failure = archive->Finish(static_cast<unsigned>(threads)); !failure.empty()) {
             unwritten(failure);

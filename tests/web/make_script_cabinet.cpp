@@ -9,9 +9,9 @@
 #include <iostream>
 #include <string>
 
-#include "tests/support/cabinet_fixture.h"
-#include "tests/support/forum_message_fixture.h"
-#include "tests/support/forum_thread_fixture.h"
+#include "tools/fixtures/cabinet_fixture.h"
+#include "tools/fixtures/forum_message_fixture.h"
+#include "tools/fixtures/forum_thread_fixture.h"
 
 namespace {
 
