@@ -110,7 +110,7 @@ int RunExportCommand(const ExportSettings& settings, std::ostream& /*out*/, std:
         return kExitFileErrors;
     }
     for (const std::string& line : plan.skippedFolders) err << line << '\n';
-    if (settings.html) return ExecuteHtmlExport(plan, options, texts, err);
+    if (settings.html) return ExecuteHtmlExport(*settings.html, plan, options, texts, err);
     if (settings.cabinet && options.format == mail::MailboxFormat::kMbox) {
         // The mbox files of the folders go into this directory.
         const std::string failure = platform::MakeDirectories(*settings.mbox);

@@ -137,13 +137,13 @@ private:
 
 }  // namespace
 
-int ExecuteHtmlExport(const ExportPlan& plan, const ExportOptions& options, const StatusTextTable& texts,
-                      std::ostream& err) {
+int ExecuteHtmlExport(const std::string& destination, const ExportPlan& plan, const ExportOptions& options,
+                      const StatusTextTable& texts, std::ostream& err) {
     const InterruptionGuard interruption;
     std::vector<std::string> folders;
     for (const PlannedMailbox& folder : plan.mailboxes) folders.push_back(folder.name);
     std::string error;
-    std::unique_ptr<web::ArchiveWriter> archive = web::ArchiveWriter::Open(plan.mailboxes.front().path, folders, error);
+    std::unique_ptr<web::ArchiveWriter> archive = web::ArchiveWriter::Open(destination, folders, error);
     if (!archive) {
         err << "dravlin: " << error << '\n';
         return kExitUsage;

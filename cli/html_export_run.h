@@ -16,7 +16,8 @@ namespace dravlin::cli {
 // destination is replaced only by a whole archive of a run that was neither interrupted nor
 // stopped by a write error; else it stays as it was. The pages are the same bytes for every
 // number of jobs.
-int ExecuteHtmlExport(const ExportPlan& plan, const ExportOptions& options, const StatusTextTable& texts,
-                      std::ostream& err);
+// The archive goes to destination, its folders are the plan's mailboxes (there may be none).
+int ExecuteHtmlExport(const std::string& destination, const ExportPlan& plan, const ExportOptions& options,
+                      const StatusTextTable& texts, std::ostream& err);
 
 }  // namespace dravlin::cli

@@ -370,6 +370,18 @@ def check_own_output(dravlin, samples, work):
           f"the archive's own files were read as sources: {again.stderr}")
 
 
+def check_empty_cabinet(dravlin, work):
+    """A cabinet without a folder gives an archive without a message, whole and clean."""
+    cabinet = os.path.join(work, "empty", "CABINET")
+    os.makedirs(cabinet)
+    with open(os.path.join(cabinet, "CABINET.DAT"), "wb") as f:
+        f.write(b"CIM KEYFILE".ljust(20, b"\0"))
+    root = os.path.join(work, "empty-archive")
+    result = export_html(dravlin, root, cabinet)
+    check(result.returncode == 0, f"the archive of an empty cabinet: {result.returncode} {result.stderr}")
+    check_archive("empty", root)
+
+
 def main():
     dravlin, samples, make_bench, make_header, make_script = sys.argv[1:6]
     with tempfile.TemporaryDirectory() as work:
@@ -386,6 +398,7 @@ def main():
         check_replacing(dravlin, samples, work)
         check_attachments(dravlin, samples, work)
         check_own_output(dravlin, samples, work)
+        check_empty_cabinet(dravlin, work)
     return finish()
 
 
