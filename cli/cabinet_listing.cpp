@@ -93,8 +93,8 @@ std::string FolderListFailure(const std::string& cabinetDirectory, uint16_t resu
     const std::string cabinet = ShownName(cabinetDirectory);
     switch (result) {
         case LIST_NO_KEYFILE:
-            return "no filing cabinet in " + cabinet + ": " + keyFile +
-                   " cannot be opened: " + WhyUnreadable(keyFilePath);
+            return "no filing cabinet in " + cabinet + ": " + keyFile + " cannot be opened: " +
+                   WhyUnreadable(keyFilePath);
         case LIST_BAD_KEYFILE:
             return keyFile +
                    " is no CIM key file: its 20-byte header is missing or does not begin with \"CIM KEYFILE\"";
@@ -141,7 +141,8 @@ std::string MessageListFailure(const std::string& folderDirectory, const Message
             if (file.empty()) return "a message file in " + folder + " cannot be opened or its header read";
             return "the message file " + ShownName(file) + " cannot be opened or its header cannot be read";
         }
-        default: return "the message list of " + folder + " failed with result " + std::to_string(listing.result);
+        default:
+            return "the message list of " + folder + " failed with result " + std::to_string(listing.result);
     }
 }
 

@@ -4,8 +4,8 @@
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
-#include <cstdint>
 #include <cstring>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -34,8 +34,8 @@ bool IsPassedOver(const PlannedStep& step) {
 
 struct StepResult {
     uint16_t result = ENGINE_OK;
-    int error = 0;            // the host's error number when the destination could not be written
-    size_t passedOver = 0;    // files that are no messages, passed over without a report
+    int error = 0;          // the host's error number when the destination could not be written
+    size_t passedOver = 0;  // files that are no messages, passed over without a report
     bool regularFile = true;  // the destination was a regular file: a failed run kept nothing in it
 };
 

@@ -117,8 +117,8 @@ void LeaveOutDestination(PlannedStep& step) {
 
 PlannedStep OneFileStep(const std::string& path, const std::string& directory,
                         const std::optional<std::string>& extension) {
-    return {
-        StepKind::kConvert, {path}, platform::JoinPath(directory, OutputName(platform::NamePart(path), extension)), {}};
+    return {StepKind::kConvert, {path}, platform::JoinPath(directory, OutputName(platform::NamePart(path), extension)),
+            {}};
 }
 
 std::string FindOutputOverSource(const std::vector<PlannedStep>& steps) {

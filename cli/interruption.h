@@ -20,8 +20,6 @@ public:
 
 // The signal that interrupted the run, 0 when none did.
 int InterruptingSignal();
-inline bool Interrupted() {
-    return InterruptingSignal() != 0;
-}
+inline bool Interrupted() { return InterruptingSignal() != 0; }
 
 }  // namespace dravlin::cli

@@ -134,10 +134,9 @@ int RunFoldersCommand(const ListSettings& settings, std::ostream& out, std::ostr
     }
     if (const int written = WriteList(out, err, "folders", rows); written != kExitConverted) return written;
     if (listing.damaged) {
-        return ReportListFailure(err, "folders",
-                                 ShownName(listing.keyFile) +
-                                     " is damaged: it ends inside a record; the folders before "
-                                     "it are listed");
+        return ReportListFailure(err, "folders", ShownName(listing.keyFile) +
+                                                     " is damaged: it ends inside a record; the folders before "
+                                                     "it are listed");
     }
     return kExitConverted;
 }

@@ -26,10 +26,11 @@ CLI::Option* AddWholeNumberOption(CLI::App& command, const std::string& names, s
                                   int minimum, int maximum, const std::string& description);
 
 template <typename Number>
-CLI::Option* AddWholeNumberOption(CLI::App& command, const std::string& names, Number& target, int minimum, int maximum,
-                                  const std::string& description) {
+CLI::Option* AddWholeNumberOption(CLI::App& command, const std::string& names, Number& target, int minimum,
+                                  int maximum, const std::string& description) {
     return AddWholeNumberOption(
-        command, names, [&target](int value) { target = static_cast<Number>(value); }, minimum, maximum, description);
+        command, names, [&target](int value) { target = static_cast<Number>(value); }, minimum, maximum,
+        description);
 }
 
 }  // namespace dravlin::cli

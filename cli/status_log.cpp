@@ -71,26 +71,18 @@ void StatusLog::Report(const std::string& file, uint16_t status) {
     if (!holding_ || ShowsProgress()) Emit();
 }
 
-void StatusLog::PassOver(size_t files) {
-    passedOver_ += files;
-}
+void StatusLog::PassOver(size_t files) { passedOver_ += files; }
 
-void StatusLog::WriteHeld() {
-    Emit();
-}
+void StatusLog::WriteHeld() { Emit(); }
 
 void StatusLog::WriteNote(const std::string& line) {
     held_.append(line).push_back('\n');
     Emit();
 }
 
-void StatusLog::CountUnwritten() {
-    ++unwritten_;
-}
+void StatusLog::CountUnwritten() { ++unwritten_; }
 
-bool StatusLog::ShowsProgress() const {
-    return style_.terminal && style_.verbosity != Verbosity::kQuiet;
-}
+bool StatusLog::ShowsProgress() const { return style_.terminal && style_.verbosity != Verbosity::kQuiet; }
 
 void StatusLog::Emit() {
     if (!ShowsProgress()) {
@@ -117,8 +109,8 @@ std::string StatusLog::ProgressLine() const {
     char line[160];
     std::snprintf(line, sizeof line, "%zu/%zu files, %zu converted, %zu %s, %.1f MB read, %.1f MB/s, %ld:%02ld",
                   files_ + passedOver_, std::max(style_.totalFiles, files_ + passedOver_), converted_, errors_,
-                  Plural(errors_, "error", "errors"), megabytes, seconds > 0 ? megabytes / seconds : 0.0, elapsed / 60,
-                  elapsed % 60);
+                  Plural(errors_, "error", "errors"), megabytes, seconds > 0 ? megabytes / seconds : 0.0,
+                  elapsed / 60, elapsed % 60);
     return line;
 }
 
@@ -129,8 +121,7 @@ void StatusLog::WriteSummary() {
     held_.clear();
     err_ << files_ << Plural(files_, " file, ", " files, ") << converted_ << " converted, " << errors_
          << Plural(errors_, " error", " errors");
-    if (unwritten_ > 0)
-        err_ << ", " << unwritten_ << Plural(unwritten_, " output file", " output files") << " not written";
+    if (unwritten_ > 0) err_ << ", " << unwritten_ << Plural(unwritten_, " output file", " output files") << " not written";
     err_ << '\n';
 }
 
