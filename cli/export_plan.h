@@ -20,7 +20,7 @@ struct ExportSettings {
     std::optional<std::string> timezone;
     std::vector<std::string> sources;
     std::optional<std::string> cabinet;
-    bool utf8Folders = false;                  // --utf8-folders: Maildir++ folder names in UTF-8, not modified UTF-7
+    bool utf8Folders = false;  // --utf8-folders: Maildir++ folder names in UTF-8, not modified UTF-7
     unsigned jobs = 0;                         // files read side by side; 0: one per core
     Verbosity verbosity = Verbosity::kNormal;  // -q, -v
 };

@@ -201,8 +201,7 @@ std::string PhraseOf(const std::string& name) {
 
 InternetAddress* NewMailbox(const MailAddress& address) {
     const std::string name = PhraseOf(address.name);
-    InternetAddress* made =
-        internet_address_mailbox_new(name.empty() ? nullptr : name.c_str(), address.address.c_str());
+    InternetAddress* made = internet_address_mailbox_new(name.empty() ? nullptr : name.c_str(), address.address.c_str());
     internet_address_set_charset(made, kCharset);
     return made;
 }
@@ -486,8 +485,8 @@ std::string ReadHeld(const HeldFile& held, uint64_t offset, size_t length) {
     std::string bytes(length, '\0');
     size_t done = 0;
     while (done < length) {
-        const ssize_t got =
-            ::pread(held.Descriptor(), bytes.data() + done, length - done, static_cast<off_t>(offset + done));
+        const ssize_t got = ::pread(held.Descriptor(), bytes.data() + done, length - done,
+                                    static_cast<off_t>(offset + done));
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;
         done += static_cast<size_t>(got);
@@ -521,10 +520,10 @@ void ReplaceMessageId(SerializedMessage& message, const std::string& messageId) 
     // GMime writes the header on one line of its own in the message's header block, which a
     // held message holds at its start too.
     constexpr size_t kLongestHeader = size_t{1} << 20;
-    std::string header =
-        message.held.IsHeld()
-            ? ReadHeld(message.held, 0, static_cast<size_t>(std::min<uint64_t>(kLongestHeader, message.held.Size())))
-            : std::string();
+    std::string header = message.held.IsHeld()
+                             ? ReadHeld(message.held, 0, static_cast<size_t>(std::min<uint64_t>(
+                                                             kLongestHeader, message.held.Size())))
+                             : std::string();
     std::string& bytes = message.held.IsHeld() ? header : message.bytes;
     const size_t headerEnd = bytes.find("\n\n");
     if (message.held.IsHeld()) header.resize(std::min(header.size(), headerEnd + 1));
