@@ -56,8 +56,8 @@ CLI::App* AddExportCommand(CLI::App& program, ExportSettings& settings) {
                   "Instead of SOURCEs: every message of every folder of the filing cabinet in DIR (the one that "
                   "holds CABINET.DAT, or the CIM directory above it), the In and Out Baskets included");
     AddPathOption(*command, "--attachments", settings.attachments, "DIR",
-                  "Attach the files sent with e-mails, found in DIR by their name (in any case); files not "
-                  "found are named in a note in the text");
+                  "Attach the files sent with e-mails (an HTML archive copies them), found in DIR by their name "
+                  "(in any case); files not found are named in a note in the text");
     AddPathOption(*command, "--timezone", settings.timezone, "ZONE",
                   "Read the cabinet's times as local times of this zone (e.g. Europe/Berlin; default: this "
                   "system's zone)");
