@@ -49,9 +49,13 @@ TEST(ExportCommand, UsageErrors) {
         std::vector<std::string> args;
         std::string problem;
     } cases[] = {
-        {{"export", dir.File("A.ART")}, "give exactly one of --mbox, --maildir and --eml"},
+        {{"export", dir.File("A.ART")}, "give exactly one of --mbox, --maildir, --eml and --html"},
         {{"export", "--mbox", dir.File("a"), "--maildir", dir.File("b"), dir.File("A.ART")},
-         "give exactly one of --mbox, --maildir and --eml"},
+         "give exactly one of --mbox, --maildir, --eml and --html"},
+        {{"export", "--html", dir.File("h"), "--eml", dir.File("b"), dir.File("A.ART")},
+         "give exactly one of --mbox, --maildir, --eml and --html"},
+        {{"export", "--html", dir.File("h"), "--utf8-folders", dir.File("A.ART")},
+         "--utf8-folders names the folders of a --maildir"},
         {{"export", "--mbox", dir.File("a")}, "give SOURCEs or --cabinet"},
         {{"export", "--mbox", dir.File("a"), "--cabinet", dir.Path(), dir.File("A.ART")},
          "give either SOURCEs or --cabinet, not both"},
