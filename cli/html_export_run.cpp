@@ -185,14 +185,21 @@ int ExecuteHtmlExport(const std::string& destination, const ExportPlan& plan, co
         log.Report(job.source, outcome.status);
         return true;
     });
-    const int signal = InterruptingSignal();
+    // An interruption while the pages are written still keeps the old archive; once the new one
+    // is in place the run is done.
+    bool placed = false;
+    if (!unwritable && !Interrupted()) {
+        std::string failure = archive->WritePages(static_cast<unsigned>(threads));
+        if (failure.empty() && !Interrupted()) {
+            failure = archive->PutInPlace();
+            placed = failure.empty();
+        }
+        if (!failure.empty()) unwritten(failure);
+    }
+    const int signal = placed ? 0 : InterruptingSignal();
     if (signal != 0) {
         log.WriteNote("dravlin: interrupted: nothing of this run was kept; the archive was left as it was");
         log.DiscardConverted(SIZE_MAX);  // nothing of the run is kept
-    } else if (!unwritable) {
-        if (std::string failure = archive->Finish(static_cast<unsigned>(threads)); !failure.empty()) {
-            unwritten(failure);
-        }
     }
     log.WriteSummary();
     for (engine::Engine& engine : engines) engine::ExitEngine(engine);

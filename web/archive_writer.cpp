@@ -173,7 +173,7 @@ std::string ArchiveWriter::Add(uint32_t folder, bool isThread, std::vector<Prepa
     return {};
 }
 
-std::string ArchiveWriter::Finish(unsigned threads) {
+std::string ArchiveWriter::WritePages(unsigned threads) {
     for (const char* part : {"m", "f", "t", "a"}) {
         if (std::string error = directory_.MakeDirectory(part); !error.empty()) return error;
     }
@@ -207,8 +207,7 @@ std::string ArchiveWriter::Finish(unsigned threads) {
     }
     if (std::string error = WriteMessagePages(threads, links); !error.empty()) return error;
     // The index last: an archive is known by it.
-    if (std::string error = directory_.WriteFile("index.html", IndexPage(catalogue_)); !error.empty()) return error;
-    return directory_.PutInPlace();
+    return directory_.WriteFile("index.html", IndexPage(catalogue_));
 }
 
 std::string ArchiveWriter::IndexWords(unsigned threads, std::vector<IndexedWord>& indexed) const {

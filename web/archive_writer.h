@@ -35,11 +35,13 @@ public:
     // its own and a page of its own. What went wrong, empty when all is kept.
     std::string Add(uint32_t folder, bool isThread, std::vector<PreparedMessage>& messages);
 
-    // Writes every page with up to `threads` threads and puts the archive in place. What went
-    // wrong, empty when the archive is in place; the destination is unchanged on failure.
-    std::string Finish(unsigned threads);
+    // Writes every page with up to `threads` threads into the hidden directory; what went wrong,
+    // empty when all are written.
+    std::string WritePages(unsigned threads);
+    // Then puts the archive in place; what went wrong, empty when it is in place. The destination
+    // is unchanged unless this succeeds.
+    std::string PutInPlace() { return directory_.PutInPlace(); }
 
-    size_t Messages() const { return catalogue_.messages.size(); }
 
 private:
     ArchiveWriter(ArchiveDirectory directory, int scratch);
