@@ -14,7 +14,8 @@ one whose texts try to run scripts are each exported with `dravlin export --html
 - the same cabinet gives the same bytes with one job and with several, and the search index is
   at most a quarter of the archive;
 - an earlier archive is replaced whole, a directory that is no archive is refused, and a run
-  that cannot write leaves the archive that was there and nothing beside it.
+  that cannot write, or that Ctrl+C stops, leaves the archive that was there and nothing beside
+  it; the files sent with e-mails are copied, the archive's own files never read as sources.
 
 Usage: archive_test.py DRAVLIN SAMPLES_DIR MAKE_BENCH_CABINET MAKE_HEADER_CABINET MAKE_SCRIPT_CABINET
 """
@@ -33,6 +34,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 import urllib.parse
 
 import html5lib
@@ -382,6 +384,25 @@ def check_empty_cabinet(dravlin, work):
     check_archive("empty", root)
 
 
+def check_interrupted(dravlin, cabinet, earlier, work):
+    """Ctrl+C in the middle of a run: status 130, the earlier archive as it was, nothing beside it."""
+    root = os.path.join(work, "interrupted")
+    os.rename(earlier, root)
+    with open(os.path.join(root, "index.html"), "rb") as f:
+        before = f.read()
+    # One worker reads the benchmark cabinet for seconds: the signal comes while it reads.
+    process = subprocess.Popen([dravlin, "export", "--html", root, "--cabinet", cabinet, "-j", "1", "-q"],
+                               stderr=subprocess.PIPE, text=True)
+    time.sleep(0.5)
+    process.send_signal(signal.SIGINT)
+    _, stderr = process.communicate(timeout=120)
+    check(process.returncode == 130 and "the archive was left as it was" in stderr,
+          f"an interrupted run: {process.returncode} {stderr[-300:]}")
+    with open(os.path.join(root, "index.html"), "rb") as f:
+        check(f.read() == before, "an interrupted run changed the archive")
+    check(not [entry for entry in os.listdir(work) if entry.startswith(".")], "an interrupted run left a directory")
+
+
 def main():
     dravlin, samples, make_bench, make_header, make_script = sys.argv[1:6]
     with tempfile.TemporaryDirectory() as work:
@@ -394,7 +415,8 @@ def main():
         check_cabinet(dravlin, "scripts", scripts, work)
         bench = os.path.join(work, "bench-cabinet")
         run([make_bench, "--seed", "1", "--messages", "20000", bench], check=True)
-        check_cabinet(dravlin, "bench", bench, work)
+        bench_archive = check_cabinet(dravlin, "bench", bench, work)
+        check_interrupted(dravlin, bench, bench_archive, work)
         check_replacing(dravlin, samples, work)
         check_attachments(dravlin, samples, work)
         check_own_output(dravlin, samples, work)
