@@ -112,7 +112,7 @@ std::string DateRange(const Catalogue& catalogue, const std::vector<uint32_t>& b
 
 std::string FolderTitle(const Catalogue& catalogue, uint32_t folder) {
     const std::string& name = catalogue.folders[folder].name;
-    return name.empty() ? "(no name)" : name;
+    return name.empty() ? std::string(kNoName) : name;
 }
 
 std::string_view ThreadSubject(const Catalogue& catalogue, const CataloguedThread& thread) {
@@ -300,7 +300,7 @@ void AppendMessagePageEnd(std::string& out, const Catalogue& catalogue, const Si
         out += "<h2>Attachments</h2>\n<ul class=\"attachments\">\n";
         for (size_t i = 0; i < message.attachments.size(); ++i) {
             const ArchiveAttachment& attachment = message.attachments[i];
-            const std::string& name = attachment.name.empty() ? std::string("(no name)") : attachment.name;
+            const std::string name = attachment.name.empty() ? std::string(kNoName) : attachment.name;
             out += "<li>";
             if (stored[i].path.empty()) {
                 AppendHtmlText(out, name);
