@@ -132,11 +132,20 @@ std::string ArchiveDirectory::MakeDirectory(std::string_view relative) const {
 }
 
 std::string ArchiveDirectory::WriteFile(std::string_view relative, std::string_view bytes) const {
+    return WriteFile(relative, [bytes](const Sink& put) { put(bytes); });
+}
+
+std::string ArchiveDirectory::WriteFile(std::string_view relative,
+                                        const std::function<void(const Sink&)>& produce) const {
     const std::string path = platform::JoinPath(path_, relative);
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return "cannot create " + path + ": " + Reason(errno);
-    const bool written = WriteAll(fd, bytes);
-    const int writeError = errno;
+    bool written = true;
+    int writeError = 0;
+    produce([&](std::string_view part) {
+        if (written && !WriteAll(fd, part)) written = false, writeError = errno;
+        return written;
+    });
     if (::close(fd) != 0 && written) return "cannot write " + path + ": " + Reason(errno);
     if (!written) return "cannot write " + path + ": " + Reason(writeError != 0 ? writeError : EIO);
     return {};

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,10 @@ public:
     std::string MakeDirectory(std::string_view relative) const;
     // Writes a new file of the archive; empty, or what went wrong.
     std::string WriteFile(std::string_view relative, std::string_view bytes) const;
+    // The same for a file made in parts: produce hands each part to the sink, which answers
+    // whether it was written, and stops when it was not.
+    using Sink = std::function<bool(std::string_view)>;
+    std::string WriteFile(std::string_view relative, const std::function<void(const Sink&)>& produce) const;
     // Copies the file at source into the archive; its size, or none with what went wrong in
     // error (sourceMissing when the source cannot be read, which is no fault of the archive).
     std::optional<uint64_t> CopyFile(const std::string& source, std::string_view relative, std::string& error,

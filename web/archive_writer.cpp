@@ -186,11 +186,16 @@ std::string ArchiveWriter::WritePages(unsigned threads) {
     files.emplace_back("style.css", std::string(kStyleSheet));
     files.emplace_back("search.js", std::string(kSearchScript));
     files.emplace_back("search.html", SearchPage());
-    files.emplace_back("search-index.js", SearchIndexScript(catalogue_, indexed));
-    indexed.clear();
     for (auto& [name, bytes] : files) {
         if (std::string error = directory_.WriteFile(name, bytes); !error.empty()) return error;
     }
+    if (std::string error = directory_.WriteFile(
+            "search-index.js",
+            [&](const ArchiveDirectory::Sink& put) { WriteSearchIndexScript(catalogue_, indexed, put); });
+        !error.empty()) {
+        return error;
+    }
+    indexed = {};
     for (uint32_t f = 0; f < catalogue_.folders.size(); ++f) {
         for (const ListOrder order : kListOrders) {
             if (std::string error =
@@ -236,7 +241,10 @@ std::string ArchiveWriter::IndexWords(unsigned threads, std::vector<IndexedWord>
                 found->second.last = m + 1;
             }
         }
-        for (auto& [word, list] : words) lists[share].push_back(IndexedWord{word, std::move(list.numbers)});
+        for (auto& [word, list] : words) {
+            list.numbers.shrink_to_fit();  // what the lists' doubling left over is a third of them
+            lists[share].push_back(IndexedWord{word, std::move(list.numbers)});
+        }
         return {};
     });
     if (!failure.empty()) return failure;

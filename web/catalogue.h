@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,7 +45,7 @@ struct CataloguedFolder {
 // Messages, folders and threads are numbered from 1 in their pages' names; index 0 here is
 // number 1.
 struct Catalogue {
-    std::vector<CataloguedMessage> messages;
+    std::deque<CataloguedMessage> messages;  // grows without copying what it holds
     std::vector<CataloguedFolder> folders;
     std::vector<CataloguedThread> threads;
 };

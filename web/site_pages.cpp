@@ -368,21 +368,31 @@ std::string SearchPage() {
     return out;
 }
 
-std::string SearchIndexScript(const Catalogue& catalogue, const std::vector<IndexedWord>& words) {
+void WriteSearchIndexScript(const Catalogue& catalogue, const std::vector<IndexedWord>& words,
+                            const std::function<bool(std::string_view)>& put) {
+    constexpr size_t kPart = size_t{1} << 20;
     std::string out = "window.DRAVLIN_INDEX = {\"words\": [";
-    for (size_t i = 0; i < words.size(); ++i) {
+    bool going = true;
+    const auto flush = [&](bool last) {
+        if (going && (last || out.size() >= kPart)) {
+            going = put(out);
+            out.clear();
+        }
+        return going;
+    };
+    for (size_t i = 0; i < words.size() && flush(false); ++i) {
         out += i == 0 ? "\"" : ",\"";
         AppendScriptString(out, words[i].word);
         out += '"';
     }
     out += "],\n\"lists\": [";
-    for (size_t i = 0; i < words.size(); ++i) {
+    for (size_t i = 0; i < words.size() && flush(false); ++i) {
         out += i == 0 ? "\"" : ",\"";
         out += words[i].messages;  // digits of the number lists' alphabets only
         out += '"';
     }
     out += "],\n\"messages\": [";
-    for (size_t m = 0; m < catalogue.messages.size(); ++m) {
+    for (size_t m = 0; m < catalogue.messages.size() && flush(false); ++m) {
         const CataloguedMessage& message = catalogue.messages[m];
         out += m == 0 ? "\n[\"" : ",\n[\"";
         AppendScriptString(out, SubjectOf(message));
@@ -391,7 +401,7 @@ std::string SearchIndexScript(const Catalogue& catalogue, const std::vector<Inde
         out += "\",\"" + MinuteOf(message) + "\"]";
     }
     out += "]};\n";
-    return out;
+    flush(true);
 }
 
 }  // namespace dravlin::web

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "web/catalogue.h"
@@ -46,6 +48,9 @@ struct IndexedWord {
     std::string word;
     std::string messages;
 };
-std::string SearchIndexScript(const Catalogue& catalogue, const std::vector<IndexedWord>& words);
+// Made in parts of about a megabyte, each handed to put, so that the index is never held twice;
+// stops when put answers false.
+void WriteSearchIndexScript(const Catalogue& catalogue, const std::vector<IndexedWord>& words,
+                            const std::function<bool(std::string_view)>& put);
 
 }  // namespace dravlin::web
