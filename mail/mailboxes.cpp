@@ -166,43 +166,72 @@ Placed PlaceWhole(const std::string& path, const SerializedMessage& message, std
     return Placed::kDone;
 }
 
+// The files that one call of Store made: removed again when not every message of the source is
+// stored, so that a source is stored whole or not at all.
+class MadeFiles {
+public:
+    void Add(std::string path) { paths_.push_back(std::move(path)); }
+
+    Mailbox::Stored Remove(std::string failure) {
+        for (const std::string& path : paths_) ::unlink(path.c_str());
+        const bool abandoned = failure.empty();
+        return {std::move(failure), abandoned};
+    }
+
+private:
+    std::vector<std::string> paths_;
+};
+
+bool Stopped(const std::atomic<bool>* stop) {
+    return stop != nullptr && stop->load(std::memory_order_relaxed);
+}
+
 class MboxFile : public Mailbox {
 public:
     explicit MboxFile(std::string path) : path_(std::move(path)) {}
 
     bool Open(std::string& error) {
         error = CimFileRefusal(path_);
-        if (!error.empty()) return false;
-        if (!file_.Open(path_, false)) {
-            error = "cannot write " + path_ + ": " + ErrorText(file_.Error());
-            return false;
-        }
-        return true;
+        return error.empty();
     }
 
     // A file's messages are handed to the system before its status is reported, so that the
-    // file whose messages cannot be written is the one that says so.
-    std::string Store(const std::vector<SerializedMessage>& messages, const std::string& /*stem*/) override {
+    // file whose messages cannot be written is the one that says so. The file is made when the
+    // first message comes: a mailbox holds no descriptor before it is written, nor after Close.
+    Stored StoreUnlessStopped(const std::vector<SerializedMessage>& messages, const std::string& /*stem*/,
+                              const std::atomic<bool>* /*stop*/) override {
+        if (messages.empty()) return {};
+        if (!opened_) {
+            opened_ = true;
+            if (!file_.Open(path_, false)) return {"cannot write " + path_ + ": " + ErrorText(file_.Error())};
+            direct_ = !file_.IsRegularFile();
+        }
         for (const SerializedMessage& message : messages) {
             const int failure = PutMboxEntry(
                 message, [this](const char* data, size_t size) { return file_.Write(data, size) ? 0 : file_.Error(); });
-            if (failure != 0) return "cannot write " + path_ + ": " + ErrorText(failure);
+            if (failure != 0) return {"cannot write " + path_ + ": " + ErrorText(failure)};
         }
         return {};
     }
 
+    std::string Close() override {
+        if (file_.IsOpen() && !file_.Park()) return "cannot write " + path_ + ": " + ErrorText(file_.Error());
+        return {};
+    }
+
     std::string Finish() override {
-        if (!file_.Commit()) return "cannot write " + path_ + ": " + ErrorText(file_.Error());
+        if (opened_) return file_.Commit() ? "" : "cannot write " + path_ + ": " + ErrorText(file_.Error());
         // A folder without messages is still a mailbox: an empty file where none is (an
         // existing one is left as it was, as by a run that writes nothing).
         const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return "cannot write " + path_ + ": " + ErrorText(errno);
         if (fd >= 0) ::close(fd);
         return {};
     }
 
     bool InOrder() const override { return true; }
     // A pipe or a terminal has taken what was written; a file is cut back or not put in place.
-    bool KeptWhole() const override { return file_.IsRegularFile(); }
+    bool KeptWhole() const override { return !direct_; }
     std::string ScratchDirectory() const override {
         return std::string(path_, 0, platform::DirectoryPartLength(path_));
     }
@@ -210,6 +239,8 @@ public:
 private:
     std::string path_;
     platform::OutputFile file_;
+    bool opened_ = false;  // the first message came, and the file was opened for it
+    bool direct_ = false;  // the file is a pipe, a terminal or a device, written directly
 };
 
 class Maildir : public Mailbox {
@@ -234,19 +265,23 @@ public:
         return true;
     }
 
-    std::string Store(const std::vector<SerializedMessage>& messages, const std::string& /*stem*/) override {
+    Stored StoreUnlessStopped(const std::vector<SerializedMessage>& messages, const std::string& /*stem*/,
+                              const std::atomic<bool>* stop) override {
+        MadeFiles made;
         for (const SerializedMessage& message : messages) {
+            if (Stopped(stop)) return made.Remove({});
             // Named after the content: the same message exported again takes the same name,
             // and is there already.
             const std::string name = message.fingerprint + ".dravlin";
             const std::string final =
                 platform::JoinPath(platform::JoinPath(path_, "cur"), name + (message.seen ? ":2,S" : ":2,"));
             std::string error;
-            const Placed placed = PlaceWhole(final, message, error);
+            Placed placed = PlaceWhole(final, message, error);
             if (placed == Placed::kNoUnnamedFiles) {
-                error = Deliver(platform::JoinPath(platform::JoinPath(path_, "tmp"), name), final, message);
+                placed = Deliver(platform::JoinPath(platform::JoinPath(path_, "tmp"), name), final, message, error);
             }
-            if (!error.empty()) return error;
+            if (placed == Placed::kFailed) return made.Remove(error);
+            if (placed == Placed::kDone) made.Add(final);
         }
         return {};
     }
@@ -256,19 +291,24 @@ public:
 
 private:
     // The Maildir way: written in tmp/, then moved into cur/.
-    static std::string Deliver(const std::string& temporary, const std::string& final,
-                               const SerializedMessage& message) {
+    static Placed Deliver(const std::string& temporary, const std::string& final, const SerializedMessage& message,
+                          std::string& error) {
         // Removed by a signal that ends the program while the file is in tmp/.
         platform::PendingName pending;
         pending.Set(temporary);
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fd < 0) return "cannot write " + temporary + ": " + ErrorText(errno);
+        if (fd < 0) {
+            error = "cannot write " + temporary + ": " + ErrorText(errno);
+            return Placed::kFailed;
+        }
         int failure = WriteAll(fd, message);
         if (::close(fd) != 0 && failure == 0 && errno != EINTR) failure = errno;
+        const bool there = ::access(final.c_str(), F_OK) == 0;
         if (failure == 0 && ::rename(temporary.c_str(), final.c_str()) != 0) failure = errno;
-        if (failure == 0) return {};
+        if (failure == 0) return there ? Placed::kNameTaken : Placed::kDone;
         ::unlink(temporary.c_str());
-        return "cannot write " + final + ": " + ErrorText(failure);
+        error = "cannot write " + final + ": " + ErrorText(failure);
+        return Placed::kFailed;
     }
 
     std::string path_;
@@ -283,20 +323,26 @@ public:
         return error.empty();
     }
 
-    std::string Store(const std::vector<SerializedMessage>& messages, const std::string& stem) override {
+    Stored StoreUnlessStopped(const std::vector<SerializedMessage>& messages, const std::string& stem,
+                              const std::atomic<bool>* stop) override {
+        MadeFiles made;
         for (size_t i = 0; i < messages.size(); ++i) {
+            if (Stopped(stop)) return made.Remove({});
             // The messages of a thread file are numbered in file order.
             char number[24] = "";
             if (messages.size() > 1) std::snprintf(number, sizeof number, ".%03zu", i + 1);
             const std::string path = platform::JoinPath(path_, stem + number + ".eml");
             std::string error;
             const Placed placed = PlaceWhole(path, messages[i], error);
+            if (placed == Placed::kDone) made.Add(path);
             // A file of an earlier export is replaced, whole or not at all; a CIM file never.
             if (placed == Placed::kNameTaken || placed == Placed::kNoUnnamedFiles) {
-                if (std::string refusal = CimFileRefusal(path); !refusal.empty()) return refusal;
+                if (std::string refusal = CimFileRefusal(path); !refusal.empty()) return made.Remove(refusal);
+                const bool there = ::access(path.c_str(), F_OK) == 0;
                 error = WriteWhole(path, messages[i]);
+                if (error.empty() && !there) made.Add(path);
             }
-            if (!error.empty()) return error;
+            if (!error.empty()) return made.Remove(error);
         }
         return {};
     }

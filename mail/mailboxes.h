@@ -4,6 +4,7 @@
 // stored together, and no message is ever left half written.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,11 +18,27 @@ enum class MailboxFormat { kMbox, kMaildir, kEml };
 class Mailbox {
 public:
     virtual ~Mailbox() = default;
-    // Stores the messages of one source file; what went wrong, empty when all are stored. The
-    // stem names the source among the mailbox's sources (.eml files are named after it).
-    // Maildir and .eml take calls from several threads at once; an mbox takes them in order
-    // from one thread (see InOrder).
-    virtual std::string Store(const std::vector<SerializedMessage>& messages, const std::string& stem) = 0;
+
+    struct Stored {
+        std::string failure;     // what went wrong, empty when every message is stored
+        bool abandoned = false;  // the run stopped first: none of the messages is stored
+    };
+    // Stores the messages of one source file, all of them or none: where one cannot be stored,
+    // the files made for the others are removed again (a file of an earlier export that one
+    // replaced stays, now with the message of this run). Once stop is set, no further message
+    // is stored and the call abandons the source the same way. The stem names the source among
+    // the mailbox's sources (.eml files are named after it). Maildir and .eml take calls from
+    // several threads at once; an mbox takes them in order from one thread (see InOrder).
+    virtual Stored StoreUnlessStopped(const std::vector<SerializedMessage>& messages, const std::string& stem,
+                                      const std::atomic<bool>* stop) = 0;
+    // What went wrong, empty when all are stored.
+    std::string Store(const std::vector<SerializedMessage>& messages, const std::string& stem) {
+        return StoreUnlessStopped(messages, stem, nullptr).failure;
+    }
+    // No more messages come: a mailbox that holds a file open (an mbox) closes it and keeps what
+    // it holds for Finish, so that a run of many mailboxes holds open only the one it writes.
+    // What went wrong, empty when nothing did.
+    virtual std::string Close() { return {}; }
     // Puts the mailbox in place; what went wrong, empty when it is.
     virtual std::string Finish() = 0;
     virtual bool InOrder() const { return false; }
@@ -33,9 +50,10 @@ public:
     virtual std::string ScratchDirectory() const = 0;
 };
 
-// Opens the mailbox at path: an mbox file is written under a temporary name and replaces path
-// only when Finish succeeds; a Maildir or .eml directory is made when it is missing. A Maildir
-// subfolder (Maildir++) is marked as one. Null with the reason in error when it cannot be.
+// Opens the mailbox at path: an mbox file is written under a temporary name, made when its first
+// message comes, and replaces path only when Finish succeeds; a Maildir or .eml directory is made
+// when it is missing. A Maildir subfolder (Maildir++) is marked as one. Null with the reason in
+// error when it cannot be.
 std::unique_ptr<Mailbox> OpenMailbox(MailboxFormat format, const std::string& path, bool maildirSubfolder,
                                      std::string& error);
 

@@ -231,7 +231,25 @@ bool OutputFile::CloseDescriptor() {
     return true;
 }
 
+bool OutputFile::Park() {
+    if (fd_ < 0 || !replacing_) return fd_ >= 0;
+    if (written_ > 0 && unnamed_) {
+        error_ = MakeUnderHiddenName(target_, temporary_, pending_,
+                                     [this](const std::string& name) { return LinkUnnamedFile(fd_, name); });
+        if (error_ != 0) {
+            Discard();
+            return false;
+        }
+        unnamed_ = false;
+    }
+    parked_ = true;
+    if (CloseDescriptor()) return true;
+    Discard();
+    return false;
+}
+
 bool OutputFile::Commit() {
+    if (parked_) return CommitReplacement();
     if (fd_ < 0) return false;
     if (replacing_) return CommitReplacement();
     const bool appended = append_ && regular_;
@@ -263,7 +281,7 @@ bool OutputFile::CommitReplacement() {
             linked = false;
         }
     }
-    bool placed = CloseDescriptor() && linked;
+    bool placed = (std::exchange(parked_, false) || CloseDescriptor()) && linked;
     if (placed && written_ > 0 && !atTarget && ::rename(temporary_.c_str(), target_.c_str()) != 0) {
         error_ = errno;
         placed = false;
@@ -277,14 +295,15 @@ bool OutputFile::CommitReplacement() {
 }
 
 void OutputFile::Discard() {
-    if (fd_ < 0) return;
+    if (fd_ < 0 && !parked_) return;
     if (replacing_) {
-        ::close(fd_);
+        if (fd_ >= 0) ::close(fd_);
         if (!temporary_.empty()) ::unlink(temporary_.c_str());
         temporary_.clear();
         pending_.Clear();
         replacing_ = false;
         unnamed_ = false;
+        parked_ = false;
     } else if (append_ && regular_) {
         if (created_) {
             ::unlink(target_.c_str());
@@ -300,7 +319,7 @@ void OutputFile::Discard() {
 }
 
 bool OutputFile::IsDestination(const std::string& path) const {
-    if (fd_ < 0 || !regular_) return false;
+    if ((fd_ < 0 && !parked_) || !regular_) return false;
     const std::optional<FileIdentity> file = IdentifyFile(path);
     return file && (*file == writtenFile_ || file == existing_);
 }

@@ -44,6 +44,14 @@ public:
     bool Commit();
     // Closes and keeps nothing of the run.
     void Discard();
+#ifndef _WIN32
+    // Closes the descriptor of a replacement and keeps its output under a hidden name until Commit
+    // puts it in place or Discard removes it, so that a run that writes many files one after
+    // another holds no descriptor for those it is done with. Any other destination keeps its
+    // descriptor: what went into a pipe or a device is out, a file appended to is cut back
+    // through it. False (with Error() set) when the output cannot be kept; nothing of it is then.
+    bool Park();
+#endif
 
     bool IsRegularFile() const { return regular_; }
     // The destination's length when it was opened: 0 unless appending to an existing file.
@@ -72,6 +80,7 @@ private:
 #ifndef _WIN32
     bool replacing_ = false;     // fd_ is a file of its own that becomes the target
     bool unnamed_ = false;       // replacing into an unnamed file, named only at commit
+    bool parked_ = false;        // replacing, closed: the output waits under temporary_, if any
     PendingName pending_;        // temporary_, removed by a signal that ends the program
 #endif
     uint64_t lengthAtOpen_ = 0;

@@ -4,9 +4,12 @@
 #include <limits.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 #include "platform/paths.h"
 
@@ -64,13 +67,15 @@ int LinkUnnamedFile(int fd, const std::string& path) {
 }
 
 // A place for one pending name. Slots are never freed, so that a signal handler may walk them
-// at any moment; a slot is taken again once its name is cleared. The version is odd while the
+// at any moment; a slot is used again once its name is cleared. The version is odd while the
 // slot holds a name and changes with every name, so that the handler can tell a name that
-// changed while it read it.
+// changed while it read it. A slot holds names up to its capacity, fixed when it is made: a run
+// may hold many names at once (an mbox file for every folder of a cabinet, each put in place only
+// when the whole run has succeeded), and a few dozen bytes a name keep that cheap.
 struct PendingSlot {
-    std::atomic<bool> taken{false};
     std::atomic<unsigned long> version{0};
-    char path[PATH_MAX] = {};
+    size_t capacity = 0;
+    char* path = nullptr;
     PendingSlot* next = nullptr;
 };
 
@@ -79,17 +84,53 @@ namespace {
 std::atomic<PendingSlot*> slots{nullptr};
 static_assert(std::atomic<PendingSlot*>::is_always_lock_free && std::atomic<unsigned long>::is_always_lock_free);
 
-PendingSlot* TakeSlot() {
-    for (PendingSlot* slot = slots.load(std::memory_order_acquire); slot != nullptr; slot = slot->next) {
-        bool free = false;
-        if (slot->taken.compare_exchange_strong(free, true)) return slot;
+// The capacities of slots, powers of two from the smallest to PATH_MAX; a name longer than that
+// names no file that the host would open.
+constexpr size_t kSmallestSlot = 64;
+constexpr size_t kSlotSizes = [] {
+    size_t sizes = 1;
+    for (size_t size = kSmallestSlot; size < PATH_MAX; size *= 2) ++sizes;
+    return sizes;
+}();
+
+size_t SizeClass(size_t bytes) {
+    size_t sizeClass = 0;
+    for (size_t size = kSmallestSlot; size < bytes && size < PATH_MAX; size *= 2) ++sizeClass;
+    return sizeClass;
+}
+
+size_t CapacityOf(size_t sizeClass) {
+    return std::min<size_t>(kSmallestSlot << sizeClass, PATH_MAX);
+}
+
+// The slots that hold no name, by capacity, so that taking one costs the same however many
+// names are pending. Only Set and Clear use them, never the signal handler.
+std::mutex freeSlotsMutex;
+std::vector<PendingSlot*> freeSlots[kSlotSizes];
+
+PendingSlot* TakeSlot(size_t sizeClass) {
+    {
+        std::lock_guard lock(freeSlotsMutex);
+        std::vector<PendingSlot*>& free = freeSlots[sizeClass];
+        if (!free.empty()) {
+            PendingSlot* slot = free.back();
+            free.pop_back();
+            return slot;
+        }
     }
-    PendingSlot* slot = new PendingSlot;  // kept for the rest of the program, as every slot is
-    slot->taken = true;
+    // Kept for the rest of the program, as every slot is.
+    PendingSlot* slot = new PendingSlot;
+    slot->capacity = CapacityOf(sizeClass);
+    slot->path = new char[slot->capacity]();
     slot->next = slots.load(std::memory_order_relaxed);
     while (!slots.compare_exchange_weak(slot->next, slot, std::memory_order_release, std::memory_order_relaxed)) {
     }
     return slot;
+}
+
+void ReleaseSlot(PendingSlot* slot) {
+    std::lock_guard lock(freeSlotsMutex);
+    freeSlots[SizeClass(slot->capacity)].push_back(slot);
 }
 
 // Ends the slot's name: the version becomes even.
@@ -100,10 +141,11 @@ void EndName(PendingSlot& slot) {
 }  // namespace
 
 void PendingName::Set(const std::string& path) {
-    if (slot_ == nullptr) slot_ = TakeSlot();
-    EndName(*slot_);
+    if (slot_ != nullptr) EndName(*slot_);
     // A longer path names no file that the host would open.
-    if (path.size() >= sizeof slot_->path) return;
+    if (path.size() >= PATH_MAX) return;
+    if (slot_ != nullptr && slot_->capacity <= path.size()) Clear();
+    if (slot_ == nullptr) slot_ = TakeSlot(SizeClass(path.size() + 1));
     std::memcpy(slot_->path, path.c_str(), path.size() + 1);
     slot_->version.fetch_add(1, std::memory_order_release);
 }
@@ -111,7 +153,7 @@ void PendingName::Set(const std::string& path) {
 void PendingName::Clear() {
     if (slot_ == nullptr) return;
     EndName(*slot_);
-    slot_->taken.store(false, std::memory_order_release);
+    ReleaseSlot(slot_);
     slot_ = nullptr;
 }
 
@@ -120,8 +162,8 @@ void RemovePendingFiles() noexcept {
         const unsigned long before = slot->version.load(std::memory_order_acquire);
         if (before % 2 == 0) continue;
         char path[PATH_MAX];
-        std::memcpy(path, slot->path, sizeof path);
-        path[sizeof path - 1] = '\0';
+        std::memcpy(path, slot->path, slot->capacity);
+        path[slot->capacity - 1] = '\0';
         std::atomic_thread_fence(std::memory_order_acquire);
         if (slot->version.load(std::memory_order_relaxed) == before) ::unlink(path);
     }

@@ -33,6 +33,8 @@ struct Streams {
     std::optional<uid_t> user;              // run as this user (the test must be root)
     // Writes beyond this many bytes of a file fail (EFBIG), as on a full disk.
     std::optional<rlim_t> fileSizeLimit;
+    // At most this many descriptors open at once (RLIMIT_NOFILE).
+    std::optional<rlim_t> openFileLimit;
 #endif
 };
 
@@ -97,6 +99,10 @@ inline ProgramRun RunProgram(const std::string& directory, const std::vector<std
             ::signal(SIGXFSZ, SIG_IGN);
             const rlimit limit{*streams.fileSizeLimit, *streams.fileSizeLimit};
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+        }
+        if (streams.openFileLimit) {
+            const rlimit limit{*streams.openFileLimit, *streams.openFileLimit};
+            if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(126);
         }
         if (streams.closeStderr) {
             ::close(2);

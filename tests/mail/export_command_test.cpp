@@ -341,7 +341,7 @@ TEST(ExportCommand, AFullDiskIsReportedAtTheFileThatCouldNotBeWritten) {
         EXPECT_EQ(run.err,
                   std::string("A.PLX: Ok...\nB.PLX: Error writing the output file...\ndravlin: cannot write ") +
                       (c.option == std::string("--eml") ? "./" : "") + c.unwritten + ": File too large" + c.kept +
-                      "\n" + c.summary + "\n")
+                      "\ndravlin: the run stopped at the write error: 1 file was not exported\n" + c.summary + "\n")
             << c.option;
         std::vector<std::string> left;
         for (const auto& entry : fs::directory_iterator(dir.Path())) left.push_back(entry.path().filename().string());
@@ -448,6 +448,136 @@ TEST(ExportCommand, DistinctMessagesKeepDistinctMessageIdsInPlanOrder) {
         fs::remove_all(dir.File("j1"));
     }
 }
+
+#ifndef _WIN32
+// A key file of many folders of one name: each folder holds a mail, every tenth none, some end
+// with a file that is no message; the last one's mail (the last folder is never empty) takes
+// `lastBody`.
+void WriteManyFolders(const std::string& root, size_t count, const std::string& text,
+                      const std::string& lastBody = "Last\r\n") {
+    CabinetFixture cabinet;
+    for (size_t i = 0; i < count; ++i) {
+        char base[16];
+        std::snprintf(base, sizeof base, "F%05zu", i);
+        cabinet.keyFile.push_back({base, "", "Folder"});
+        const std::string folder = std::string("CABINET/") + base;
+        if (i % 10 == 5) continue;
+        cabinet.files.push_back(
+            {folder + "/M.PLX", EMailBytes("Note " + std::to_string(i), i + 1 == count ? lastBody : text)});
+        if (i % 10 == 3) cabinet.files.push_back({folder + "/NOTES.TXT", "not a message"});
+    }
+    cabinet.WriteTo(root);
+    for (const KeyFileEntry& folder : cabinet.keyFile) {
+        fs::create_directories(root + "/CABINET/" + FolderDirectoryName(folder));
+    }
+}
+
+// An mbox file of each of hundreds of folders, with far fewer descriptors than mailboxes: a
+// mailbox's file is opened when its first message comes and closed once its folder is done.
+TEST(ExportCommand, MboxFilesOfManyFoldersHoldADescriptorOnlyWhileTheyAreWritten) {
+    constexpr size_t kFolders = 300;  // 270 mails
+    TempDir dir;
+    WriteManyFolders(dir.Path(), kFolders, "First\r\n");
+    Streams few;
+    few.openFileLimit = 64;
+    for (const char* jobs : {"1", "4"}) {
+        const std::string out = std::string("out") + jobs;
+        const ProgramRun run = RunProgram(dir.Path(), {"export", "--mbox", out, "-j", jobs, "--cabinet", "."}, few);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.err.find("270 files, 270 converted, 0 errors"), std::string::npos) << run.err;
+        const std::map<std::string, std::string> mailboxes = Tree(dir.File(out));
+        EXPECT_EQ(mailboxes.size(), kFolders + 2);  // and the two baskets, empty
+        size_t messages = 0;
+        for (const auto& [name, bytes] : mailboxes) {
+            EXPECT_NE(name.front(), '.') << name;
+            if (bytes.empty()) continue;
+            EXPECT_EQ(bytes.find("\nFrom "), std::string::npos) << name;  // one message
+            ++messages;
+        }
+        EXPECT_EQ(messages, 270u) << jobs;
+    }
+
+    // A run that fails at the last folder keeps every mbox file of the run before as it was,
+    // those of the folders that it had finished included, and leaves no file of its own.
+    const std::map<std::string, std::string> before = Tree(dir.File("out1"));
+    WriteManyFolders(dir.Path(), kFolders, "Second\r\n", std::string(30 * 1024, 'x') + "\r\n");
+    few.fileSizeLimit = 16 * 1024;
+    const ProgramRun failed = RunProgram(dir.Path(), {"export", "--mbox", "out1", "-j", "4", "--cabinet", "."}, few);
+    EXPECT_EQ(failed.status, 2) << failed.err;
+    EXPECT_NE(failed.err.find("F00299/M.PLX: Error writing the output file..."), std::string::npos) << failed.err;
+    EXPECT_NE(failed.err.find("270 files, 0 converted, 1 error, 1 output file not written"), std::string::npos)
+        << failed.err;
+    EXPECT_EQ(Tree(dir.File("out1")), before);
+}
+
+// Under -j a mailbox that cannot be written stops the run: whatever the timing, every file whose
+// messages stay is reported and counted, and no message of a file that is not stays. A thread
+// whose last message cannot be written keeps none of its messages.
+TEST(ExportCommand, AFullDiskUnderJobsKeepsOnlyWholeReportedFiles) {
+    TempDir dir;
+    const std::string big = std::string(30 * 1024, 'x') + "\r\n";
+    std::set<std::string> sources;
+    for (int i = 0; i < 40; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "F%02d", i);
+        WriteArticle(dir.File(std::string(name) + ".PLX"), name, i % 7 == 6 ? big : kArticleBody);
+        sources.insert(std::string(name) + ".PLX");
+    }
+    ForumThread thread;
+    for (uint32_t id = 1; id <= 3; ++id) {
+        ThreadMessage message;
+        message.id = id;
+        message.body = id == 3 ? big : "Answer\r\n";
+        thread.messages.push_back(message);
+    }
+    ThreadFile(thread).WriteTo(dir.File("T.THD"));
+
+    const struct {
+        const char* option;
+        const char* jobs;
+        std::vector<std::string> sources;
+    } cases[] = {
+        {"--eml", "1", {"T.THD", "*.PLX"}},     {"--eml", "1", {"*.PLX", "T.THD"}},
+        {"--eml", "8", {"T.THD", "*.PLX"}},     {"--eml", "8", {"*.PLX", "T.THD"}},
+        {"--maildir", "1", {"T.THD", "*.PLX"}}, {"--maildir", "8", {"*.PLX", "T.THD"}},
+    };
+    for (const auto& c : cases) {
+        const std::string trace = std::string(c.option) + " -j " + c.jobs + " " + c.sources.front();
+        std::vector<std::string> args{"export", c.option, "out", "-j", c.jobs};
+        args.insert(args.end(), c.sources.begin(), c.sources.end());
+        Streams limited;
+        limited.fileSizeLimit = 16 * 1024;
+        const ProgramRun run = RunProgram(dir.Path(), args, limited);
+        EXPECT_EQ(run.status, 2) << trace;
+
+        // The sources of the messages that stay, by their subjects.
+        std::map<std::string, size_t> kept;
+        for (const auto& entry : fs::recursive_directory_iterator(dir.File("out"))) {
+            EXPECT_NE(entry.path().filename().string().front(), '.') << trace << entry.path();
+            if (!entry.is_regular_file()) continue;
+            EXPECT_NE(entry.path().parent_path().filename(), "tmp") << trace << entry.path();
+            ++kept[HeaderOf(ReadFile(entry.path().string()), "Subject")];
+        }
+        EXPECT_EQ(kept.count("Topic"), 0u) << trace;
+        size_t reported = 0;
+        for (const std::string& source : sources) {
+            const bool ok = run.err.find(source + ": Ok...\n") != std::string::npos;
+            EXPECT_EQ(kept.count(source.substr(0, 3)), ok ? 1u : 0u) << trace << " " << source << "\n" << run.err;
+            reported += ok;
+        }
+        EXPECT_EQ(kept.size(), reported) << trace;
+        EXPECT_NE(run.err.find(std::to_string(reported) + " converted"), std::string::npos) << trace << run.err;
+        if (std::string(c.jobs) == "1") {
+            const bool threadFirst = c.sources.front() == "T.THD";
+            EXPECT_NE(run.err.find(std::string("the run stopped at the write error: ") +
+                                   (threadFirst ? "40 files were" : "34 files were") + " not exported\n"),
+                      std::string::npos)
+                << trace << run.err;
+        }
+        fs::remove_all(dir.File("out"));
+    }
+}
+#endif
 
 TEST(CabinetDirectory, TheCimDirectoryAboveTheCabinetIsAcceptedToo) {
     TempDir dir;

@@ -1,10 +1,12 @@
 #include "mail/mailboxes.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 
 #include "mail/mailbox_names.h"
@@ -179,6 +181,46 @@ TEST(Eml, OneFilePerMessageNamedAfterTheSource) {
     EXPECT_EQ(Entries(path),
               (std::set<std::string>{"FROMAGE.MSG.eml", "SOURDOUG.THD.001.eml", "SOURDOUG.THD.002.eml"}));
     EXPECT_EQ(ReadFile(path + "/SOURDOUG.THD.002.eml"), "B\n");
+}
+
+// Every file below a directory with its bytes.
+std::map<std::string, std::string> Files(const std::string& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file()) files[entry.path().string()] = ReadFile(entry.path().string());
+    }
+    return files;
+}
+
+// A source's messages are stored all or none: a message that cannot be written, or a run that
+// stops, takes away the files made for the others; a file that was there before stays.
+TEST(Mailboxes, ASourceIsStoredWholeOrNotAtAll) {
+    for (const MailboxFormat format : {MailboxFormat::kMaildir, MailboxFormat::kEml}) {
+        SCOPED_TRACE(format == MailboxFormat::kEml ? "eml" : "Maildir");
+        TempDir dir;
+        std::string error;
+        const std::unique_ptr<Mailbox> mailbox = OpenMailbox(format, dir.File("box"), false, error);
+        ASSERT_TRUE(mailbox) << error;
+        const SerializedMessage before = Message("Before\n", "11111111111111111111111111111111");
+        ASSERT_EQ(mailbox->Store({before}, "A.MSG"), "");
+        const std::map<std::string, std::string> stored = Files(dir.File("box"));
+
+        // A held message whose file cannot be read back, the last of three.
+        SerializedMessage unreadable = Message("", "33333333333333333333333333333333");
+        unreadable.held = HeldFile(::open(dir.File("write-only").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600), 10);
+        const Mailbox::Stored failed = mailbox->StoreUnlessStopped(
+            {before, Message("Two\n", "22222222222222222222222222222222"), unreadable}, "A.MSG", nullptr);
+        EXPECT_NE(failed.failure.find("Bad file descriptor"), std::string::npos) << failed.failure;
+        EXPECT_FALSE(failed.abandoned);
+        EXPECT_EQ(Files(dir.File("box")), stored);
+
+        const std::atomic<bool> stop{true};
+        const Mailbox::Stored abandoned =
+            mailbox->StoreUnlessStopped({Message("Three\n", "44444444444444444444444444444444")}, "B.MSG", &stop);
+        EXPECT_EQ(abandoned.failure, "");
+        EXPECT_TRUE(abandoned.abandoned);
+        EXPECT_EQ(Files(dir.File("box")), stored);
+    }
 }
 
 TEST(MailboxNames, AfterTheFoldersTrimmedCleanedAndNumbered) {

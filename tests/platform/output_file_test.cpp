@@ -109,6 +109,85 @@ TEST(OutputFile, ARunThatKeepsNothingLeavesTheDestinationAsItWas) {
 // POSIX permissions, symbolic links and the devices /dev/null and /dev/full; the Windows forms
 // are among the Windows rules.
 #ifndef _WIN32
+// Pending names of every length, many at once, one that grows longer and one cleared: a signal
+// removes exactly the files still pending.
+TEST(PendingNames, ASignalRemovesEveryPendingFileWhateverTheLengthOfItsName) {
+    TempDir dir;
+    std::vector<std::string> paths;
+    for (const size_t length : {1, 50, 63, 64, 200, 250}) {
+        std::string directory = dir.Path();
+        // Longer paths lie deeper, each component within the host's limit.
+        for (size_t depth = 0; depth < length / 50; ++depth) {
+            directory += "/" + std::string(200, static_cast<char>('a' + depth));
+            fs::create_directory(directory);
+        }
+        paths.push_back(directory + "/" + std::string(length, 'n'));
+    }
+    std::vector<platform::PendingName> pending(paths.size());
+    for (size_t i = 0; i < paths.size(); ++i) {
+        CimWriter().Bytes("pending").WriteTo(paths[i]);
+        pending[i].Set(paths[i]);
+    }
+    // A name set again, longer, and one cleared.
+    pending[0].Set(paths.back());
+    pending[1].Clear();
+    platform::RemovePendingFiles();
+    for (size_t i = 0; i < paths.size(); ++i) EXPECT_EQ(fs::exists(paths[i]), i <= 1) << paths[i].size();
+}
+
+size_t OpenDescriptors() {
+    return static_cast<size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
+// A parked output holds no descriptor: it waits under a hidden name (which a signal that ends the
+// program removes) until the run puts it in place or keeps nothing of it.
+TEST(OutputFile, AParkedOutputHoldsNoDescriptorUntilItIsPutInPlaceOrRemoved) {
+    enum class End { kCommit, kDiscard, kSignal };
+    const struct {
+        const char* name;
+        const char* before;  // null: no such file
+        const char* written;
+        End end;
+        const char* after;  // null: no such file
+    } cases[] = {
+        {"new, committed", nullptr, "new", End::kCommit, "new"},
+        {"replacing, committed", "old", "new", End::kCommit, "new"},
+        {"replacing, discarded", "old", "new", End::kDiscard, "old"},
+        {"new, discarded", nullptr, "new", End::kDiscard, nullptr},
+        {"nothing written, committed", "old", "", End::kCommit, "old"},
+        {"replacing, ended by a signal", "old", "new", End::kSignal, "old"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.File("out.txt");
+        if (c.before != nullptr) CimWriter().Bytes(c.before).WriteTo(path);
+        const size_t descriptors = OpenDescriptors();
+        OutputFile out;
+        ASSERT_TRUE(out.Open(path, false));
+        ASSERT_TRUE(Put(out, c.written));
+        ASSERT_TRUE(out.Park());
+        EXPECT_EQ(OpenDescriptors(), descriptors);
+        const std::vector<std::string> parked = Entries(dir.Path());
+        EXPECT_EQ(parked.size(), (c.before != nullptr) + (*c.written != '\0'));
+        for (const std::string& name : parked)
+            EXPECT_TRUE(name == "out.txt" || name.rfind(".out.txt.", 0) == 0) << name;
+        if (c.before != nullptr) {
+            EXPECT_EQ(ReadFile(path), c.before);
+        }
+        switch (c.end) {
+            case End::kCommit: EXPECT_TRUE(out.Commit()); break;
+            case End::kDiscard: out.Discard(); break;
+            case End::kSignal: platform::RemovePendingFiles(); break;
+        }
+        EXPECT_EQ(fs::exists(path), c.after != nullptr);
+        if (c.after != nullptr) {
+            EXPECT_EQ(ReadFile(path), c.after);
+        }
+        EXPECT_EQ(Entries(dir.Path()).size(), c.after != nullptr ? 1u : 0u) << "no temporary file stays";
+    }
+}
+
 // The file that an open OutputFile writes into, before it is in place: the hidden one in the
 // directory, or the unnamed one among the process's descriptors.
 std::optional<struct stat> FileBeingWritten(const std::string& directory) {
