@@ -3,18 +3,15 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <condition_variable>
 #include <cstring>
 #include <cstdint>
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 
 #include "cli/interruption.h"
+#include "cli/ordered_pool.h"
 #include "cli/status_log.h"
 #include "dravlinw.h"
 #include "engine/cabinet_lists.h"
@@ -92,14 +89,7 @@ bool ReportResult(const PlannedStep& step, const StepResult& outcome, StatusLog&
 // each group in plan order, so that two engines never write one file at once. The file system
 // creates the entries of one directory one at a time, so the groups take the output directories
 // in turn (each directory's groups in the order of their first step), and workers that run side
-// by side mostly write into different ones. Flat, for the thousands of files of a cabinet.
-struct WorkOrder {
-    std::vector<size_t> steps;        // every conversion step, group after group
-    std::vector<size_t> groupStarts;  // where each group begins in steps, then steps.size()
-
-    size_t Groups() const { return groupStarts.size() - 1; }
-};
-
+// by side mostly write into different ones.
 WorkOrder OrderWork(const ConversionPlan& plan) {
     constexpr size_t kNoGroup = SIZE_MAX;
     std::vector<size_t> groupOfStep(plan.steps.size(), kNoGroup);
@@ -144,99 +134,34 @@ WorkOrder OrderWork(const ConversionPlan& plan) {
         }
     }
     order.groupStarts.push_back(at);
-    order.steps.resize(at);
+    order.tasks.resize(at);
     for (size_t i = 0; i < plan.steps.size(); ++i) {
-        if (groupOfStep[i] != kNoGroup) order.steps[startOf[groupOfStep[i]]++] = i;
+        if (groupOfStep[i] != kNoGroup) order.tasks[startOf[groupOfStep[i]]++] = i;
     }
     return order;
 }
 
 struct StepOutcome {
-    bool tried = false;  // false: the run was interrupted before the step
     StepResult result;
     std::vector<FileStatus> statuses;
     std::string failure;  // what stopped the step, when something threw
 };
 
-// Workers that take the groups in their order one after another, each on its own engine, and keep every
-// step's outcome until the reporting thread asks for it in plan order.
-class SideBySideRun {
-public:
-    // A step that ends the command sets stopped: no worker starts a step after it, and the
-    // engines, which abandon on it, keep nothing of the steps in flight.
-    SideBySideRun(const ConversionPlan& plan, WorkOrder order, std::vector<std::unique_ptr<engine::Engine>>& engines,
-                  std::atomic<bool>& stopped)
-        : plan_(plan),
-          order_(std::move(order)),
-          stopped_(stopped),
-          outcomes_(plan.steps.size()),
-          done_(plan.steps.size(), false) {
-        workers_.reserve(engines.size());
-        for (auto& engine : engines) {
-            try {
-                workers_.emplace_back([this, &engine] { Work(*engine); });
-            } catch (const std::system_error&) {
-                break;  // the system gives no more threads: the run goes on with those it gave
-            }
-        }
+// Runs a step on a worker's engine; its status lines are kept for the reporter. A step that
+// ends the command sets stopped: no worker starts a step after it, and the engines, which
+// abandon on it, keep nothing of the steps in flight.
+StepOutcome RunKept(engine::Engine& engine, const ConversionPlan& plan, const PlannedStep& step,
+                    std::atomic<bool>& stopped) {
+    StepOutcome outcome;
+    try {
+        StatusWindow window(outcome.statuses, step.Reported(), step.messagesOnly);
+        outcome.result = RunStep(engine, plan, step, window);
+        if (EndsCommand(outcome.result)) stopped = true;
+    } catch (const std::exception& error) {
+        outcome.failure = error.what();
     }
-
-    bool Started() const { return !workers_.empty(); }
-
-    // Waits until the step has run, and hands its outcome over (none is kept once reported);
-    // the log writes the lines it holds before it waits.
-    StepOutcome TakeOutcome(size_t step, StatusLog& log) {
-        std::unique_lock lock(mutex_);
-        if (!done_[step]) {
-            lock.unlock();
-            log.WriteHeld();
-            lock.lock();
-            awaited_ = step;
-            finished_.wait(lock, [&] { return done_[step]; });
-        }
-        return std::move(outcomes_[step]);
-    }
-
-private:
-    void Work(engine::Engine& engine) {
-        for (size_t group; (group = nextGroup_.fetch_add(1)) < order_.Groups();) {
-            for (size_t k = order_.groupStarts[group]; k < order_.groupStarts[group + 1]; ++k) {
-                const size_t step = order_.steps[k];
-                StepOutcome& outcome = outcomes_[step];
-                outcome.tried = !Interrupted() && !stopped_;
-                if (outcome.tried) {
-                    try {
-                        StatusWindow window(outcome.statuses, plan_.steps[step].Reported(),
-                                            plan_.steps[step].messagesOnly);
-                        outcome.result = RunStep(engine, plan_, plan_.steps[step], window);
-                        if (EndsCommand(outcome.result)) stopped_ = true;
-                    } catch (const std::exception& error) {
-                        outcome.failure = error.what();
-                    }
-                }
-                bool awaited = false;
-                {
-                    std::lock_guard lock(mutex_);
-                    done_[step] = true;
-                    awaited = step == awaited_;
-                }
-                // Only the step the reporter waits for wakes it, not every step another worker ends.
-                if (awaited) finished_.notify_one();
-            }
-        }
-    }
-
-    const ConversionPlan& plan_;
-    const WorkOrder order_;
-    std::atomic<bool>& stopped_;
-    std::vector<StepOutcome> outcomes_;
-    std::vector<bool> done_;
-    std::mutex mutex_;
-    std::condition_variable finished_;
-    size_t awaited_ = SIZE_MAX;  // the step the reporter waits for
-    std::atomic<size_t> nextGroup_{0};
-    std::vector<std::jthread> workers_;  // last: joined before the members they use go
-};
+    return outcome;
+}
 
 size_t FilesOf(const ConversionPlan& plan) {
     size_t files = 0;
@@ -272,11 +197,19 @@ int ExecutePlan(const ConversionPlan& plan, const StatusTextTable& texts, std::o
     bool unwritable = false;
     bool failed = false;
     size_t leftOut = 0;  // files not converted because the command stopped at a write error
-    std::optional<SideBySideRun> sideBySide;
+    std::optional<OrderedPool<StepOutcome>> sideBySide;
     if (engines.size() > 1) {
-        sideBySide.emplace(plan, std::move(order), engines, stopped);
+        OrderedPool<StepOutcome>::Work work;
+        work.run = [&](size_t worker, size_t step) {
+            return RunKept(*engines[worker], plan, plan.steps[step], stopped);
+        };
+        sideBySide.emplace(std::move(order), engines.size(), std::nullopt, std::move(work), stopped);
         // The lines of the steps that are done go out together.
-        if (sideBySide->Started()) log.HoldLines();
+        if (sideBySide->Workers() > 0) {
+            log.HoldLines();
+        } else {
+            sideBySide.reset();
+        }
     }
     for (size_t i = 0; i < plan.steps.size(); ++i) {
         const PlannedStep& step = plan.steps[i];
@@ -288,36 +221,37 @@ int ExecutePlan(const ConversionPlan& plan, const StatusTextTable& texts, std::o
             }
             continue;
         }
-        StepOutcome outcome;
-        if (sideBySide && sideBySide->Started()) {
-            outcome = sideBySide->TakeOutcome(i, log);
+        std::optional<StepOutcome> outcome;
+        if (sideBySide) {
+            // The log writes the lines it holds before it waits.
+            outcome = sideBySide->Take(i, [&] { log.WriteHeld(); });
             // A step in flight when another could not write kept nothing: its files are not counted.
-            if (outcome.result.result == engine::kRunAbandoned) {
+            if (outcome && outcome->result.result == engine::kRunAbandoned) {
                 leftOut += step.Reported().size();
                 continue;
             }
-            for (const FileStatus& status : outcome.statuses) log.Report(status.file, status.status);
-        } else {
-            // One engine reports as it goes, so a long single-file run shows its progress.
-            outcome.tried = !Interrupted() && !stopped;
-            if (outcome.tried) {
-                StatusWindow window(log, step.Reported(), step.messagesOnly);
-                outcome.result = RunStep(*engines.front(), plan, step, window);
-                if (EndsCommand(outcome.result)) stopped = true;
+            if (outcome) {
+                for (const FileStatus& status : outcome->statuses) log.Report(status.file, status.status);
             }
+        } else if (!Interrupted() && !stopped) {
+            // One engine reports as it goes, so a long single-file run shows its progress.
+            outcome.emplace();
+            StatusWindow window(log, step.Reported(), step.messagesOnly);
+            outcome->result = RunStep(*engines.front(), plan, step, window);
+            if (EndsCommand(outcome->result)) stopped = true;
         }
-        if (!outcome.tried) {
+        if (!outcome) {
             if (stopped) leftOut += step.Reported().size();
             continue;
         }
-        log.PassOver(outcome.result.passedOver);
-        if (!outcome.failure.empty()) {
-            log.WriteNote("dravlin: " + outcome.failure);
+        log.PassOver(outcome->result.passedOver);
+        if (!outcome->failure.empty()) {
+            log.WriteNote("dravlin: " + outcome->failure);
             log.CountUnwritten();
             failed = true;
             continue;
         }
-        unwritable |= ReportResult(step, outcome.result, log);
+        unwritable |= ReportResult(step, outcome->result, log);
     }
     sideBySide.reset();  // its workers end before their engines
     const int signal = InterruptingSignal();
