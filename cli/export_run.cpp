@@ -18,9 +18,6 @@
 namespace dravlin::cli {
 namespace {
 
-// How many files each thread may read ahead of the status lines.
-constexpr size_t kFilesAheadPerThread = 8;
-
 struct JobOutcome {
     uint16_t status = STATUS_OK;
     bool passedOver = false;
@@ -150,7 +147,7 @@ int ExecuteExport(const ExportPlan& plan, const ExportOptions& options, const St
     };
     // One engine needs no thread to hand the files over to.
     OrderedPool<JobOutcome> pool(WorkOrder::InPlanOrder(plan.jobs.size()), threads > 1 ? threads : 0,
-                                 threads * kFilesAheadPerThread, std::move(work), stopped);
+                                 threads * kExportFilesAheadPerWorker, std::move(work), stopped);
 
     const std::vector<size_t> lastJobs = LastJobs(plan);
     bool unwritable = false;

@@ -1,14 +1,13 @@
 #include "cli/html_export_run.h"
 
 #include <algorithm>
-#include <condition_variable>
+#include <atomic>
 #include <exception>
-#include <mutex>
 #include <optional>
-#include <thread>
 
 #include "cli/exit_status.h"
 #include "cli/interruption.h"
+#include "cli/ordered_pool.h"
 #include "cli/status_log.h"
 #include "dravlinw.h"
 #include "engine/cim_records.h"
@@ -18,9 +17,6 @@
 
 namespace dravlin::cli {
 namespace {
-
-// How many files each thread may read ahead of the status lines.
-constexpr size_t kFilesAheadPerThread = 8;
 
 struct FileOutcome {
     uint16_t status = STATUS_OK;
@@ -52,88 +48,6 @@ FileOutcome ReadFile(engine::Engine& engine, const ExportJob& job, const ExportO
     }
     return outcome;
 }
-
-// Reads the plan's files on up to one thread per engine, a bounded number ahead, and hands
-// each outcome to the caller's thread in plan order.
-class OrderedReads {
-public:
-    OrderedReads(const ExportPlan& plan, const ExportOptions& options, std::vector<engine::Engine>& engines)
-        : plan_(plan),
-          options_(options),
-          engines_(engines),
-          slots_(engines.size() * kFilesAheadPerThread),
-          limit_(slots_.size()) {}
-
-    // consume answers whether to go on.
-    template <typename Consume>
-    void Run(Consume consume) {
-        if (engines_.size() == 1) {
-            for (const ExportJob& job : plan_.jobs) {
-                FileOutcome outcome = ReadFile(engines_.front(), job, options_);
-                if (!consume(job, outcome)) break;
-            }
-            return;
-        }
-        std::vector<std::jthread> workers;
-        for (engine::Engine& engine : engines_) workers.emplace_back([this, &engine] { Work(engine); });
-        for (size_t i = 0; i < plan_.jobs.size(); ++i) {
-            FileOutcome outcome;
-            bool roomWanted = false;
-            {
-                std::unique_lock lock(mutex_);
-                std::optional<FileOutcome>& slot = slots_[i % slots_.size()];
-                done_.wait(lock, [&] { return slot.has_value(); });
-                outcome = std::move(*slot);
-                slot.reset();
-                // The slot is free for the job that many places further on: one more job.
-                limit_ = i + 1 + slots_.size();
-                roomWanted = waitingForRoom_ > 0;
-            }
-            if (roomWanted) room_.notify_one();
-            if (!consume(plan_.jobs[i], outcome)) break;
-        }
-        {
-            std::lock_guard lock(mutex_);
-            stop_ = true;
-        }
-        room_.notify_all();
-    }
-
-private:
-    void Work(engine::Engine& engine) {
-        while (true) {
-            size_t job;
-            {
-                std::unique_lock lock(mutex_);
-                if (!stop_ && next_ < plan_.jobs.size() && next_ >= limit_) {
-                    ++waitingForRoom_;
-                    room_.wait(lock, [&] { return stop_ || next_ < limit_; });
-                    --waitingForRoom_;
-                }
-                if (stop_ || next_ >= plan_.jobs.size()) return;
-                job = next_++;
-            }
-            FileOutcome outcome = ReadFile(engine, plan_.jobs[job], options_);
-            {
-                std::lock_guard lock(mutex_);
-                slots_[job % slots_.size()] = std::move(outcome);
-            }
-            done_.notify_one();
-        }
-    }
-
-    const ExportPlan& plan_;
-    const ExportOptions& options_;
-    std::vector<engine::Engine>& engines_;
-    std::vector<std::optional<FileOutcome>> slots_;  // job i in slot i modulo the size
-    std::mutex mutex_;
-    std::condition_variable done_;
-    std::condition_variable room_;
-    size_t next_ = 0;
-    size_t limit_;  // workers take no job from here on until more are handed over
-    size_t waitingForRoom_ = 0;
-    bool stop_ = false;
-};
 
 }  // namespace
 
@@ -167,24 +81,32 @@ int ExecuteHtmlExport(const std::string& destination, const ExportPlan& plan, co
         log.DiscardConverted(SIZE_MAX);  // nothing of the run is kept
         unwritable = true;
     };
-    OrderedReads reads(plan, options, engines);
-    reads.Run([&](const ExportJob& job, FileOutcome& outcome) {
-        if (Interrupted()) return false;
-        if (outcome.passedOver) {
+    // Set when the archive cannot take a file: no further file is read.
+    std::atomic<bool> stopped{false};
+    OrderedPool<FileOutcome>::Work work;
+    work.run = [&](size_t worker, size_t i) { return ReadFile(engines[worker], plan.jobs[i], options); };
+    // One engine needs no thread to hand the files over to.
+    OrderedPool<FileOutcome> pool(WorkOrder::InPlanOrder(plan.jobs.size()), threads > 1 ? threads : 0,
+                                  threads * kExportFilesAheadPerWorker, std::move(work), stopped);
+    for (size_t i = 0; i < plan.jobs.size() && !Interrupted(); ++i) {
+        const ExportJob& job = plan.jobs[i];
+        std::optional<FileOutcome> outcome = pool.Take(i);
+        if (!outcome) break;  // interrupted before the file was read
+        if (outcome->passedOver) {
             log.PassOver(1);
-            return true;
+            continue;
         }
-        if (outcome.failure.empty() && !outcome.messages.empty()) {
-            outcome.failure = archive->Add(static_cast<uint32_t>(job.mailbox), outcome.isThread, outcome.messages);
+        if (outcome->failure.empty() && !outcome->messages.empty()) {
+            outcome->failure = archive->Add(static_cast<uint32_t>(job.mailbox), outcome->isThread, outcome->messages);
         }
-        if (!outcome.failure.empty()) {
+        if (!outcome->failure.empty()) {
             log.Report(job.source, STATUS_WRITE_ERROR);
-            unwritten(outcome.failure);
-            return false;
+            unwritten(outcome->failure);
+            stopped = true;
+            break;
         }
-        log.Report(job.source, outcome.status);
-        return true;
-    });
+        log.Report(job.source, outcome->status);
+    }
     // An interruption while the pages are written still keeps the old archive; once the new one
     // is in place the run is done.
     bool placed = false;

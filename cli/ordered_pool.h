@@ -20,6 +20,10 @@
 
 namespace dravlin::cli {
 
+// How many files each worker of an export may read ahead of the status lines: their outcomes hold
+// whole messages, so the bound keeps memory flat.
+constexpr size_t kExportFilesAheadPerWorker = 8;
+
 // The order in which workers take the tasks: in groups, each of which one worker runs one task
 // after another in the order given (tasks that write one file must never run at once). Flat, for
 // the thousands of files of a cabinet.
