@@ -46,9 +46,13 @@ void MakeStatusText(const char* path, char (&text)[13]) {
 }
 
 uint16_t ConvertFile(Engine& engine, const std::string& path, uint16_t flags) {
-    // One open serves the type test and the conversion.
     InputFile in;
-    if (!in.Open(path)) return STATUS_NOT_FOUND;
+    in.Open(path);
+    return ConvertOpenedFile(engine, in, path, flags);
+}
+
+uint16_t ConvertOpenedFile(Engine& engine, InputFile& in, const std::string& path, uint16_t flags) {
+    if (!in.IsOpen()) return STATUS_NOT_FOUND;
     const FileTypeInfo* type = FindFileType(ProbeType(in));
     if (type == nullptr) return STATUS_BAD_FORMAT;
     MessageFile file{{engine, in, !(flags & OPT_ANSI)}, {}};
@@ -92,11 +96,20 @@ uint16_t RunConversion(Engine& engine, uint16_t flags, int16_t margin, int16_t l
             continue;
         }
         for (const std::string& path : matches) {
-            // A pattern that matches the destination would read the run's own output.
-            if (engine.output.IsDestination(path)) continue;
-            uint16_t status = ConvertFile(engine, path, flags);
-            // A file is reported converted only once its output is with the system.
-            if (!engine.output.Flush()) {
+            // A pattern that matches the destination would read the run's own output. The file
+            // opened for reading tells what it is, so its path is looked up once.
+            InputFile in;
+            const bool opened = in.Open(path);
+            if (opened ? in.Identity() && engine.output.IsDestination(*in.Identity()) : engine.output.IsDestination(path)) {
+                continue;
+            }
+            uint16_t status = ConvertOpenedFile(engine, in, path, flags);
+            // A file is reported converted only once its output is with the system; where the run
+            // is kept whole or not at all, once it is in the output stream, which then goes out in
+            // large blocks. The last file's output goes out before its report all the same, so that
+            // a write that fails always has a file to report it.
+            const bool last = entry[1] == nullptr && &path == &matches.back();
+            if (engine.output.KeepsRunWhole() && !last ? engine.output.Failed() : !engine.output.Flush()) {
                 status = STATUS_WRITE_ERROR;
                 writeFailed = true;
             }

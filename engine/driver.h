@@ -7,6 +7,7 @@
 
 #include "dravlinw.h"
 #include "engine/engine.h"
+#include "platform/input_file.h"
 
 namespace dravlin::engine {
 
@@ -19,6 +20,8 @@ uint16_t RunConversion(Engine& engine, uint16_t flags, int16_t margin, int16_t l
 
 // Converts one resolved source path of a known or unknown type; the status of the file.
 uint16_t ConvertFile(Engine& engine, const std::string& path, uint16_t flags);
+// The same for the file at path that in has opened (or failed to open).
+uint16_t ConvertOpenedFile(Engine& engine, platform::InputFile& in, const std::string& path, uint16_t flags);
 
 // The engine only reads CIM files: a destination that already is one, a message file (beginning
 // with the CIM signature) or a cabinet's key file, is never opened for writing, so a slip in the

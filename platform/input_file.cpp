@@ -18,11 +18,13 @@ namespace dravlin::platform {
 namespace {
 constexpr size_t kBufferSize = 64 * 1024;
 
-// A descriptor for reading a regular file, or -1.
+// A descriptor for reading a regular file, or -1; the file's identity where asked.
 #ifdef _WIN32
-int OpenRegularFile(const std::string& path) { return OpenRegularFileForReading(path); }
+int OpenRegularFile(const std::string& path, std::optional<FileIdentity>* identity = nullptr) {
+    return OpenRegularFileForReading(path, identity);
+}
 #else
-int OpenRegularFile(const std::string& path) {
+int OpenRegularFile(const std::string& path, std::optional<FileIdentity>* identity = nullptr) {
     // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; the type test follows.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return -1;
@@ -31,6 +33,7 @@ int OpenRegularFile(const std::string& path) {
         ::close(fd);
         return -1;
     }
+    if (identity != nullptr) *identity = FileIdentity{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
     // O_NONBLOCK stays: it changes nothing for a regular file.
     return fd;
 }
@@ -56,7 +59,7 @@ InputFile::~InputFile() { Close(); }
 
 bool InputFile::Open(const std::string& path) {
     Close();
-    const int fd = OpenRegularFile(path);
+    const int fd = OpenRegularFile(path, &identity_);
     if (fd < 0) return false;
     // Not zero-filled: only bytes read from the file are ever taken from it.
     if (!buffer_) buffer_.reset(new unsigned char[kBufferSize]);
@@ -70,6 +73,7 @@ bool InputFile::Open(const std::string& path) {
 void InputFile::Close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    identity_.reset();
     next_ = end_ = 0;
     filePosition_ = 0;
 }

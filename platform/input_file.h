@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/file_search.h"
+
 namespace dravlin::platform {
 
 // Reads up to size bytes from the start of a regular file into target: how many it read, or
@@ -26,6 +28,9 @@ public:
     bool Open(const std::string& path);
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
+    // The file that is open, as the host tells it from the descriptor itself; nothing where the
+    // host tells none.
+    const std::optional<FileIdentity>& Identity() const { return identity_; }
 
     // Reads up to size bytes; fewer at the end of the file or on a read error.
     size_t Read(void* target, size_t size) {
@@ -51,6 +56,7 @@ private:
     bool Refill();
 
     int fd_ = -1;
+    std::optional<FileIdentity> identity_;
     bool error_ = false;
     std::unique_ptr<unsigned char[]> buffer_;
     size_t next_ = 0;           // index of the next unread byte in the buffer

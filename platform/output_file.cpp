@@ -220,6 +220,8 @@ bool OutputFile::Write(const char* data, size_t size) {
     return true;
 }
 
+bool OutputFile::KeepsRunWhole() const { return fd_ >= 0 && replacing_; }
+
 bool OutputFile::CloseDescriptor() {
     const int fd = fd_;
     fd_ = -1;
@@ -316,12 +318,6 @@ void OutputFile::Discard() {
     }
     fd_ = -1;
     created_ = false;
-}
-
-bool OutputFile::IsDestination(const std::string& path) const {
-    if ((fd_ < 0 && !parked_) || !regular_) return false;
-    const std::optional<FileIdentity> file = IdentifyFile(path);
-    return file && (*file == writtenFile_ || file == existing_);
 }
 
 }  // namespace dravlin::platform

@@ -54,11 +54,21 @@ public:
 #endif
 
     bool IsRegularFile() const { return regular_; }
+    // Whether the run is kept whole or not at all: the output grows in a file of its own that
+    // takes the destination's place only when the run commits.
+    bool KeepsRunWhole() const;
     // The destination's length when it was opened: 0 unless appending to an existing file.
     uint64_t LengthAtOpen() const { return lengthAtOpen_; }
-    // Whether path names the destination itself or the file the run writes into, so that a run
-    // never reads its own output.
-    bool IsDestination(const std::string& path) const;
+    // Whether a file is the destination itself or the file the run writes into, so that a run
+    // never reads its own output. The identity of a source comes from the descriptor that reads
+    // it, so no path is looked up twice.
+    bool IsDestination(const FileIdentity& file) const {
+        return (fd_ >= 0 || parked_) && regular_ && (file == writtenFile_ || file == existing_);
+    }
+    bool IsDestination(const std::string& path) const {
+        const std::optional<FileIdentity> file = IdentifyFile(path);
+        return file && IsDestination(*file);
+    }
     // The host's error number of the last failure.
     int Error() const { return error_; }
 

@@ -34,7 +34,11 @@ public:
     // Whether the destination last opened is a regular file, of which a failed run keeps
     // nothing; anything else was written directly, and what went out before a failure stays out.
     bool IsRegularFile() const { return file_.IsRegularFile(); }
-    // Whether path is the destination itself or the file being written.
+    // Whether the run is kept whole or not at all (see OutputFile): then a file's output is safe
+    // once it is in the buffer, and the buffer goes out in large blocks.
+    bool KeepsRunWhole() const { return file_.KeepsRunWhole(); }
+    // Whether a file is the destination itself or the file being written.
+    bool IsDestination(const FileIdentity& file) const { return file_.IsDestination(file); }
     bool IsDestination(const std::string& path) const { return file_.IsDestination(path); }
     // The host's error number of the last failure to open or write.
     int Error() const { return file_.Error(); }
@@ -57,6 +61,8 @@ public:
     uint64_t Length() const { return length_; }
     // Hands the buffered bytes to the system; false once a write has failed.
     bool Flush();
+    // Whether a write has failed (a full buffer goes out on its own).
+    bool Failed() const { return failed_; }
 
 private:
     static constexpr size_t kBufferSize = 256 * 1024;

@@ -127,7 +127,7 @@ std::optional<FileIdentity> IdentifyFile(const std::string& path) {
     return file ? file->identity : std::nullopt;
 }
 
-int OpenRegularFileForReading(const std::string& path) {
+int OpenRegularFileForReading(const std::string& path, std::optional<FileIdentity>* identity) {
     const HANDLE handle =
         CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
@@ -136,11 +136,13 @@ int OpenRegularFileForReading(const std::string& path) {
         return -1;
     }
     // Opening a console or a pipe does not wait; reading it could, so it counts as unopenable.
-    if (!DescribeHandle(handle).regular) {
+    const HostFileInfo file = DescribeHandle(handle);
+    if (!file.regular) {
         CloseHandle(handle);
         errno = EINVAL;
         return -1;
     }
+    if (identity != nullptr) *identity = file.identity;
     const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
     if (fd < 0) CloseHandle(handle);
     return fd;

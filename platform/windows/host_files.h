@@ -33,7 +33,8 @@ struct HostFileInfo {
 };
 std::optional<HostFileInfo> QueryFile(const std::string& path);
 
-// A C library descriptor (binary) that reads a regular file, or -1 with errno set.
-int OpenRegularFileForReading(const std::string& path);
+// A C library descriptor (binary) that reads a regular file, or -1 with errno set; the file's
+// identity where asked.
+int OpenRegularFileForReading(const std::string& path, std::optional<FileIdentity>* identity = nullptr);
 
 }  // namespace dravlin::platform

@@ -253,6 +253,8 @@ bool OutputFile::Commit() {
     return closed;
 }
 
+bool OutputFile::KeepsRunWhole() const { return fd_ >= 0 && !temporary_.empty(); }
+
 void OutputFile::Discard() {
     if (fd_ < 0) return;
     if (!temporary_.empty()) {
@@ -268,12 +270,6 @@ void OutputFile::Discard() {
     }
     fd_ = -1;
     created_ = false;
-}
-
-bool OutputFile::IsDestination(const std::string& path) const {
-    if (fd_ < 0 || !regular_) return false;
-    const std::optional<FileIdentity> file = IdentifyFile(path);
-    return file && (*file == writtenFile_ || file == existing_);
 }
 
 }  // namespace dravlin::platform
