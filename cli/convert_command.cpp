@@ -88,7 +88,9 @@ int RunConvertCommand(const ConvertSettings& settings, std::ostream& /*out*/, st
 
     const unsigned jobs = JobCount(settings.jobs);
     // Only the program's own error stream can be a terminal.
-    const LogStyle style{settings.verbosity, &err == &std::cerr && platform::IsTerminal(2)};
+    const bool ownStream = &err == &std::cerr;
+    LogStyle style{settings.verbosity, ownStream && platform::IsTerminal(2)};
+    if (ownStream) style.descriptor = 2;
 
     if (settings.cabinet) {
         const CabinetPlan cabinet = PlanCabinetConversion(settings);

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <iterator>
 
+#include "cli/status_log.h"
 #include "platform/temporary_files.h"
 
 namespace dravlin::cli {
@@ -32,12 +33,14 @@ bool IsInterrupting(int signal) {
 }
 
 // Runs with every signal of the guard held back. A signal that ends the program first removes
-// the temporary files that the run holds under a name, so that none is left behind; then it
-// ends the program as it would have, with the default action once the handler returns.
+// the temporary files that the run holds under a name, so that none is left behind, and writes
+// the status lines held back; then it ends the program as it would have, with the default
+// action once the handler returns.
 void OnSignal(int signal) {
     int none = 0;
     if (IsInterrupting(signal) && interruptingSignal.compare_exchange_strong(none, signal)) return;
     platform::RemovePendingFiles();
+    WriteHeldStatusLines();
     struct sigaction byDefault {};
     byDefault.sa_handler = SIG_DFL;
     sigemptyset(&byDefault.sa_mask);

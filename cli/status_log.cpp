@@ -1,6 +1,11 @@
 #include "cli/status_log.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+#ifndef _WIN32
+#include <limits.h>
+#include <poll.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -34,10 +39,87 @@ uint64_t FileSize(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 ? static_cast<uint64_t>(info.st_size) : 0;
 }
 
+// Where no terminal watches, status lines go out in blocks of this size: a cabinet reports
+// thousands of files a second, and a write for each line would cost more than many conversions.
+constexpr size_t kBlockSize = 64 * 1024;
+
+// The block of the log that writes to the program's own error stream. Static, so that a signal
+// handler may read it at any moment: the bytes before `used` are whole lines and never change
+// until the log takes `used` back to 0. A log that finds it taken uses a block of its own.
+struct SignalBlock {
+    char data[kBlockSize];
+    std::atomic<size_t> used{0};
+    std::atomic<int> descriptor{-1};  // -1: free
+};
+SignalBlock signalBlock;
+static_assert(std::atomic<size_t>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
+
 }  // namespace
 
+void WriteHeldStatusLines() noexcept {
+    const int fd = signalBlock.descriptor.load(std::memory_order_acquire);
+    if (fd < 0) return;
+    size_t size = signalBlock.used.exchange(0, std::memory_order_acq_rel);
+    const char* data = signalBlock.data;
+    while (size > 0) {
+#ifndef _WIN32
+        // Never waits: a pipe that nobody reads would keep the program from ending. A pipe that
+        // has room takes PIPE_BUF bytes without waiting.
+        pollfd ready{fd, POLLOUT, 0};
+        if (::poll(&ready, 1, 0) != 1 || (ready.revents & POLLOUT) == 0) return;
+        const ssize_t put = ::write(fd, data, std::min<size_t>(size, PIPE_BUF));
+#else
+        const ssize_t put = ::write(fd, data, static_cast<unsigned>(size));
+#endif
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return;
+        data += put;
+        size -= static_cast<size_t>(put);
+    }
+}
+
 StatusLog::StatusLog(const StatusTextTable& texts, std::ostream& err, LogStyle style)
-    : texts_(texts), err_(err), style_(style), start_(Clock::now()), drawn_(start_) {}
+    : texts_(texts), err_(err), style_(style), start_(Clock::now()), drawn_(start_) {
+    if (style_.terminal) return;
+    int free = -1;
+    signalBlock_ = style_.descriptor >= 0 && signalBlock.descriptor.compare_exchange_strong(free, style_.descriptor);
+    if (signalBlock_) {
+        block_ = signalBlock.data;
+        blockUsed_ = &signalBlock.used;
+        blockUsed_->store(0);
+    } else {
+        ownBlock_ = std::make_unique<char[]>(kBlockSize);
+        block_ = ownBlock_.get();
+        blockUsed_ = &ownBlockUsed_;
+    }
+}
+
+StatusLog::~StatusLog() {
+    if (block_ != nullptr) WriteBlock();
+    if (signalBlock_) signalBlock.descriptor.store(-1, std::memory_order_release);
+}
+
+void StatusLog::Block(std::string_view lines) {
+    size_t used = blockUsed_->load(std::memory_order_relaxed);
+    if (lines.size() > kBlockSize - used) {
+        WriteBlock();
+        used = 0;
+        if (lines.size() > kBlockSize) {
+            err_.write(lines.data(), static_cast<std::streamsize>(lines.size()));
+            return;
+        }
+    }
+    std::memcpy(block_ + used, lines.data(), lines.size());
+    // Published only once whole: a signal writes whole lines.
+    blockUsed_->store(used + lines.size(), std::memory_order_release);
+}
+
+void StatusLog::WriteBlock() {
+    // Taken back before the write: a signal from now on finds nothing to write twice. A signal
+    // that took the block first has written it, and the program is ending.
+    const size_t used = blockUsed_->exchange(0, std::memory_order_acq_rel);
+    if (used > 0) err_.write(block_, static_cast<std::streamsize>(used));
+}
 
 bool StatusLog::Shows(uint16_t status) const {
     if (status != STATUS_OK) return true;
@@ -59,23 +141,33 @@ void StatusLog::Report(const std::string& file, uint16_t status) {
     if (ShowsProgress()) bytesRead_ += FileSize(file);
     if (Shows(status)) {
         // Whole lines at a time: the error stream is unbuffered, and a cabinet has thousands of files.
-        held_.append(ShownName(file)).append(": ").append(FindStatusText(texts_, status));
+        std::string& line = block_ != nullptr ? line_ : held_;
+        if (block_ != nullptr) line.clear();
+        line.append(ShownName(file)).append(": ").append(FindStatusText(texts_, status));
         if (status == STATUS_NOT_FOUND) {
             // The engine says "not found" for every file it cannot open; a missing one needs no more.
             const std::string problem = WhyUnreadable(file);
-            if (!problem.empty() && problem != std::strerror(ENOENT)) held_.append(" (").append(problem).push_back(')');
+            if (!problem.empty() && problem != std::strerror(ENOENT)) line.append(" (").append(problem).push_back(')');
         }
-        held_.push_back('\n');
+        line.push_back('\n');
+        if (block_ != nullptr) {
+            Block(line);
+            return;
+        }
     }
     // On a terminal only errors are held, and the progress line is drawn as the files go.
-    if (!holding_ || ShowsProgress()) Emit();
+    if (block_ == nullptr && (!holding_ || ShowsProgress())) Emit();
 }
 
 void StatusLog::PassOver(size_t files) { passedOver_ += files; }
 
-void StatusLog::WriteHeld() { Emit(); }
+void StatusLog::WriteHeld() {
+    if (block_ != nullptr) WriteBlock();
+    Emit();
+}
 
 void StatusLog::WriteNote(const std::string& line) {
+    if (block_ != nullptr) WriteBlock();
     held_.append(line).push_back('\n');
     Emit();
 }
@@ -117,6 +209,7 @@ std::string StatusLog::ProgressLine() const {
 void StatusLog::WriteSummary() {
     // The progress line gives way to the summary.
     if (progressShown_) err_ << "\r\033[K";
+    if (block_ != nullptr) WriteBlock();
     err_ << held_;
     held_.clear();
     err_ << files_ << Plural(files_, " file, ", " files, ") << converted_ << " converted, " << errors_

@@ -4,10 +4,13 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/shown_text.h"
@@ -26,15 +29,26 @@ struct LogStyle {
     Verbosity verbosity = Verbosity::kNormal;
     bool terminal = false;  // the error stream is a terminal: show the live progress line
     size_t totalFiles = 0;  // the files the plan lists, for the progress line
+    // The descriptor of the error stream where it is the program's own: a signal that ends the
+    // program writes the lines held for it there first. -1: none.
+    int descriptor = -1;
 };
+
+// Writes the status lines held for the program's own error stream. Only async-signal-safe
+// calls: made from a signal handler just before the signal ends the program.
+void WriteHeldStatusLines() noexcept;
 
 class StatusLog {
 public:
     StatusLog(const StatusTextTable& texts, std::ostream& err, LogStyle style = {});
+    ~StatusLog();
+    StatusLog(const StatusLog&) = delete;
+    StatusLog& operator=(const StatusLog&) = delete;
 
     // "<file>: <status text>", counted as converted (status 0) or as an error; a file that cannot
-    // be opened also gets the system's reason. Written at once, or while lines are held, at the
-    // next WriteHeld.
+    // be opened also gets the system's reason. On a terminal written at once, or while lines are
+    // held, at the next WriteHeld; where no terminal watches, many lines go out in one block, when
+    // it is full, at WriteHeld, before a note and before the summary.
     void Report(const std::string& file, uint16_t status);
     // Files that the run passed over without a report (no messages): done for the progress line.
     void PassOver(size_t files);
@@ -59,6 +73,8 @@ private:
     bool Shows(uint16_t status) const;
     bool ShowsProgress() const;
     void Emit();
+    void Block(std::string_view lines);
+    void WriteBlock();
     std::string ProgressLine() const;
 
     const StatusTextTable& texts_;
@@ -66,6 +82,14 @@ private:
     const LogStyle style_;
     bool holding_ = false;
     std::string held_;
+    std::string line_;
+    // Where no terminal watches: the lines waiting to go out in one block, the static one that a
+    // signal writes where the error stream is the program's own.
+    char* block_ = nullptr;
+    std::unique_ptr<char[]> ownBlock_;
+    std::atomic<size_t>* blockUsed_ = nullptr;
+    std::atomic<size_t> ownBlockUsed_{0};
+    bool signalBlock_ = false;
     size_t files_ = 0;
     size_t converted_ = 0;
     size_t errors_ = 0;

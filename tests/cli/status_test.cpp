@@ -98,22 +98,57 @@ TEST(StatusWindow, MessagesOnlyPassesOverFilesThatAreNoMessages) {
               "2 files, 1 converted, 1 error\n");
 }
 
-TEST(StatusLog, HeldLinesGoOutTogetherAndBeforeTheSummary) {
+// Where no terminal watches, the lines go out in blocks: when one is full, when the run waits
+// (WriteHeld), before a note and before the summary; always in the order of the reports.
+TEST(StatusLog, LinesGoOutInBlocksAndBeforeTheSummary) {
     StatusTextTable table;
     LoadStatusTexts(table);
     std::ostringstream err;
     cli::StatusLog log(table, err);
     log.Report("a.art", STATUS_OK);
-    EXPECT_EQ(err.str(), "a.art: Ok...\n");
-    log.HoldLines();
     log.Report("b.art", STATUS_OK);
-    log.Report("c.art", STATUS_OK);
-    EXPECT_EQ(err.str(), "a.art: Ok...\n");
+    EXPECT_EQ(err.str(), "");
     log.WriteHeld();
+    EXPECT_EQ(err.str(), "a.art: Ok...\nb.art: Ok...\n");
+    log.Report("c.art", STATUS_OK);
+    log.WriteNote("a note");
+    EXPECT_EQ(err.str(), "a.art: Ok...\nb.art: Ok...\nc.art: Ok...\na note\n");
     log.Report("d.art", STATUS_OK);
-    EXPECT_EQ(err.str(), "a.art: Ok...\nb.art: Ok...\nc.art: Ok...\n");
     log.WriteSummary();
-    EXPECT_EQ(err.str(), "a.art: Ok...\nb.art: Ok...\nc.art: Ok...\nd.art: Ok...\n4 files, 4 converted, 0 errors\n");
+    EXPECT_EQ(err.str(), "a.art: Ok...\nb.art: Ok...\nc.art: Ok...\na note\nd.art: Ok...\n4 files, 4 converted, 0 errors\n");
+
+    // Many lines: full blocks go out as the run goes, whole lines each, and nothing is lost.
+    std::ostringstream many;
+    cli::StatusLog big(table, many);
+    std::string expected;
+    const std::string longName(20000, 'n');
+    for (int i = 0; i < 100; ++i) {
+        const std::string name = std::to_string(i) + (i % 10 == 9 ? longName + ".art" : ".art");
+        big.Report(name, STATUS_OK);
+        expected += name + ": Ok...\n";
+    }
+    EXPECT_FALSE(many.str().empty());
+    EXPECT_LT(many.str().size(), expected.size());
+    EXPECT_EQ(expected.compare(0, many.str().size(), many.str()), 0);
+    EXPECT_EQ(many.str().back(), '\n');
+    big.WriteSummary();
+    EXPECT_EQ(many.str(), expected + "100 files, 100 converted, 0 errors\n");
+}
+
+// On a terminal the lines held while workers run go out together.
+TEST(StatusLog, HeldLinesOnATerminalGoOutTogether) {
+    StatusTextTable table;
+    LoadStatusTexts(table);
+    std::ostringstream err;
+    cli::StatusLog log(table, err, {cli::Verbosity::kQuiet, true});
+    log.Report("a.art", STATUS_BAD_FORMAT);
+    const std::string first = err.str();
+    EXPECT_NE(first.find("a.art: "), std::string::npos);
+    log.HoldLines();
+    log.Report("b.art", STATUS_BAD_FORMAT);
+    EXPECT_EQ(err.str(), first);
+    log.WriteHeld();
+    EXPECT_NE(err.str().find("b.art: "), std::string::npos);
 }
 
 // Names from the host are UTF-8: every control character (C0, DEL, C1), every bidirectional

@@ -142,6 +142,33 @@ class Interruption(unittest.TestCase):
                         self.assertEqual(got.read(), want.read(), name)
 
 
+class EndingSignal(WithCabinet):
+    """Where no terminal watches, status lines go out in blocks; a signal that ends the program
+    writes the lines held, so the log names every output file that the run put in place."""
+    MESSAGES = 6000
+
+    def test_the_lines_held_are_written_when_a_signal_ends_the_program(self):
+        out = os.path.join(self.root, "ending")
+        log_path = os.path.join(self.root, "ending.log")
+        with open(log_path, "wb") as log:
+            process = subprocess.Popen([DRAVLIN, "convert", "--cabinet", self.cabinet, "-d", out, "-j", "1"],
+                                       stderr=log)
+            deadline = time.monotonic() + 60
+            while len(files_below(out) if os.path.isdir(out) else []) < 300 and time.monotonic() < deadline:
+                time.sleep(0.005)
+            process.send_signal(signal.SIGUSR1)
+            self.assertEqual(process.wait(), -signal.SIGUSR1)
+        with open(log_path, "rb") as log:
+            text = log.read().decode()
+        self.assertTrue(text.endswith("\n"), "whole lines only")
+        # Each output file is named after its folder's directory and its source.
+        reported = {os.path.join(*line.split(": ")[0].split(os.sep)[-2:]) for line in text.splitlines()}
+        written = files_below(out)
+        self.assertGreaterEqual(len(written), 300)
+        # The file in progress may have been put in place just before its line was due.
+        unreported = [f for f in written if f not in reported]
+        self.assertLessEqual(len(unreported), 1, unreported)
+
 
 def wait_until_blocked(process):
     """Waits until the program's error stream, a pipe nobody reads, has stopped filling."""
