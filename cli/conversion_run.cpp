@@ -23,7 +23,9 @@
 namespace dravlin::cli {
 namespace {
 
-// A step for one file that may be no message, and is none: it is passed over.
+// A step for one file that may be no message, and is none: it is passed over. Asked only when
+// the engine could not open the step's destination: for a file that is no message the engine
+// writes nothing, and so makes no output file, by itself.
 bool IsPassedOver(const PlannedStep& step) {
     const bool oneFile = step.sources.size() == 1 && step.files.empty();
     return step.messagesOnly && oneFile && !engine::IsMessageType(engine::ProbeType(step.sources[0]));
@@ -37,13 +39,13 @@ struct StepResult {
 };
 
 StepResult RunStep(engine::Engine& engine, const ConversionPlan& plan, const PlannedStep& step, StatusWindow& window) {
-    if (IsPassedOver(step)) return {ENGINE_OK, 0, 1};
     std::vector<const char*> sources;
     sources.reserve(step.sources.size() + 1);
     for (const std::string& source : step.sources) sources.push_back(source.c_str());
     sources.push_back(nullptr);
     const uint16_t result = engine::RunConversion(engine, plan.flags, plan.margin, plan.lineLength,
                                                   step.destination.c_str(), sources.data(), window.Window());
+    if (result == ENGINE_DEST_ERROR && IsPassedOver(step)) return {ENGINE_OK, 0, 1};
     return {result, result == ENGINE_OK ? 0 : engine.output.Error(), window.PassedOver(),
             engine.output.IsRegularFile()};
 }

@@ -122,6 +122,21 @@ PlannedStep OneFileStep(const std::string& path, const std::string& directory,
 }
 
 std::string FindOutputOverSource(const std::vector<PlannedStep>& steps) {
+    // Only an output file that exists already can be a source. Most runs write into a directory
+    // that does not exist yet: its output files are not looked up one by one, and the sources
+    // only when some output file exists.
+    std::unordered_map<std::string_view, bool> directoryExists;
+    std::vector<std::pair<const PlannedStep*, platform::FileIdentity>> existing;
+    for (const PlannedStep& step : steps) {
+        if (step.kind != StepKind::kConvert) continue;
+        const std::string_view directory(step.destination.data(), platform::DirectoryPartLength(step.destination));
+        auto [known, added] = directoryExists.emplace(directory, false);
+        if (added) known->second = platform::IdentifyFile(directory.empty() ? "." : std::string(directory)).has_value();
+        if (!known->second) continue;
+        if (const auto destination = platform::IdentifyFile(step.destination)) existing.emplace_back(&step, *destination);
+    }
+    if (existing.empty()) return {};
+
     struct IdentityHash {
         size_t operator()(const platform::FileIdentity& file) const {
             return std::hash<uint64_t>()(file.inode * 31 + file.device);
@@ -135,12 +150,9 @@ std::string FindOutputOverSource(const std::vector<PlannedStep>& steps) {
             if (const auto file = platform::IdentifyFile(source)) sources.emplace(*file, source);
         }
     }
-    for (const PlannedStep& step : steps) {
-        if (step.kind != StepKind::kConvert) continue;
-        const auto destination = platform::IdentifyFile(step.destination);
-        if (!destination) continue;
-        if (const auto source = sources.find(*destination); source != sources.end()) {
-            return "the output of " + ShownName(step.sources.front()) + " would be written over the source " +
+    for (const auto& [step, destination] : existing) {
+        if (const auto source = sources.find(destination); source != sources.end()) {
+            return "the output of " + ShownName(step->sources.front()) + " would be written over the source " +
                    ShownName(source->second) + " (give another directory or --ext)";
         }
     }

@@ -19,11 +19,14 @@ namespace {
 constexpr int kMaxLinks = 40;  // as the kernel follows them
 
 // The file that a path finally names, each symbolic link followed; a link whose target does not
-// exist yet gives the target's path, so the run creates it and the link stays.
-std::string ResolveLinks(std::string path) {
+// exist yet gives the target's path, so the run creates it and the link stays. Sets info to what
+// the host tells of that file and answers 0, or the host's error number (ENOENT: no file of that
+// name yet). The last look at each name serves as the look at the file, so a name that is no
+// link is asked about once.
+int ResolveLinks(std::string& path, struct stat& info) {
     for (int hops = 0; hops < kMaxLinks; ++hops) {
-        struct stat info {};
-        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) break;
+        if (::lstat(path.c_str(), &info) != 0) return errno;
+        if (!S_ISLNK(info.st_mode)) return 0;
         std::string target(static_cast<size_t>(info.st_size > 0 ? info.st_size : PATH_MAX), '\0');
         const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
         if (length <= 0) break;
@@ -31,7 +34,8 @@ std::string ResolveLinks(std::string path) {
         if (target.front() != '/') target.insert(0, path.substr(0, DirectoryPartLength(path)));
         path = std::move(target);
     }
-    return path;
+    // A link that cannot be read, or one link too many: the host says why.
+    return ::stat(path.c_str(), &info) == 0 ? 0 : errno;
 }
 
 // Makes a file under a hidden name beside target that no other file has: make(name) answers 0 or
@@ -131,12 +135,13 @@ bool OutputFile::Open(const std::string& path, bool append) {
         return true;
     }
 
-    target_ = ResolveLinks(path);
-    const bool exists = ::stat(target_.c_str(), &info) == 0;
+    target_ = path;
+    const int found = ResolveLinks(target_, info);
+    const bool exists = found == 0;
     // Only a missing file is made: a name that cannot be resolved (a loop of links) is refused
     // with its reason, never replaced by a file of the run.
-    if (!exists && errno != ENOENT) {
-        error_ = errno;
+    if (!exists && found != ENOENT) {
+        error_ = found;
         return false;
     }
     if (exists) existing_ = IdentityOf(info);
@@ -146,7 +151,7 @@ bool OutputFile::Open(const std::string& path, bool append) {
     } else if (append) {
         opened = OpenForAppending(target_);
     } else {
-        opened = OpenReplacement(target_);
+        opened = OpenReplacement(target_, exists ? &info : nullptr);
     }
     if (!opened) return false;
 
@@ -178,9 +183,8 @@ bool OutputFile::OpenForAppending(const std::string& path) {
     return fd_ >= 0;
 }
 
-bool OutputFile::OpenReplacement(const std::string& path) {
-    struct stat replaced {};
-    const bool replaces = ::stat(path.c_str(), &replaced) == 0;
+bool OutputFile::OpenReplacement(const std::string& path, const struct stat* replaced) {
+    const bool replaces = replaced != nullptr;
     // The rename would replace a file that its owner made read-only: refused as opening it would be.
     if (replaces && ::access(path.c_str(), W_OK) != 0) {
         error_ = errno;
@@ -199,7 +203,7 @@ bool OutputFile::OpenReplacement(const std::string& path) {
         if (error_ != 0) return false;
     }
     replacing_ = true;
-    if (replaces) TakeOwnerAndMode(fd_, replaced);
+    if (replaces) TakeOwnerAndMode(fd_, *replaced);
     return true;
 }
 

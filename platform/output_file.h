@@ -22,6 +22,8 @@
 
 #include "platform/file_search.h"
 #ifndef _WIN32
+#include <sys/stat.h>
+
 #include "platform/temporary_files.h"
 #endif
 
@@ -75,9 +77,12 @@ public:
 private:
     bool OpenDirect(const std::string& path);
     bool OpenForAppending(const std::string& path);
-    bool OpenReplacement(const std::string& path);
 #ifndef _WIN32
+    // replaced: the file that the output replaces, null when there is none yet.
+    bool OpenReplacement(const std::string& path, const struct stat* replaced);
     bool CommitReplacement();
+#else
+    bool OpenReplacement(const std::string& path);
 #endif
     bool CloseDescriptor();
 
