@@ -1,28 +1,42 @@
 #!/usr/bin/env bash
 # The whole-program benchmark, run by hand (not by CI): writes the benchmark cabinet with
-# 20,000 and with 2,000 messages, then times `dravlin convert` over it in each mode against `cat`
-# of the same source files into one file, and prints the input throughput, the ratio to cat and
-# the peak memory of each run. The runs with four workers are checked against those with one:
-# the same files, byte for byte, and the same status lines.
+# 20,000 and with 2,000 messages, then times `dravlin convert` over it in each mode against its
+# floor, a plain copy of the same files: `cat` of them into one file for -o, `cp -r` of them for
+# -d, and for the Maildir export `cp -r` of the Maildir it writes. Given a second build (of an
+# earlier commit), it times that build's program beside this one's too and compares their output
+# byte for byte. The runs with four workers are checked against those with one: the same files,
+# byte for byte, and the same status lines.
 #
-#   bench/run_cabinet_bench.sh [BUILD_DIR]        (default: build)
+#   bench/run_cabinet_bench.sh [BUILD_DIR [EARLIER_BUILD_DIR]]        (default: build)
 #
-# Needs a build (./run-tests, or cmake as in the README) and GNU time for the peak memory:
-#   apt-get install time
-# Every run's status lines go to a file, as a user's log would.
-# Environment: SEED (default 1), RUNS (timed runs per line, the fastest counts; default 5),
-# SIZES (default "20000 2000"), WORK (scratch directory; default a fresh one, removed at the end).
+# The machine may be shared, so no single timing counts: each line runs the floor, this build and
+# the earlier one in turn, RUNS rounds of them (A B C A B C ...), and reports the median of each
+# round's ratio (this build's time over the floor's time in the same round), which a busy moment
+# changes far less than the times themselves. Every run's status lines go to a file, as a user's
+# log would. Needs a build (./run-tests, or cmake as in the README) and GNU time for the peak
+# memory: apt-get install time
+# Environment: SEED (default 1), RUNS (rounds per line; default 7), SIZES (default "20000 2000"),
+# MODES (default "text max-header map database"), WORK (scratch directory; default a fresh one,
+# removed at the end).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 source bench/bench_common.sh
 bench_prepare "${1:-build}"
+earlier=
+if [ -n "${2:-}" ]; then
+  earlier=$2
+  [[ $earlier = /* ]] || earlier=$PWD/$earlier
+  earlier=$earlier/cli/dravlin
+  [ -x "$earlier" ] || { echo "missing $earlier" >&2; exit 2; }
+fi
 seed=${SEED:-1}
-runs=${RUNS:-5}
+runs=${RUNS:-7}
 sizes=${SIZES:-20000 2000}
+wanted_modes=${MODES:-text max-header map database}
 
 # Mode name and options. Header, message and wrapping are on by default.
-modes=(
+all_modes=(
   "text|--oem"
   "max-header|--max-header --oem"
   "map|--map --oem"
@@ -31,66 +45,94 @@ modes=(
 
 now() { date +%s%N; }
 
-# Runs a command RUNS times in the cabinet's root, its output at $output (removed before each
-# run); sets best_ns (the fastest wall time), best_cpu (the least processor time, user and
-# system, in seconds), peak_kb (the largest peak resident set) and status (the last exit
-# status). The processor time is the figure for one core: it leaves out waiting for the disk
-# and, with several workers, adds up what they all did.
-measure() {
-  best_ns=0
-  best_cpu=
-  peak_kb=0
-  status=0
-  local run start end elapsed kb cpu
-  for ((run = 0; run < runs; run++)); do
-    rm -rf "$output"
-    sync
-    start=$(now)
-    set +e
-    /usr/bin/time -v -o "$work/time.txt" "$@" >"$work/stdout.txt" 2>"$work/status.txt"
-    status=$?
-    set -e
-    end=$(now)
-    elapsed=$((end - start))
-    ((best_ns == 0 || elapsed < best_ns)) && best_ns=$elapsed
-    kb=$(sed -n 's/.*Maximum resident set size (kbytes): *//p' "$work/time.txt")
-    ((kb > peak_kb)) && peak_kb=$kb
-    cpu=$(awk -F': *' '/User time \(seconds\)|System time \(seconds\)/ { sum += $2 } END { print sum }' \
-      "$work/time.txt")
-    if [ -z "$best_cpu" ] || awk -v a="$cpu" -v b="$best_cpu" 'BEGIN { exit !(a < b) }'; then best_cpu=$cpu; fi
-  done
+median() {  # of the numbers given
+  printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'
 }
 
-report() {  # messages, mode, how
-  awk -v messages="$1" -v mode="$2" -v how="$3" -v bytes="$bytes" -v cat_ns="$cat_ns" -v ns="$best_ns" \
-    -v kb="$peak_kb" -v cpu="$best_cpu" \
-    'BEGIN { printf "%8d  %-10s  %-24s %8.1f %7.2f %9s %9.1f\n", messages, mode, how, bytes / (ns / 1e9) / 1e6,
-             ns / cat_ns, (cpu > 0 ? sprintf("%.1f", bytes / cpu / 1e6) : "-"), kb / 1024 }'
-  [ "$status" -eq 0 ] || echo "          (exit status $status: some file did not convert)"
+# Runs one command with its output at $output (removed first, and not timed), its status lines in
+# $work/status-NAME.txt; sets ns (the wall time), kb (the peak resident set) and status.
+run_once() {  # name, command...
+  local name=$1
+  shift
+  rm -rf "$output"
+  sync
+  local start end
+  start=$(now)
+  set +e
+  /usr/bin/time -v -o "$work/time.txt" "$@" >/dev/null 2>"$work/status-$name.txt"
+  status=$?
+  set -e
+  end=$(now)
+  ns=$((end - start))
+  kb=$(sed -n 's/.*Maximum resident set size (kbytes): *//p' "$work/time.txt")
 }
 
 # Keeps what the last run wrote (files and status lines) under the name given.
-keep() {
+keep() {  # name, run name
   rm -rf "$work/kept-$1"
   mkdir -p "$work/kept-$1"
   mv "$output" "$work/kept-$1/output"
-  mv "$work/status.txt" "$work/kept-$1/status.txt"
+  mv "$work/status-$2.txt" "$work/kept-$1/status.txt"
+}
+
+# One line: RUNS rounds of the floor (a shell command in $floor), this build's run and the
+# earlier build's, in turn, each round's ratios taken; prints the medians. Sets new_ns (the
+# median time of this build's runs) and keeps this build's last output as "new" and the earlier
+# build's as "old".
+compare() {  # messages, mode, how, dravlin arguments...
+  local messages=$1 mode=$2 how=$3
+  shift 3
+  local round floor_ns new_times=() ratios=() old_ratios=() speedups=() peak_kb=0 new_status=0
+  for ((round = 0; round < runs; round++)); do
+    run_once floor sh -c "$floor"
+    floor_ns=$ns
+    run_once new "$dravlin" "$@"
+    new_status=$status
+    ((kb > peak_kb)) && peak_kb=$kb
+    new_times+=("$ns")
+    ratios+=("$(awk -v a="$ns" -v b="$floor_ns" 'BEGIN { print a / b }')")
+    if ((round == runs - 1)); then keep new new; fi
+    if [ -n "$earlier" ]; then
+      local new_ns_round=$ns
+      run_once old "$earlier" "$@"
+      old_ratios+=("$(awk -v a="$ns" -v b="$floor_ns" 'BEGIN { print a / b }')")
+      speedups+=("$(awk -v a="$new_ns_round" -v b="$ns" 'BEGIN { print a / b }')")
+      if ((round == runs - 1)); then keep old old; fi
+    fi
+  done
+  new_ns=$(median "${new_times[@]}")
+  local old_ratio=- speedup=-
+  if [ -n "$earlier" ]; then
+    old_ratio=$(median "${old_ratios[@]}")
+    speedup=$(median "${speedups[@]}")
+  fi
+  awk -v messages="$messages" -v mode="$mode" -v how="$how" -v bytes="$bytes" -v ns="$new_ns" \
+    -v ratio="$(median "${ratios[@]}")" -v old="$old_ratio" -v speedup="$speedup" -v kb="$peak_kb" \
+    'BEGIN { printf "%8d  %-10s  %-26s %7.1f %8.2f %8s %8s %9.1f\n", messages, mode, how, bytes / (ns / 1e9) / 1e6,
+             ratio, (old == "-" ? "-" : sprintf("%.2f", old)), (speedup == "-" ? "-" : sprintf("%.2f", speedup)),
+             kb / 1024 }'
+  [ "$new_status" -eq 0 ] || echo "          (exit status $new_status: some file did not convert)"
+  if [ -n "$earlier" ] && ! diff -r -q "$work/kept-new/output" "$work/kept-old/output" >/dev/null; then
+    echo "          DIFFERENT output from the earlier build (see $work/kept-new and $work/kept-old)"
+    failed=yes
+  fi
 }
 
 same_as() {  # the kept run to compare with
   if diff -r -q "$work/kept-$1" "$work/kept-$2" >/dev/null; then
-    awk -v one="$one_ns" -v four="$best_ns" \
-      'BEGIN { printf "          -j 4: %.2f times as fast as -j 1, the same files and status lines\n", one / four }'
+    echo "          -j 4: the same files and status lines as -j 1"
   else
     echo "          DIFFERENT: -j 4 and -j 1 (see $work/kept-$1 and $work/kept-$2)"
     failed=yes
   fi
 }
 
-echo "dravlin convert over the benchmark cabinet (seed $seed), fastest of $runs runs"
-echo "MB/s is of input (10^6 bytes a second) over the wall time; x cat is the wall time over that of cat of the"
-echo "same files into one file; cpu MB/s is over the processor time (user and system)"
-printf "%8s  %-10s  %-24s %8s %7s %9s %9s\n" messages mode run "MB/s" "x cat" "cpu MB/s" "peak MiB"
+echo "dravlin convert over the benchmark cabinet (seed $seed), medians of $runs alternating rounds"
+echo "MB/s is of input (10^6 bytes a second) over the median wall time; x floor is the median of each round's"
+echo "time over that of the floor in the same round (cat of the same files into one file for -o, cp -r of"
+echo "them for -d); earlier is the same for the earlier build; x earlier is this build's time over the"
+echo "earlier build's (below 1: faster)"
+printf "%8s  %-10s  %-26s %7s %8s %8s %8s %9s\n" messages mode run "MB/s" "x floor" earlier "x earlier" "peak MiB"
 
 failed=no
 for messages in $sizes; do
@@ -98,39 +140,42 @@ for messages in $sizes; do
   rm -rf "$root"
   "$generator" --seed "$seed" --messages "$messages" "$root" >"$work/generator.txt"
   cd "$root"
-  patterns=()
   files=()
   for folder in BASKET.IN BASKET.OUT CABINET/*/; do
     folder=${folder%/}
-    patterns+=("$folder/*.*")
     while IFS= read -r -d '' file; do files+=("$file"); done < <(find "$folder" -maxdepth 1 -type f -print0 | sort -z)
   done
+  printf '%s\0' "${files[@]}" >"$work/files.txt"
   bytes=$(cat "${files[@]}" | wc -c)
+  # The floors: the same files copied into one file, and as a tree.
+  cat_floor="xargs -0 cat <'$work/files.txt' >'$work/out.txt'"
+  cp_floor="cp -r '$root' '$work/out'"
 
-  output=$work/cat.out
-  cat_ns=1
-  measure sh -c 'cat "$@" >"$0"' "$output" "${files[@]}"
-  cat_ns=$best_ns
-  report "$messages" cat "cat FILES > FILE"
-
-  for entry in "${modes[@]}"; do
+  for entry in "${all_modes[@]}"; do
     mode=${entry%%|*}
+    [[ " $wanted_modes " = *" $mode "* ]] || continue
     read -r -a options <<<"${entry#*|}"
     output=$work/out.txt
-    measure "$dravlin" convert -o "$output" "${options[@]}" "${patterns[@]}"
-    report "$messages" "$mode" "-o FILE FOLDER/*.*"
-    measure "$dravlin" convert --cabinet CABINET -o "$output" -j 1 "${options[@]}"
-    report "$messages" "$mode" "--cabinet -o FILE -j 1"
+    floor=$cat_floor
+    compare "$messages" "$mode" "--cabinet -o FILE" convert --cabinet CABINET -o "$output" "${options[@]}"
     output=$work/out
-    measure "$dravlin" convert --cabinet CABINET -d "$output" -j 1 "${options[@]}"
-    report "$messages" "$mode" "--cabinet -d DIR -j 1"
-    one_ns=$best_ns
-    keep one
-    measure "$dravlin" convert --cabinet CABINET -d "$output" -j 4 "${options[@]}"
-    report "$messages" "$mode" "--cabinet -d DIR -j 4"
-    keep four
-    same_as four one
+    floor=$cp_floor
+    compare "$messages" "$mode" "--cabinet -d DIR -j 1" convert --cabinet CABINET -d "$output" -j 1 "${options[@]}"
+    rm -rf "$work/kept-one" && mv "$work/kept-new" "$work/kept-one"
+    compare "$messages" "$mode" "--cabinet -d DIR -j 4" convert --cabinet CABINET -d "$output" -j 4 "${options[@]}"
+    same_as new one
   done
+
+  # The Maildir export against cp -r of the Maildir it writes, where the build has the export.
+  if "$dravlin" export --help 2>/dev/null | grep -q -- --maildir; then
+    output=$work/maildir
+    run_once new "$dravlin" export --cabinet "$root" --maildir "$output" -j 1
+    rm -rf "$work/maildir-copy" && mv "$output" "$work/maildir-copy"
+    floor="cp -r '$work/maildir-copy' '$output'"
+    for jobs in 1 4; do
+      compare "$messages" maildir "export --maildir -j $jobs" export --cabinet "$root" --maildir "$output" -j "$jobs"
+    done
+  fi
   cd - >/dev/null
   echo "          cabinet: $(tail -n 1 "$work/generator.txt")"
 done

@@ -43,6 +43,7 @@ StepResult RunStep(engine::Engine& engine, const ConversionPlan& plan, const Pla
     sources.reserve(step.sources.size() + 1);
     for (const std::string& source : step.sources) sources.push_back(source.c_str());
     sources.push_back(nullptr);
+    engine.sourcesFound = step.sourcesFound;
     const uint16_t result = engine::RunConversion(engine, plan.flags, plan.margin, plan.lineLength,
                                                   step.destination.c_str(), sources.data(), window.Window());
     if (result == ENGINE_DEST_ERROR && IsPassedOver(step)) return {ENGINE_OK, 0, 1};

@@ -117,8 +117,10 @@ void LeaveOutDestination(PlannedStep& step) {
 
 PlannedStep OneFileStep(const std::string& path, const std::string& directory,
                         const std::optional<std::string>& extension) {
-    return {StepKind::kConvert, {path}, platform::JoinPath(directory, OutputName(platform::NamePart(path), extension)),
-            {}};
+    PlannedStep step{StepKind::kConvert, {path},
+                     platform::JoinPath(directory, OutputName(platform::NamePart(path), extension)), {}};
+    step.sourcesFound = true;
+    return step;
 }
 
 std::string FindOutputOverSource(const std::vector<PlannedStep>& steps) {

@@ -68,6 +68,9 @@ struct PlannedStep {
     // tests it before the engine opens the destination, so no output file is made for it; in a
     // call over patterns the engine's own type test decides (its reports 101 and 102 are left out).
     bool messagesOnly = false;
+    // The sources are files that the plan's own search found (a step for one file of a pattern or a
+    // folder): the engine opens each as it stands instead of searching for it again.
+    bool sourcesFound = false;
 
     const std::vector<std::string>& Reported() const { return files.empty() ? sources : files; }
 };

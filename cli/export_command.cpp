@@ -96,6 +96,7 @@ int RunExportCommand(const ExportSettings& settings, std::ostream& /*out*/, std:
     options.jobs = JobCount(settings.jobs);
     // Only the program's own error stream can be a terminal.
     options.style = LogStyle{settings.verbosity, &err == &std::cerr && ::isatty(STDERR_FILENO) == 1};
+    if (&err == &std::cerr) options.style.descriptor = STDERR_FILENO;
     if (settings.timezone) {
         std::optional<mail::TimeZone> zone = mail::TimeZone::Named(*settings.timezone);
         if (!zone) return ReportUsageError(err, kCommand, "unknown time zone '" + *settings.timezone + "'");

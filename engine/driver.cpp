@@ -90,7 +90,8 @@ uint16_t RunConversion(Engine& engine, uint16_t flags, int16_t margin, int16_t l
     bool goOn = true;
     bool writeFailed = false;
     for (const char* const* entry = sources; *entry != nullptr && goOn; ++entry) {
-        const std::vector<std::string> matches = platform::FindFiles(*entry);
+        const std::vector<std::string> matches =
+            engine.sourcesFound ? std::vector<std::string>{*entry} : platform::FindFiles(*entry);
         if (matches.empty()) {
             goOn = Report(engine, STATUS_NOT_FOUND, *entry);
             continue;

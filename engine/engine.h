@@ -31,6 +31,9 @@ struct Engine {
     // Read after each file when set: once it holds true, the run ends there and keeps nothing of
     // its output (a command that runs many engines ends them all when one cannot write).
     const std::atomic<bool>* abandon = nullptr;
+    // Set by a caller whose sources are files that a file search found: each is the one file it
+    // names as it stands, and is not searched for again (the open that reads it finds it).
+    bool sourcesFound = false;
 
     bool IsReady() const { return bodyBuffer != nullptr; }
 };
