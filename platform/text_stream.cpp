@@ -1,6 +1,11 @@
 #include "platform/text_stream.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -13,9 +18,100 @@
 
 namespace dravlin::platform {
 
+// The thread that writes full blocks while the conversion goes on. It owns the output file
+// only while it holds a block; the writer waits for it before every other use of the file.
+struct DosTextWriter::Background {
+    std::mutex mutex;
+    std::condition_variable changed;
+    const char* block = nullptr;  // the block to write, null while idle
+    size_t size = 0;
+    bool failed = false;  // a block could not be written
+    bool ending = false;
+    std::thread thread;
+
+    void Run(OutputFile& file) {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            changed.wait(lock, [this] { return block != nullptr || ending; });
+            if (block == nullptr) return;
+            const char* data = block;
+            const size_t length = size;
+            lock.unlock();
+            const bool written = file.Write(data, length);
+            lock.lock();
+            failed |= !written;
+            block = nullptr;
+            changed.notify_all();
+        }
+    }
+};
+
 DosTextWriter::DosTextWriter() : buffer_(std::make_unique<char[]>(kBufferSize)) {}
 
-DosTextWriter::~DosTextWriter() = default;
+DosTextWriter::~DosTextWriter() {
+    Discard();
+    if (background_) {
+        {
+            std::lock_guard lock(background_->mutex);
+            background_->ending = true;
+        }
+        background_->changed.notify_all();
+        background_->thread.join();
+    }
+}
+
+void DosTextWriter::WaitForBackground() {
+    if (!background_) return;
+    std::unique_lock lock(background_->mutex);
+    background_->changed.wait(lock, [this] { return background_->block == nullptr; });
+    if (std::exchange(background_->failed, false)) {
+        writing_ = false;
+        failed_ = true;
+    }
+}
+
+bool DosTextWriter::Failed() {
+    // Asked after each file: a block that failed meanwhile is known without waiting for the next.
+    if (background_ && !failed_) {
+        std::lock_guard lock(background_->mutex);
+        if (std::exchange(background_->failed, false)) {
+            writing_ = false;
+            failed_ = true;
+        }
+    }
+    return failed_;
+}
+
+void DosTextWriter::FlushFull() {
+    if (!file_.KeepsRunWhole()) {
+        Flush();
+        return;
+    }
+    WaitForBackground();
+    if (!writing_) {
+        used_ = 0;
+        return;
+    }
+    if (!spare_) spare_ = std::make_unique<char[]>(kBufferSize);
+    if (!background_) {
+        background_ = std::make_unique<Background>();
+        try {
+            background_->thread = std::thread([this] { background_->Run(file_); });
+        } catch (const std::system_error&) {
+            background_.reset();  // no thread to be had: the block goes out here
+            Flush();
+            return;
+        }
+    }
+    std::swap(buffer_, spare_);
+    {
+        std::lock_guard lock(background_->mutex);
+        background_->block = spare_.get();
+        background_->size = used_;
+    }
+    background_->changed.notify_all();
+    used_ = 0;
+}
 
 bool DosTextWriter::Open(const std::string& path, bool append) {
     Discard();
@@ -38,12 +134,14 @@ bool DosTextWriter::Close() {
 }
 
 void DosTextWriter::Discard() {
+    WaitForBackground();
     writing_ = false;
     used_ = 0;
     file_.Discard();
 }
 
 bool DosTextWriter::Flush() {
+    WaitForBackground();
     if (length_ == headingEnd_) return !failed_;
     if (writing_ && used_ > 0 && !file_.Write(buffer_.get(), used_)) {
         writing_ = false;
@@ -55,7 +153,7 @@ bool DosTextWriter::Flush() {
 
 void DosTextWriter::AppendInParts(const char* data, size_t size) {
     while (size > 0) {
-        if (used_ == kBufferSize) Flush();
+        if (used_ == kBufferSize) FlushFull();
         const size_t chunk = std::min(size, kBufferSize - used_);
         std::memcpy(buffer_.get() + used_, data, chunk);
         used_ += chunk;
@@ -136,7 +234,7 @@ char* ExpandLineBreaks(std::string_view text, char* out) {
 void DosTextWriter::WriteLines(std::string_view text) {
     constexpr size_t kSlack = 16;
     while (!text.empty()) {
-        if (kBufferSize - used_ < 2 + kSlack) Flush();
+        if (kBufferSize - used_ < 2 + kSlack) FlushFull();
         const size_t piece = std::min(text.size(), (kBufferSize - used_ - kSlack) / 2);
         char* const start = buffer_.get() + used_;
         const size_t written = static_cast<size_t>(ExpandLineBreaks(text.substr(0, piece), start) - start);

@@ -1,6 +1,8 @@
 // The conversion output: a DOS text stream on every host, so each '\n' written is CR LF in
 // the file. Buffered in large blocks; the length counts every byte, buffered or not. The file
 // itself is an OutputFile: a run either puts its complete output in place or keeps nothing.
+// Where the run is kept whole or not at all, a full block goes out on a thread of its own while
+// the conversion fills the next one.
 #pragma once
 
 #include <cstdarg>
@@ -62,10 +64,11 @@ public:
     // Hands the buffered bytes to the system; false once a write has failed.
     bool Flush();
     // Whether a write has failed (a full buffer goes out on its own).
-    bool Failed() const { return failed_; }
+    bool Failed();
 
 private:
     static constexpr size_t kBufferSize = 256 * 1024;
+    struct Background;
 
     // Most pieces fit in the room left: they are copied without a loop or a call.
     void Append(const char* data, size_t size) {
@@ -77,6 +80,10 @@ private:
         }
     }
     void AppendInParts(const char* data, size_t size);
+    // The buffer is full: it goes out, on the background thread where the run allows.
+    void FlushFull();
+    // Waits until the background thread has written what it was given; takes over its failure.
+    void WaitForBackground();
     void WriteLines(std::string_view text);
     void WriteUtf8Lines(std::string_view text);
 
@@ -88,6 +95,8 @@ private:
     uint64_t headingEnd_ = UINT64_MAX;  // the length when only the heading is written
     std::unique_ptr<char[]> buffer_;
     size_t used_ = 0;
+    std::unique_ptr<char[]> spare_;  // the block the background thread writes, or will next
+    std::unique_ptr<Background> background_;
 };
 
 }  // namespace dravlin::platform

@@ -437,6 +437,32 @@ TEST(OutputSafety, AFullDiskUnderJobsKeepsOnlyWholeCountedFiles) {
     EXPECT_NE(run.err.find(std::to_string(kept) + " converted"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("the run stopped at the write error"), std::string::npos) << run.err;
 }
+
+// Output of many files goes out in large blocks, written while the next files convert: a block
+// that fails stops the run at the file being converted, and nothing of the run is kept.
+TEST(OutputSafety, ABlockThatFailsBehindTheConversionKeepsNothingOfTheRun) {
+    TempDir folder;
+    const std::string body = std::string(30 * 1024, 'x') + "\r\n";
+    for (int i = 0; i < 100; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "F%02d.PLX", i);
+        WriteArticle(folder.File(name), "Subject", body);
+    }
+    WriteTextFile(folder.File("earlier.txt"), "an earlier run\r\n");
+    Streams limited;
+    limited.fileSizeLimit = 1024 * 1024;  // a third of the output
+    const ProgramRun run = RunProgram(folder.Path(), {"convert", "-o", "earlier.txt", "*.PLX"}, limited);
+    EXPECT_EQ(run.status, 2);
+    const size_t failed = run.err.find(": Error writing the output file...\n");
+    ASSERT_NE(failed, std::string::npos) << run.err;
+    // The run stopped there: no file after it was converted.
+    EXPECT_EQ(run.err.find(": Ok...", failed), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("dravlin: error writing earlier.txt: File too large; nothing of this run was kept in it\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(ReadFile(folder.File("earlier.txt")), "an earlier run\r\n");
+    EXPECT_EQ(HiddenFiles(folder.Path()), std::vector<std::string>{});
+}
 #endif
 
 }  // namespace
