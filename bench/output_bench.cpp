@@ -29,7 +29,8 @@ namespace {
 // typical message.
 std::string FileText() {
     std::string text;
-    while (text.size() < 5000) text += "The quick brown fox jumps over the lazy dog, and a line of a message goes on.\n";
+    const std::string line = "The quick brown fox jumps over the lazy dog, and a line of a message goes on.\n";
+    while (text.size() < 5000) text += line;
     return text;
 }
 

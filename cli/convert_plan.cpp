@@ -135,7 +135,9 @@ std::string FindOutputOverSource(const std::vector<PlannedStep>& steps) {
         auto [known, added] = directoryExists.emplace(directory, false);
         if (added) known->second = platform::IdentifyFile(directory.empty() ? "." : std::string(directory)).has_value();
         if (!known->second) continue;
-        if (const auto destination = platform::IdentifyFile(step.destination)) existing.emplace_back(&step, *destination);
+        if (const auto destination = platform::IdentifyFile(step.destination)) {
+            existing.emplace_back(&step, *destination);
+        }
     }
     if (existing.empty()) return {};
 

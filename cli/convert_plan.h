@@ -64,9 +64,10 @@ struct PlannedStep {
     // thousands): see Reported.
     std::vector<std::string> files;
     // For a cabinet's folders, which may hold other files besides messages: files that are no
-    // readable message are passed over without a report. A step whose source is the file itself
-    // tests it before the engine opens the destination, so no output file is made for it; in a
-    // call over patterns the engine's own type test decides (its reports 101 and 102 are left out).
+    // readable message are passed over without a report: the engine's own type test decides (its
+    // reports 101 and 102 are left out), and as it writes nothing for such a file, no output file
+    // is made for it. A step whose source is the file itself and whose output file cannot be made
+    // tests the file, so that one that is no message is no error either.
     bool messagesOnly = false;
     // The sources are files that the plan's own search found (a step for one file of a pattern or a
     // folder): the engine opens each as it stands instead of searching for it again.

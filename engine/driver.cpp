@@ -48,10 +48,10 @@ void MakeStatusText(const char* path, char (&text)[13]) {
 uint16_t ConvertFile(Engine& engine, const std::string& path, uint16_t flags) {
     InputFile in;
     in.Open(path);
-    return ConvertOpenedFile(engine, in, path, flags);
+    return ConvertFile(engine, in, path, flags);
 }
 
-uint16_t ConvertOpenedFile(Engine& engine, InputFile& in, const std::string& path, uint16_t flags) {
+uint16_t ConvertFile(Engine& engine, InputFile& in, const std::string& path, uint16_t flags) {
     if (!in.IsOpen()) return STATUS_NOT_FOUND;
     const FileTypeInfo* type = FindFileType(ProbeType(in));
     if (type == nullptr) return STATUS_BAD_FORMAT;
@@ -101,10 +101,11 @@ uint16_t RunConversion(Engine& engine, uint16_t flags, int16_t margin, int16_t l
             // opened for reading tells what it is, so its path is looked up once.
             InputFile in;
             const bool opened = in.Open(path);
-            if (opened ? in.Identity() && engine.output.IsDestination(*in.Identity()) : engine.output.IsDestination(path)) {
+            if (opened ? in.Identity() && engine.output.IsDestination(*in.Identity())
+                       : engine.output.IsDestination(path)) {
                 continue;
             }
-            uint16_t status = ConvertOpenedFile(engine, in, path, flags);
+            uint16_t status = ConvertFile(engine, in, path, flags);
             // A file is reported converted only once its output is with the system; where the run
             // is kept whole or not at all, once it is in the output stream, which then goes out in
             // large blocks. The last file's output goes out before its report all the same, so that

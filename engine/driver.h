@@ -21,14 +21,16 @@ uint16_t RunConversion(Engine& engine, uint16_t flags, int16_t margin, int16_t l
 // Converts one resolved source path of a known or unknown type; the status of the file.
 uint16_t ConvertFile(Engine& engine, const std::string& path, uint16_t flags);
 // The same for the file at path that in has opened (or failed to open).
-uint16_t ConvertOpenedFile(Engine& engine, platform::InputFile& in, const std::string& path, uint16_t flags);
+uint16_t ConvertFile(Engine& engine, platform::InputFile& in, const std::string& path, uint16_t flags);
 
 // The engine only reads CIM files: a destination that already is one, a message file (beginning
 // with the CIM signature) or a cabinet's key file, is never opened for writing, so a slip in the
 // destination cannot destroy a message or a cabinet. What such a file is, as a message names it
 // ("a CIM file"); null for every other file.
 const char* CimFileKind(const std::string& path);
-inline bool IsCimFile(const std::string& path) { return CimFileKind(path) != nullptr; }
+inline bool IsCimFile(const std::string& path) {
+    return CimFileKind(path) != nullptr;
+}
 
 // The 12-character name sent with a status message: the name part of the path, cut or
 // padded with blanks.

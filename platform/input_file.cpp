@@ -33,7 +33,9 @@ int OpenRegularFile(const std::string& path, std::optional<FileIdentity>* identi
         ::close(fd);
         return -1;
     }
-    if (identity != nullptr) *identity = FileIdentity{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+    if (identity != nullptr) {
+        *identity = FileIdentity{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+    }
     // O_NONBLOCK stays: it changes nothing for a regular file.
     return fd;
 }

@@ -115,7 +115,8 @@ TEST(StatusLog, LinesGoOutInBlocksAndBeforeTheSummary) {
     EXPECT_EQ(err.str(), "a.art: Ok...\nb.art: Ok...\nc.art: Ok...\na note\n");
     log.Report("d.art", STATUS_OK);
     log.WriteSummary();
-    EXPECT_EQ(err.str(), "a.art: Ok...\nb.art: Ok...\nc.art: Ok...\na note\nd.art: Ok...\n4 files, 4 converted, 0 errors\n");
+    EXPECT_EQ(err.str(),
+              "a.art: Ok...\nb.art: Ok...\nc.art: Ok...\na note\nd.art: Ok...\n4 files, 4 converted, 0 errors\n");
 
     // Many lines: full blocks go out as the run goes, whole lines each, and nothing is lost.
     std::ostringstream many;
