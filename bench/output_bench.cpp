@@ -20,7 +20,7 @@
 #include "platform/input_file.h"
 #include "platform/output_file.h"
 #include "platform/text_stream.h"
-#include "tests/support/engine_run.h"
+#include "tools/fixtures/temp_dir.h"
 
 namespace dravlin::bench {
 namespace {

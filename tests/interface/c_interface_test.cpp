@@ -357,7 +357,9 @@ TEST_F(Interface, ARunThatWritesNothingLeavesTheDestinationAsItWas) {
 
 #ifndef _WIN32  // a file size limit is POSIX
 // A file system that takes no more than a few hundred bytes, as a full disk does: the first
-// file's output fails, the run stops there, and the destination is as it was before it.
+// file's output fails, the run stops there, and the destination is as it was before it. A
+// destination that is replaced keeps the run whole or not at all, so the first file may be
+// reported once its output is in the output stream, and the write fails with the last file.
 TEST_F(Interface, AFailedWriteStopsTheRunAndKeepsNothingOfIt) {
     const std::string body(2000, 'x');
     const std::vector<std::string> sources = {Article(dir.File("a.art"), body + "\r\n"),
@@ -375,7 +377,9 @@ TEST_F(Interface, AFailedWriteStopsTheRunAndKeepsNothingOfIt) {
         const uint16_t result = Main(flags, 0, 80, dir.File("keep.txt"), sources, window.Window());
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &before), 0);
         EXPECT_EQ(result, ENGINE_WRITE_ERROR);
-        EXPECT_EQ(window.Reports(), (std::vector<StatusReport>{{STATUS_WRITE_ERROR, "a.art       "}}));
+        std::vector<StatusReport> reports{{STATUS_WRITE_ERROR, "a.art       "}};
+        if (!(flags & OPT_APPEND)) reports = {{STATUS_OK, "a.art       "}, {STATUS_WRITE_ERROR, "b.art       "}};
+        EXPECT_EQ(window.Reports(), reports);
         EXPECT_EQ(ReadFile(dir.File("keep.txt")), "important\n");
         EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"a.art", "b.art", "keep.txt"}));
     }
