@@ -1,14 +1,14 @@
 #include "platform/text_stream.h"
 
 #include <algorithm>
+#include <bit>
 #include <condition_variable>
+#include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <system_error>
 #include <thread>
 #include <utility>
-#include <bit>
-#include <cstdio>
-#include <cstring>
 
 #include "platform/windows1252.h"
 

@@ -170,14 +170,26 @@ class EndingSignal(WithCabinet):
         self.assertLessEqual(len(unreported), 1, unreported)
 
 
+def start_with_small_pipe(args):
+    """Starts dravlin with its error stream on a pipe that holds one page. The status lines go
+    out in blocks larger than that, so a full pipe means that the program waits in a write."""
+    read_end, write_end = os.pipe()
+    fcntl.fcntl(read_end, fcntl.F_SETPIPE_SZ, 4096)
+    process = subprocess.Popen([DRAVLIN] + args, stderr=write_end)
+    os.close(write_end)
+    process.stderr = os.fdopen(read_end, "rb")
+    return process
+
+
 def wait_until_blocked(process):
-    """Waits until the program's error stream, a pipe nobody reads, has stopped filling."""
-    waiting, before = 0, -1
-    while waiting < 20 and process.poll() is None:
+    """Waits until the program waits on its error stream, a pipe nobody reads (see above)."""
+    deadline = time.monotonic() + 60
+    while process.poll() is None and time.monotonic() < deadline:
         count = struct.unpack("i", fcntl.ioctl(process.stderr.fileno(), termios.FIONREAD, b"\0\0\0\0"))[0]
-        waiting = waiting + 1 if count == before else 0
-        before = count
+        if count >= 4096:
+            break
         time.sleep(0.01)
+    time.sleep(0.05)
 
 
 def files_below(directory):
@@ -213,7 +225,7 @@ class SecondSignal(WithCabinet):
                     if name == "-o":
                         with open(os.path.join(out, "all.txt"), "w") as earlier:
                             earlier.write("the earlier output")
-                    process = subprocess.Popen([DRAVLIN] + args(out), stderr=subprocess.PIPE)
+                    process = start_with_small_pipe(args(out))
                     # Its status lines unread, the run soon waits on its error stream, in the middle
                     # of its work: the first signal cannot end it, the second comes during it.
                     wait_until_blocked(process)

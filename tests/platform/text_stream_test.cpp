@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/engine_run.h"
+#include "tools/fixtures/cim_writer.h"
 
 namespace dravlin::test {
 namespace {
@@ -52,6 +53,33 @@ TEST(DosTextWriter, EveryLineFeedBecomesCrLfWhereverItFalls) {
     }
     EXPECT_TRUE(out.Close());
     EXPECT_TRUE(ReadFile(dir.File("pieces.txt")) == expected);
+}
+
+// Full blocks of a replaced destination go out behind the conversion: a run discarded with
+// blocks out leaves the destination as it was, and the next run of the same writer (an engine
+// converts many) is whole, appended or replacing.
+TEST(DosTextWriter, BlocksWrittenBehindTheRunKeepNothingOfADiscardedRun) {
+    TempDir dir;
+    const std::string path = dir.File("out.txt");
+    CimWriter().Bytes("earlier\r\n").WriteTo(path);
+    const std::string line = "a line of a message that fills block after block\n";
+    DosTextWriter out;
+    ASSERT_TRUE(out.Open(path, false));
+    for (int i = 0; i < 40000; ++i) out.Write(line);
+    out.Discard();
+    EXPECT_EQ(ReadFile(path), "earlier\r\n");
+
+    std::string expected;
+    for (const bool append : {false, true}) {
+        ASSERT_TRUE(out.Open(path, append));
+        for (int i = 0; i < 20000; ++i) out.Write(line);
+        EXPECT_FALSE(out.Failed());
+        ASSERT_TRUE(out.Close());
+        std::string run;
+        for (int i = 0; i < 20000; ++i) run += "a line of a message that fills block after block\r\n";
+        expected = append ? expected + run : run;
+        EXPECT_TRUE(ReadFile(path) == expected) << (append ? "appended" : "replaced");
+    }
 }
 
 TEST(DosTextWriter, AnsiBytesPassUnchangedWithoutUtf8) {
