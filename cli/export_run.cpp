@@ -30,19 +30,12 @@ struct JobOutcome {
 JobOutcome ReadJob(engine::Engine& engine, const ExportJob& job, const ExportOptions& options,
                    const mail::Mailbox& mailbox) {
     JobOutcome outcome;
-    if (job.notFound) {
-        outcome.status = STATUS_NOT_FOUND;
-        return outcome;
-    }
     try {
-        std::vector<mail::MailMessage> messages;
-        outcome.status = mail::ReadMailMessages(engine, job.source, options.reading, messages);
-        if (job.messagesOnly && (outcome.status == STATUS_NOT_FOUND || outcome.status == STATUS_BAD_FORMAT)) {
-            outcome.passedOver = true;
-            return outcome;
-        }
+        JobMessages read = ReadJobMessages(engine, job, options);
+        outcome.status = read.status;
+        outcome.passedOver = read.passedOver;
         const mail::Holding holding{mailbox.ScratchDirectory()};
-        for (const mail::MailMessage& message : messages) {
+        for (const mail::MailMessage& message : read.messages) {
             outcome.messages.push_back(mail::SerializeMessage(message, options.zone, holding));
         }
     } catch (const std::exception& error) {
@@ -87,6 +80,33 @@ private:
 
 }  // namespace
 
+JobMessages ReadJobMessages(engine::Engine& engine, const ExportJob& job, const ExportOptions& options) {
+    JobMessages read;
+    if (job.notFound) {
+        read.status = STATUS_NOT_FOUND;
+        return read;
+    }
+    read.status = mail::ReadMailMessages(engine, job.source, options.reading, read.messages);
+    if (job.messagesOnly && (read.status == STATUS_NOT_FOUND || read.status == STATUS_BAD_FORMAT)) {
+        read.passedOver = true;
+        read.messages.clear();
+    }
+    return read;
+}
+
+bool StartExportEngines(const ExportPlan& plan, const ExportOptions& options, std::vector<engine::Engine>& engines,
+                        std::ostream& err) {
+    const size_t threads = std::clamp<size_t>(options.jobs, 1, std::max<size_t>(plan.jobs.size(), 1));
+    engines = std::vector<engine::Engine>(threads);
+    for (engine::Engine& engine : engines) {
+        if (engine::InitEngine(engine) != ENGINE_OK) {
+            err << "dravlin: not enough memory for the engine's work buffers\n";
+            return false;
+        }
+    }
+    return true;
+}
+
 int ExecuteExport(const ExportPlan& plan, const ExportOptions& options, const StatusTextTable& texts,
                   std::ostream& err) {
     const InterruptionGuard interruption;
@@ -100,14 +120,9 @@ int ExecuteExport(const ExportPlan& plan, const ExportOptions& options, const St
         }
     }
 
-    const size_t threads = std::clamp<size_t>(options.jobs, 1, std::max<size_t>(plan.jobs.size(), 1));
-    std::vector<engine::Engine> engines(threads);
-    for (engine::Engine& engine : engines) {
-        if (engine::InitEngine(engine) != ENGINE_OK) {
-            err << "dravlin: not enough memory for the engine's work buffers\n";
-            return kExitUsage;
-        }
-    }
+    std::vector<engine::Engine> engines;
+    if (!StartExportEngines(plan, options, engines, err)) return kExitUsage;
+    const size_t threads = engines.size();
 
     LogStyle style = options.style;
     style.totalFiles = plan.jobs.size();

@@ -3,11 +3,15 @@
 // stream.
 #pragma once
 
+#include <cstdint>
 #include <ostream>
+#include <vector>
 
 #include "cli/export_plan.h"
 #include "cli/status_log.h"
 #include "cli/status_texts.h"
+#include "dravlinw.h"
+#include "engine/engine.h"
 #include "mail/cim_mail_reader.h"
 #include "mail/mime_writer.h"
 
@@ -27,6 +31,21 @@ struct ExportOptions {
 // Up to `jobs` threads read files side by side; the mailboxes' bytes and the status lines are
 // the same for every number of jobs. At most a few files per thread are held at a time,
 // however large the cabinet.
+// What every export reads of a job's file: its status and messages; passedOver where a file of
+// a cabinet folder is no message and is passed over without a status line.
+struct JobMessages {
+    uint16_t status = STATUS_OK;
+    bool passedOver = false;
+    std::vector<mail::MailMessage> messages;
+};
+// Throws what the reading throws (a message too large for memory).
+JobMessages ReadJobMessages(engine::Engine& engine, const ExportJob& job, const ExportOptions& options);
+
+// One engine for each thread of an export, as many as the options ask and the files need; false,
+// with the reason on err, when their work buffers cannot be had.
+bool StartExportEngines(const ExportPlan& plan, const ExportOptions& options, std::vector<engine::Engine>& engines,
+                        std::ostream& err);
+
 int ExecuteExport(const ExportPlan& plan, const ExportOptions& options, const StatusTextTable& texts,
                   std::ostream& err);
 

@@ -28,19 +28,12 @@ struct FileOutcome {
 
 FileOutcome ReadFile(engine::Engine& engine, const ExportJob& job, const ExportOptions& options) {
     FileOutcome outcome;
-    if (job.notFound) {
-        outcome.status = STATUS_NOT_FOUND;
-        return outcome;
-    }
     try {
-        std::vector<mail::MailMessage> messages;
-        outcome.status = mail::ReadMailMessages(engine, job.source, options.reading, messages);
-        if (job.messagesOnly && (outcome.status == STATUS_NOT_FOUND || outcome.status == STATUS_BAD_FORMAT)) {
-            outcome.passedOver = true;
-            return outcome;
-        }
-        outcome.isThread = !messages.empty() && engine::ProbeType(job.source) == FILE_TYPE_FORUM_THREAD;
-        for (const mail::MailMessage& message : messages) {
+        JobMessages read = ReadJobMessages(engine, job, options);
+        outcome.status = read.status;
+        outcome.passedOver = read.passedOver;
+        outcome.isThread = !read.messages.empty() && engine::ProbeType(job.source) == FILE_TYPE_FORUM_THREAD;
+        for (const mail::MailMessage& message : read.messages) {
             outcome.messages.push_back(web::PrepareMessage(web::FromMailMessage(message, options.zone)));
         }
     } catch (const std::exception& error) {
@@ -62,14 +55,9 @@ int ExecuteHtmlExport(const std::string& destination, const ExportPlan& plan, co
         err << "dravlin: " << error << '\n';
         return kExitUsage;
     }
-    const size_t threads = std::clamp<size_t>(options.jobs, 1, std::max<size_t>(plan.jobs.size(), 1));
-    std::vector<engine::Engine> engines(threads);
-    for (engine::Engine& engine : engines) {
-        if (engine::InitEngine(engine) != ENGINE_OK) {
-            err << "dravlin: not enough memory for the engine's work buffers\n";
-            return kExitUsage;
-        }
-    }
+    std::vector<engine::Engine> engines;
+    if (!StartExportEngines(plan, options, engines, err)) return kExitUsage;
+    const size_t threads = engines.size();
 
     LogStyle style = options.style;
     style.totalFiles = plan.jobs.size();

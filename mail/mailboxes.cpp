@@ -11,6 +11,7 @@
 #include <ctime>
 
 #include "engine/driver.h"
+#include "platform/descriptor_writes.h"
 #include "platform/directories.h"
 #include "platform/output_file.h"
 #include "platform/paths.h"
@@ -63,16 +64,7 @@ std::string WriteWhole(const std::string& path, const SerializedMessage& message
 
 // Writes every byte of the message; the host's error number, 0 when all is written.
 int WriteAll(int fd, const SerializedMessage& message) {
-    return PutMessage(message, [fd](const char* data, size_t size) {
-        size_t done = 0;
-        while (done < size) {
-            const ssize_t put = ::write(fd, data + done, size - done);
-            if (put < 0 && errno == EINTR) continue;
-            if (put <= 0) return put < 0 ? errno : ENOSPC;
-            done += static_cast<size_t>(put);
-        }
-        return 0;
-    });
+    return PutMessage(message, [fd](const char* data, size_t size) { return platform::WriteEvery(fd, data, size); });
 }
 
 // Escapes the lines of a message for mboxrd, piece by piece: every line that begins with any

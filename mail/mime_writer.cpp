@@ -15,6 +15,7 @@
 
 #include "mail/header_text.h"
 #include "mail/mail_addresses.h"
+#include "platform/descriptor_writes.h"
 #include "platform/temporary_files.h"
 
 namespace dravlin::mail {
@@ -469,17 +470,6 @@ SerializedMessage SerializeMessage(const MailMessage& mail, const TimeZone& zone
 
 namespace {
 
-// Writes every byte; false with errno when it cannot.
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        bytes.remove_prefix(static_cast<size_t>(put));
-    }
-    return true;
-}
-
 // A held message's bytes from offset on, at most length of them.
 std::string ReadHeld(const HeldFile& held, uint64_t offset, size_t length) {
     std::string bytes(length, '\0');
@@ -500,16 +490,17 @@ std::string ReadHeld(const HeldFile& held, uint64_t offset, size_t length) {
 HeldFile ReplaceHeldHeader(const HeldFile& held, size_t headerLength, const std::string& header) {
     const std::string place = g_get_tmp_dir();
     const int fd = platform::CreateScratchFile(place);
-    const auto failure = [&place] {
-        return std::runtime_error("cannot write a temporary file in " + place + ": " + std::strerror(errno));
+    const auto failure = [&place](int error) {
+        return std::runtime_error("cannot write a temporary file in " + place + ": " + std::strerror(error));
     };
-    if (fd < 0) throw failure();
+    if (fd < 0) throw failure(errno);
     HeldFile replaced(fd, held.Size() - headerLength + header.size());
-    if (!WriteAll(fd, header)) throw failure();
+    if (const int error = platform::WriteEvery(fd, header); error != 0) throw failure(error);
     constexpr size_t kBlock = size_t{1} << 20;
     for (uint64_t at = headerLength; at < held.Size(); at += kBlock) {
         const std::string block = ReadHeld(held, at, static_cast<size_t>(std::min<uint64_t>(kBlock, held.Size() - at)));
-        if (block.empty() || !WriteAll(fd, block)) throw failure();
+        if (block.empty()) throw failure(errno != 0 ? errno : EIO);
+        if (const int error = platform::WriteEvery(fd, block); error != 0) throw failure(error);
     }
     return replaced;
 }

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/descriptor_writes.h"
 #include "platform/paths.h"
 
 namespace dravlin::web {
@@ -36,16 +37,6 @@ mode_t NewDirectoryMode() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0777 & ~mask;
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        bytes.remove_prefix(static_cast<size_t>(put));
-    }
-    return true;
 }
 
 // rename(2) with the two paths exchanged in one step: 0, or the host's error number (EINVAL or
@@ -143,7 +134,8 @@ std::string ArchiveDirectory::WriteFile(std::string_view relative,
     bool written = true;
     int writeError = 0;
     produce([&](std::string_view part) {
-        if (written && !WriteAll(fd, part)) written = false, writeError = errno;
+        if (written) writeError = platform::WriteEvery(fd, part);
+        written = writeError == 0;
         return written;
     });
     if (::close(fd) != 0 && written) return "cannot write " + path + ": " + Reason(errno);
@@ -178,8 +170,8 @@ std::optional<uint64_t> ArchiveDirectory::CopyFile(const std::string& source, st
             break;
         }
         if (got == 0) break;
-        if (!WriteAll(out, std::string_view(block.data(), static_cast<size_t>(got)))) {
-            error = "cannot write " + path + ": " + Reason(errno != 0 ? errno : EIO);
+        if (const int failure = platform::WriteEvery(out, block.data(), static_cast<size_t>(got)); failure != 0) {
+            error = "cannot write " + path + ": " + Reason(failure);
             break;
         }
         copied += static_cast<uint64_t>(got);
