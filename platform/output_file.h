@@ -92,10 +92,10 @@ private:
     bool created_ = false;       // appending: this open made the file
     std::string target_;         // the file that the output becomes (links resolved)
     std::string temporary_;      // replacing: the hidden file written meanwhile
+    bool parked_ = false;        // replacing, closed: the output waits under temporary_, if any
 #ifndef _WIN32
     bool replacing_ = false;     // fd_ is a file of its own that becomes the target
     bool unnamed_ = false;       // replacing into an unnamed file, named only at commit
-    bool parked_ = false;        // replacing, closed: the output waits under temporary_, if any
     PendingName pending_;        // temporary_, removed by a signal that ends the program
 #endif
     uint64_t lengthAtOpen_ = 0;
