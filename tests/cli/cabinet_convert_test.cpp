@@ -80,9 +80,9 @@ TEST(CabinetConvert, IntoOneFileIsOneRunOverEveryMessage) {
 // Where a case-sensitive host would miss the copy's lower-case names, the cabinet's spelling
 // is looked up. Only the copy's own paths differ: its names in the output tree and the
 // source paths in the File lines, the file column and the status lines.
-TEST(CabinetConvert, LowerCaseCopyConvertsLikeTheOriginal) {
-    TempDir original, copy;
-    SmallCabinet().WriteTo(original.Path());
+TEST(CabinetConvert, LowerCaseCopyConvertsLikeItsUpperCaseForm) {
+    TempDir upperCase, copy;
+    SmallCabinet().WriteTo(upperCase.Path());
     SmallCabinet().WriteTo(copy.Path(), NameCase::Lower);
     const auto lower = [](std::string text) {
         for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -92,10 +92,10 @@ TEST(CabinetConvert, LowerCaseCopyConvertsLikeTheOriginal) {
     const auto asInCopy = [&](const std::string& text) {
         std::string result;
         size_t done = 0;
-        for (size_t at; (at = text.find(original.Path(), done)) != std::string::npos;) {
-            const size_t pathEnd = text.find_first_of("'\": \n", at + original.Path().size());
+        for (size_t at; (at = text.find(upperCase.Path(), done)) != std::string::npos;) {
+            const size_t pathEnd = text.find_first_of("'\": \n", at + upperCase.Path().size());
             result += text.substr(done, at - done) + copy.Path() +
-                      lower(text.substr(at + original.Path().size(), pathEnd - at - original.Path().size()));
+                      lower(text.substr(at + upperCase.Path().size(), pathEnd - at - upperCase.Path().size()));
             done = pathEnd;
         }
         return result + text.substr(done);
@@ -103,29 +103,29 @@ TEST(CabinetConvert, LowerCaseCopyConvertsLikeTheOriginal) {
 
     for (const std::vector<std::string>& destination : {std::vector<std::string>{"-d", "text", "--ext", "txt"},
                                                         std::vector<std::string>{"-o", "all.csv", "--database"}}) {
-        TempDir originalOut, copyOut;
-        std::vector<std::string> originalArgs{"convert", "--cabinet", original.File("CABINET")};
+        TempDir upperCaseOut, copyOut;
+        std::vector<std::string> upperCaseArgs{"convert", "--cabinet", upperCase.File("CABINET")};
         std::vector<std::string> copyArgs{"convert", "--cabinet", copy.File("cabinet")};
         for (const std::string& arg : destination) {
             const bool path = arg == "text" || arg == "all.csv";
-            originalArgs.push_back(path ? originalOut.File(arg) : arg);
+            upperCaseArgs.push_back(path ? upperCaseOut.File(arg) : arg);
             copyArgs.push_back(path ? copyOut.File(arg) : arg);
         }
-        const CliRun originalRun = RunDravlin(originalArgs);
+        const CliRun upperCaseRun = RunDravlin(upperCaseArgs);
         const CliRun copyRun = RunDravlin(copyArgs);
-        EXPECT_EQ(originalRun.status, 1);
+        EXPECT_EQ(upperCaseRun.status, 1);
         EXPECT_EQ(copyRun.status, 1);
         // A folder that is on neither disk keeps the key file's spelling.
         const std::string skipped = SkippedLine(copy);
         ASSERT_EQ(copyRun.err.substr(0, skipped.size()), skipped);
-        EXPECT_EQ(copyRun.err.substr(skipped.size()), asInCopy(originalRun.err.substr(SkippedLine(original).size())));
+        EXPECT_EQ(copyRun.err.substr(skipped.size()), asInCopy(upperCaseRun.err.substr(SkippedLine(upperCase).size())));
 
-        const std::vector<std::string> originalFiles = TreeListing(originalOut.Path());
+        const std::vector<std::string> upperCaseFiles = TreeListing(upperCaseOut.Path());
         std::vector<std::string> expectedFiles;
-        for (const std::string& file : originalFiles) expectedFiles.push_back(lower(file));
+        for (const std::string& file : upperCaseFiles) expectedFiles.push_back(lower(file));
         EXPECT_EQ(TreeListing(copyOut.Path()), expectedFiles) << destination[0];
-        for (const std::string& file : originalFiles) {
-            EXPECT_EQ(ReadFile(copyOut.File(lower(file))), asInCopy(ReadFile(originalOut.File(file)))) << file;
+        for (const std::string& file : upperCaseFiles) {
+            EXPECT_EQ(ReadFile(copyOut.File(lower(file))), asInCopy(ReadFile(upperCaseOut.File(file)))) << file;
         }
     }
 }

@@ -394,9 +394,11 @@ TEST(MessageList, SmallOrMissingBuffersAndFolders) {
     }
 }
 
-// A cabinet copied with every name in lower case lists exactly like the original, and the
-// paths handed on carry the spelling found on disk.
-TEST(CabinetLists, LowerCaseCopyListsLikeTheOriginal) {
+// Names in a cabinet are matched without regard to case, since cabinets are often copied from
+// file systems that ignore it: a cabinet whose names are all in lower case lists the same folders
+// and messages as its upper-case form, and the paths handed on carry the spelling found on disk,
+// so that they open where case matters.
+TEST(CabinetLists, LowerCaseCopyListsLikeItsUpperCaseForm) {
     CabinetFixture cabinet;
     cabinet.directory = "CIM";
     cabinet.keyFile = {{"FORUMS", "001", "Forums"}, {"", "", ""}, {"PRIVATE", "", "Private mail"}};
@@ -412,12 +414,12 @@ TEST(CabinetLists, LowerCaseCopyListsLikeTheOriginal) {
     cabinet.WriteTo(upper.Path());
     cabinet.WriteTo(lower.Path(), NameCase::Lower);
 
-    const auto original = RunFolderList(upper.File("CIM"));
+    const auto upperCase = RunFolderList(upper.File("CIM"));
     const auto copy = RunFolderList(lower.File("cim"));
-    ASSERT_EQ(original.result, LIST_OK);
+    ASSERT_EQ(upperCase.result, LIST_OK);
     ASSERT_EQ(copy.result, LIST_OK);
-    const std::vector<Folder> originalFolders = Folders(original);
-    EXPECT_EQ(originalFolders, (std::vector<Folder>{{upper.File("CIM/../BASKET.IN"), "  In  Basket"},
+    const std::vector<Folder> upperCaseFolders = Folders(upperCase);
+    EXPECT_EQ(upperCaseFolders, (std::vector<Folder>{{upper.File("CIM/../BASKET.IN"), "  In  Basket"},
                                                     {upper.File("CIM/../BASKET.OUT"), "  Out Basket"},
                                                     {upper.File("CIM/FORUMS.001"), "Forums"},
                                                     {upper.File("CIM/PRIVATE"), "Private mail"}}));
@@ -432,12 +434,12 @@ TEST(CabinetLists, LowerCaseCopyListsLikeTheOriginal) {
         return lower.Path() + relative;
     };
     size_t listed = 0;
-    for (const Folder& folder : originalFolders) {
-        const auto originalMessages = RunMessageList(folder.path);
+    for (const Folder& folder : upperCaseFolders) {
+        const auto upperCaseMessages = RunMessageList(folder.path);
         const auto copyMessages = RunMessageList(inLowerCopy(folder.path));
-        EXPECT_EQ(originalMessages.result, LIST_OK);
+        EXPECT_EQ(upperCaseMessages.result, LIST_OK);
         EXPECT_EQ(copyMessages.result, LIST_OK);
-        std::vector<Message> expected = Messages(originalMessages);
+        std::vector<Message> expected = Messages(upperCaseMessages);
         for (Message& message : expected) message.path = inLowerCopy(message.path);
         EXPECT_EQ(Messages(copyMessages), expected) << folder.path;
         listed += expected.size();
