@@ -43,29 +43,12 @@ all_modes=(
   "database|--database"
 )
 
-now() { date +%s%N; }
-
-median() {  # of the numbers given
-  printf '%s\n' "$@" | sort -g |
-    awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'
-}
-
 # Runs one command with its output at $output (removed first, and not timed), its status lines in
-# $work/status-NAME.txt; sets ns (the wall time), kb (the peak resident set) and status.
+# $work/status-NAME.txt; sets ns, kb and status as bench_run does.
 run_once() {  # name, command...
   local name=$1
   shift
-  rm -rf "$output"
-  sync
-  local start end
-  start=$(now)
-  set +e
-  /usr/bin/time -v -o "$work/time.txt" "$@" >/dev/null 2>"$work/status-$name.txt"
-  status=$?
-  set -e
-  end=$(now)
-  ns=$((end - start))
-  kb=$(sed -n 's/.*Maximum resident set size (kbytes): *//p' "$work/time.txt")
+  bench_run "$work/status-$name.txt" "$@"
 }
 
 # Keeps what the last run wrote (files and status lines) under the name given.
@@ -101,14 +84,14 @@ compare() {  # messages, mode, how, dravlin arguments...
       if ((round == runs - 1)); then keep old old; fi
     fi
   done
-  new_ns=$(median "${new_times[@]}")
+  new_ns=$(bench_median "${new_times[@]}")
   local old_ratio=- speedup=-
   if [ -n "$earlier" ]; then
-    old_ratio=$(median "${old_ratios[@]}")
-    speedup=$(median "${speedups[@]}")
+    old_ratio=$(bench_median "${old_ratios[@]}")
+    speedup=$(bench_median "${speedups[@]}")
   fi
   awk -v messages="$messages" -v mode="$mode" -v how="$how" -v bytes="$bytes" -v ns="$new_ns" \
-    -v ratio="$(median "${ratios[@]}")" -v old="$old_ratio" -v speedup="$speedup" -v kb="$peak_kb" \
+    -v ratio="$(bench_median "${ratios[@]}")" -v old="$old_ratio" -v speedup="$speedup" -v kb="$peak_kb" \
     'BEGIN { printf "%8d  %-10s  %-26s %7.1f %8.2f %8s %8s %9.1f\n", messages, mode, how, bytes / (ns / 1e9) / 1e6,
              ratio, (old == "-" ? "-" : sprintf("%.2f", old)), (speedup == "-" ? "-" : sprintf("%.2f", speedup)),
              kb / 1024 }'

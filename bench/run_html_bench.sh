@@ -27,25 +27,16 @@ sizes=${SIZES:-2000 20000 40000}
 jobs_option=()
 [ -n "${JOBS:-}" ] && jobs_option=(-j "$JOBS")
 
-now() { date +%s%N; }
-
-# Runs the command once with $output removed before; sets elapsed_ns and kb (peak resident set).
+# Runs the command once with $output removed before; sets ns and kb as bench_run does, and stops
+# the benchmark when the command fails.
 timed() {
-  rm -rf "$output"
-  sync
-  local start end
-  start=$(now)
-  /usr/bin/time -v -o "$work/time.txt" "$@" >/dev/null 2>"$work/status.txt" || {
+  bench_run "$work/status.txt" "$@"
+  if [ "$status" -ne 0 ]; then
     echo "failed: $*" >&2
     cat "$work/status.txt" >&2
     exit 2
-  }
-  end=$(now)
-  elapsed_ns=$((end - start))
-  kb=$(sed -n 's/.*Maximum resident set size (kbytes): *//p' "$work/time.txt")
+  fi
 }
-
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 failed=no
 echo "dravlin export --html over the benchmark cabinet (seed $seed), $runs alternating pairs of runs"
@@ -62,19 +53,19 @@ for messages in $sizes; do
   for ((run = 0; run < runs; run++)); do
     output=$archive
     timed "$dravlin" export --cabinet "$root" --html "$archive" --timezone UTC "${jobs_option[@]}"
-    export_ns=$elapsed_ns
+    export_ns=$ns
     ((kb > peak)) && peak=$kb
     output=$work/copy
     timed cp -r "$archive" "$work/copy"
     echo "$export_ns" >>"$work/export.txt"
-    echo "$elapsed_ns" >>"$work/copy.txt"
-    awk -v a="$export_ns" -v b="$elapsed_ns" 'BEGIN { print a / b }' >>"$work/ratio.txt"
+    echo "$ns" >>"$work/copy.txt"
+    awk -v a="$export_ns" -v b="$ns" 'BEGIN { print a / b }' >>"$work/ratio.txt"
   done
   rm -rf "$work/copy"
   total=$(du -sb "$archive" | cut -f1)
   index=$(stat -c %s "$archive/search-index.js")
-  ratio=$(median <"$work/ratio.txt")
-  awk -v m="$messages" -v e="$(median <"$work/export.txt")" -v c="$(median <"$work/copy.txt")" -v r="$ratio" \
+  ratio=$(bench_median $(<"$work/ratio.txt"))
+  awk -v m="$messages" -v e="$(bench_median $(<"$work/export.txt"))" -v c="$(bench_median $(<"$work/copy.txt"))" -v r="$ratio" \
     -v kb="$peak" -v t="$total" -v i="$index" \
     'BEGIN { printf "%8d %10.2f %10.2f %8.2f %9.1f %10.1f %10.2f\n", m, e / 1e9, c / 1e9, r, kb / 1024, t / 1e6, i / 1e6 }'
   if awk -v r="$ratio" 'BEGIN { exit !(r > 2) }'; then

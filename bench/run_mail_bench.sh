@@ -29,28 +29,16 @@ sizes=${SIZES:-20000 2000}
 jobs_list=${JOBS:-1 4 default}
 attachment_mb=${ATTACHMENT_MB:-300}
 
-now() { date +%s%N; }
-
 # Runs a command RUNS times, its output at $output (removed before each run); sets best_ns (the
 # fastest wall time), peak_kb (the largest peak resident set) and status (the last exit status).
 measure() {
   best_ns=0
   peak_kb=0
-  status=0
-  local run start end elapsed kb
+  local run
   for ((run = 0; run < runs; run++)); do
-    rm -rf "$output"
-    sync
-    start=$(now)
-    set +e
-    /usr/bin/time -v -o "$work/time.txt" "$@" >/dev/null 2>"$work/status.txt"
-    status=$?
-    set -e
-    end=$(now)
-    elapsed=$((end - start))
-    ((best_ns == 0 || elapsed < best_ns)) && best_ns=$elapsed
-    kb=$(sed -n 's/.*Maximum resident set size (kbytes): *//p' "$work/time.txt")
-    if ((kb > peak_kb)); then peak_kb=$kb; fi
+    bench_run "$work/status.txt" "$@"
+    ((best_ns == 0 || ns < best_ns)) && best_ns=$ns
+    ((kb > peak_kb)) && peak_kb=$kb
   done
 }
 
