@@ -166,6 +166,26 @@ StepOutcome RunKept(engine::Engine& engine, const ConversionPlan& plan, const Pl
     return outcome;
 }
 
+// Whether the plan converts many files, each step one of them into an output file of its own:
+// then one engine puts each file's output in place while it converts the next.
+bool ConvertsFileByFile(const ConversionPlan& plan) {
+    return plan.steps.size() > 1 && std::all_of(plan.steps.begin(), plan.steps.end(), [](const PlannedStep& step) {
+               return step.kind != StepKind::kConvert || step.Reported().size() == 1;
+           });
+}
+
+// A step whose output was handed over to be put in place, once that is through: where it could
+// not be, the step ends as the engine ends one whose output goes out at once, a failed write
+// being its file's status.
+void TakeCommitted(platform::DosTextWriter& output, StepOutcome& outcome) {
+    const platform::CommitOutcome committed = output.TakeCommitted();
+    if (committed.placed) return;
+    if (!committed.written && !outcome.statuses.empty()) outcome.statuses.back().status = STATUS_WRITE_ERROR;
+    outcome.result.result = ENGINE_WRITE_ERROR;
+    outcome.result.error = committed.error;
+    outcome.result.regularFile = true;  // only a run kept whole is put in place behind the next
+}
+
 size_t FilesOf(const ConversionPlan& plan) {
     size_t files = 0;
     for (const PlannedStep& step : plan.steps) files += step.kind == StepKind::kNotFound ? 1 : step.Reported().size();
@@ -214,9 +234,42 @@ int ExecutePlan(const ConversionPlan& plan, const StatusTextTable& texts, std::o
             sideBySide.reset();
         }
     }
+    // The lines of a step, in plan order, once it is through.
+    auto report = [&](const PlannedStep& step, const StepOutcome& outcome) {
+        for (const FileStatus& status : outcome.statuses) log.Report(status.file, status.status);
+        log.PassOver(outcome.result.passedOver);
+        if (!outcome.failure.empty()) {
+            log.WriteNote("dravlin: " + outcome.failure);
+            log.CountUnwritten();
+            failed = true;
+            return;
+        }
+        unwritable |= ReportResult(step, outcome.result, log);
+    };
+    // One engine that converts file by file puts each file's output in place on a thread of its
+    // output's while it converts the next; the file's lines wait until its output is in place.
+    platform::DosTextWriter& output = engines.front()->output;
+    output.SetCommitAhead(!sideBySide && ConvertsFileByFile(plan));
+    struct Waiting {
+        size_t step;
+        StepOutcome outcome;
+    };
+    std::optional<Waiting> waiting;
+    // Reports the step waiting for its output to be in place; false when it could not be put in
+    // place, which stops the command.
+    auto finishWaiting = [&] {
+        if (!waiting) return true;
+        TakeCommitted(output, waiting->outcome);
+        const bool placed = !EndsCommand(waiting->outcome.result);
+        if (!placed) stopped = true;
+        report(plan.steps[waiting->step], waiting->outcome);
+        waiting.reset();
+        return placed;
+    };
     for (size_t i = 0; i < plan.steps.size(); ++i) {
         const PlannedStep& step = plan.steps[i];
         if (step.kind == StepKind::kNotFound) {
+            finishWaiting();
             if (stopped) {
                 ++leftOut;
             } else if (!Interrupted()) {
@@ -233,8 +286,23 @@ int ExecutePlan(const ConversionPlan& plan, const StatusTextTable& texts, std::o
                 leftOut += step.Reported().size();
                 continue;
             }
-            if (outcome) {
-                for (const FileStatus& status : outcome->statuses) log.Report(status.file, status.status);
+        } else if (output.CommitsAhead()) {
+            if (!Interrupted() && !stopped) {
+                StepOutcome ran = RunKept(*engines.front(), plan, step, stopped);
+                const bool handed = output.CommitsHanded() > (waiting ? 1 : 0);
+                // A step converted while the file before it could not be put in place kept
+                // nothing: it counts as never started.
+                if (!finishWaiting()) {
+                    leftOut += step.Reported().size();
+                    continue;
+                }
+                if (handed) {
+                    waiting = Waiting{i, std::move(ran)};
+                    continue;
+                }
+                outcome = std::move(ran);
+            } else {
+                finishWaiting();
             }
         } else if (!Interrupted() && !stopped) {
             // One engine reports as it goes, so a long single-file run shows its progress.
@@ -247,15 +315,9 @@ int ExecutePlan(const ConversionPlan& plan, const StatusTextTable& texts, std::o
             if (stopped) leftOut += step.Reported().size();
             continue;
         }
-        log.PassOver(outcome->result.passedOver);
-        if (!outcome->failure.empty()) {
-            log.WriteNote("dravlin: " + outcome->failure);
-            log.CountUnwritten();
-            failed = true;
-            continue;
-        }
-        unwritable |= ReportResult(step, outcome->result, log);
+        report(step, *outcome);
     }
+    finishWaiting();
     sideBySide.reset();  // its workers end before their engines
     const int signal = InterruptingSignal();
     if (signal != 0) log.WriteNote("dravlin: interrupted: the run stopped after the file in progress");

@@ -109,9 +109,11 @@ uint16_t RunConversion(Engine& engine, uint16_t flags, int16_t margin, int16_t l
             // A file is reported converted only once its output is with the system; where the run
             // is kept whole or not at all, once it is in the output stream, which then goes out in
             // large blocks. The last file's output goes out before its report all the same, so that
-            // a write that fails always has a file to report it.
+            // a write that fails always has a file to report it; with commits ahead the caller,
+            // which holds the report until the output is in place, gives it that status.
             const bool last = entry[1] == nullptr && &path == &matches.back();
-            if (engine.output.KeepsRunWhole() && !last ? engine.output.Failed() : !engine.output.Flush()) {
+            const bool inStream = engine.output.KeepsRunWhole() && (!last || engine.output.CommitsAhead());
+            if (inStream ? engine.output.Failed() : !engine.output.Flush()) {
                 status = STATUS_WRITE_ERROR;
                 writeFailed = true;
             }

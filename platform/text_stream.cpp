@@ -1,10 +1,11 @@
 #include "platform/text_stream.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -18,31 +19,44 @@
 
 namespace dravlin::platform {
 
-// The thread that writes full blocks while the conversion goes on. It owns the output file
-// only while it holds a block; the writer waits for it before every other use of the file.
+// The thread that writes full blocks while the conversion goes on, and with commits ahead puts
+// a finished run's output in place. It owns a file and the fields of its work only while it is
+// busy; the writer waits until it is idle before every other use of them.
 struct DosTextWriter::Background {
-    std::mutex mutex;
-    std::condition_variable changed;
-    const char* block = nullptr;  // the block to write, null while idle
+    static constexpr int kIdle = 0, kBusy = 1, kEnding = 2;
+    std::atomic<int> state{kIdle};
+    OutputFile* file = nullptr;   // the file of the work given
+    const char* block = nullptr;  // the bytes to write into it first
     size_t size = 0;
-    bool failed = false;  // a block could not be written
-    bool ending = false;
+    bool commit = false;              // then put the file's output in place
+    std::atomic<bool> failed{false};  // a block could not be written
+    std::mutex committedMutex;        // guards the writer's outcomes
     std::thread thread;
 
-    void Run(OutputFile& file) {
-        std::unique_lock lock(mutex);
+    // committed: the writer's outcomes, to which each commit adds its own.
+    void Run(std::deque<CommitOutcome>& committed) {
         for (;;) {
-            changed.wait(lock, [this] { return block != nullptr || ending; });
-            if (block == nullptr) return;
-            const char* data = block;
-            const size_t length = size;
-            lock.unlock();
-            const bool written = file.Write(data, length);
-            lock.lock();
-            failed |= !written;
-            block = nullptr;
-            changed.notify_all();
+            state.wait(kIdle, std::memory_order_acquire);
+            if (state.load(std::memory_order_acquire) == kEnding) return;
+            const bool written = size == 0 || file->Write(block, size);
+            if (commit) {
+                CommitOutcome outcome;
+                outcome.written = written;
+                outcome.placed = written && file->Commit();
+                if (!outcome.placed) outcome.error = file->Error();
+                if (!written) file->Discard();
+                std::lock_guard lock(committedMutex);
+                committed.push_back(outcome);
+            } else if (!written) {
+                failed.store(true);
+            }
+            Signal(kIdle);
         }
+    }
+
+    void Signal(int next) {
+        state.store(next, std::memory_order_release);
+        state.notify_one();
     }
 };
 
@@ -51,20 +65,20 @@ DosTextWriter::DosTextWriter() : buffer_(std::make_unique<char[]>(kBufferSize)) 
 DosTextWriter::~DosTextWriter() {
     Discard();
     if (background_) {
-        {
-            std::lock_guard lock(background_->mutex);
-            background_->ending = true;
-        }
-        background_->changed.notify_all();
+        WaitForBackground();
+        background_->Signal(Background::kEnding);
         background_->thread.join();
     }
 }
 
 void DosTextWriter::WaitForBackground() {
     if (!background_) return;
-    std::unique_lock lock(background_->mutex);
-    background_->changed.wait(lock, [this] { return background_->block == nullptr; });
-    if (std::exchange(background_->failed, false)) {
+    background_->state.wait(Background::kBusy, std::memory_order_acquire);
+    TakeBlockFailure();
+}
+
+void DosTextWriter::TakeBlockFailure() {
+    if (background_->failed.exchange(false)) {
         writing_ = false;
         failed_ = true;
     }
@@ -72,18 +86,12 @@ void DosTextWriter::WaitForBackground() {
 
 bool DosTextWriter::Failed() {
     // Asked after each file: a block that failed meanwhile is known without waiting for the next.
-    if (background_ && !failed_) {
-        std::lock_guard lock(background_->mutex);
-        if (std::exchange(background_->failed, false)) {
-            writing_ = false;
-            failed_ = true;
-        }
-    }
+    if (background_ && !failed_) TakeBlockFailure();
     return failed_;
 }
 
 void DosTextWriter::FlushFull() {
-    if (!file_.KeepsRunWhole()) {
+    if (!file_->KeepsRunWhole()) {
         Flush();
         return;
     }
@@ -92,24 +100,33 @@ void DosTextWriter::FlushFull() {
         used_ = 0;
         return;
     }
+    if (!StartBackground()) {
+        Flush();  // no thread to be had: the block goes out here
+        return;
+    }
+    HandToBackground(false);
+}
+
+bool DosTextWriter::StartBackground() {
     if (!spare_) spare_ = std::make_unique<char[]>(kBufferSize);
-    if (!background_) {
-        background_ = std::make_unique<Background>();
-        try {
-            background_->thread = std::thread([this] { background_->Run(file_); });
-        } catch (const std::system_error&) {
-            background_.reset();  // no thread to be had: the block goes out here
-            Flush();
-            return;
-        }
+    if (background_) return true;
+    background_ = std::make_unique<Background>();
+    try {
+        background_->thread = std::thread([this] { background_->Run(committed_); });
+    } catch (const std::system_error&) {
+        background_.reset();
+        return false;
     }
+    return true;
+}
+
+void DosTextWriter::HandToBackground(bool commit) {
     std::swap(buffer_, spare_);
-    {
-        std::lock_guard lock(background_->mutex);
-        background_->block = spare_.get();
-        background_->size = used_;
-    }
-    background_->changed.notify_all();
+    background_->file = file_;
+    background_->block = spare_.get();
+    background_->size = used_;
+    background_->commit = commit;
+    background_->Signal(Background::kBusy);
     used_ = 0;
 }
 
@@ -118,32 +135,90 @@ bool DosTextWriter::Open(const std::string& path, bool append) {
     failed_ = false;
     used_ = 0;
     headingEnd_ = UINT64_MAX;
-    writing_ = file_.Open(path, append);
-    length_ = file_.LengthAtOpen();
+    writing_ = file_->Open(path, append);
+    length_ = file_->LengthAtOpen();
     return writing_;
 }
 
 bool DosTextWriter::Close() {
-    if (!file_.IsOpen()) return false;
+    if (!file_->IsOpen()) return false;
+    if (commitAhead_ && file_->KeepsRunWhole()) return CloseAhead();
     if (!Flush()) {
         Discard();
         return false;
     }
     writing_ = false;
-    return file_.Commit();
+    return file_->Commit();
+}
+
+bool DosTextWriter::CloseAhead() {
+    WaitForBackground();  // the output handed over before is through, and so is every block of this one
+    if (!CommitsKept()) {
+        Discard();
+        return false;
+    }
+    const bool failed = failed_;
+    writing_ = false;
+    if (length_ == headingEnd_) used_ = 0;  // a heading alone is no output
+    ++handed_;
+    if (!failed && StartBackground()) {
+        HandToBackground(true);
+        // The next run writes into the other file meanwhile.
+        file_ = file_ == &files_[0] ? &files_[1] : &files_[0];
+        return true;
+    }
+    // A block of this run that failed, or no thread: the outcome is known here and now.
+    CommitOutcome outcome;
+    outcome.written = !failed && WriteBuffered();
+    outcome.placed = outcome.written && file_->Commit();
+    if (!outcome.placed) outcome.error = file_->Error();
+    if (!outcome.written) Discard();
+    used_ = 0;
+    committed_.push_back(outcome);  // the background thread, if any, is idle
+    return true;
+}
+
+bool DosTextWriter::CommitsKept() {
+    std::unique_lock<std::mutex> lock;
+    if (background_) lock = std::unique_lock(background_->committedMutex);
+    return std::all_of(committed_.begin(), committed_.end(), [](const CommitOutcome& outcome) { return outcome.placed; });
+}
+
+CommitOutcome DosTextWriter::TakeCommitted() {
+    std::unique_lock<std::mutex> lock;
+    if (background_) {
+        lock = std::unique_lock(background_->committedMutex);
+        // None through yet: the oldest is the one that the background thread puts in place.
+        if (committed_.empty()) {
+            lock.unlock();
+            WaitForBackground();
+            lock.lock();
+        }
+    }
+    --handed_;
+    const CommitOutcome outcome = committed_.front();
+    committed_.pop_front();
+    return outcome;
 }
 
 void DosTextWriter::Discard() {
-    WaitForBackground();
     writing_ = false;
     used_ = 0;
-    file_.Discard();
+    // A file that is not open has no block with the background thread, which may still be
+    // putting the run before in place.
+    if (!file_->IsOpen()) return;
+    WaitForBackground();
+    file_->Discard();
 }
 
 bool DosTextWriter::Flush() {
     WaitForBackground();
+    return WriteBuffered();
+}
+
+bool DosTextWriter::WriteBuffered() {
     if (length_ == headingEnd_) return !failed_;
-    if (writing_ && used_ > 0 && !file_.Write(buffer_.get(), used_)) {
+    if (writing_ && used_ > 0 && !file_->Write(buffer_.get(), used_)) {
         writing_ = false;
         failed_ = true;
     }
