@@ -6,6 +6,7 @@
 #include <cstring>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -154,10 +155,11 @@ struct StepOutcome {
 // ends the command sets stopped: no worker starts a step after it, and the engines, which
 // abandon on it, keep nothing of the steps in flight.
 StepOutcome RunKept(engine::Engine& engine, const ConversionPlan& plan, const PlannedStep& step,
-                    std::atomic<bool>& stopped) {
+                    std::atomic<bool>& stopped, const std::function<void()>& beforeEachReport = nullptr) {
     StepOutcome outcome;
     try {
         StatusWindow window(outcome.statuses, step.Reported(), step.messagesOnly);
+        window.BeforeEachReport(beforeEachReport);
         outcome.result = RunStep(engine, plan, step, window);
         if (EndsCommand(outcome.result)) stopped = true;
     } catch (const std::exception& error) {
@@ -255,16 +257,16 @@ int ExecutePlan(const ConversionPlan& plan, const StatusTextTable& texts, std::o
         StepOutcome outcome;
     };
     std::optional<Waiting> waiting;
-    // Reports the step waiting for its output to be in place; false when it could not be put in
-    // place, which stops the command.
+    bool waitingPlaced = true;  // the step that waited last was put in place
+    // Reports the step waiting for its output to be in place. One that could not be put in place
+    // stops the command.
     auto finishWaiting = [&] {
-        if (!waiting) return true;
+        if (!waiting) return;
         TakeCommitted(output, waiting->outcome);
-        const bool placed = !EndsCommand(waiting->outcome.result);
-        if (!placed) stopped = true;
+        waitingPlaced = !EndsCommand(waiting->outcome.result);
+        if (!waitingPlaced) stopped = true;
         report(plan.steps[waiting->step], waiting->outcome);
         waiting.reset();
-        return placed;
     };
     for (size_t i = 0; i < plan.steps.size(); ++i) {
         const PlannedStep& step = plan.steps[i];
@@ -288,15 +290,18 @@ int ExecutePlan(const ConversionPlan& plan, const StatusTextTable& texts, std::o
             }
         } else if (output.CommitsAhead()) {
             if (!Interrupted() && !stopped) {
-                StepOutcome ran = RunKept(*engines.front(), plan, step, stopped);
-                const bool handed = output.CommitsHanded() > (waiting ? 1 : 0);
-                // A step converted while the file before it could not be put in place kept
-                // nothing: it counts as never started.
-                if (!finishWaiting()) {
+                // The step before is reported by the time this one reports its file, so that at
+                // most one file is in place before its line is due, even for a signal that ends
+                // the program; where it could not be put in place, this step is abandoned.
+                StepOutcome ran = RunKept(*engines.front(), plan, step, stopped, finishWaiting);
+                finishWaiting();
+                // Converted while the file before it could not be put in place, it kept nothing:
+                // it counts as never started.
+                if (!waitingPlaced) {
                     leftOut += step.Reported().size();
                     continue;
                 }
-                if (handed) {
+                if (output.CommitsHanded() > 0) {
                     waiting = Waiting{i, std::move(ran)};
                     continue;
                 }

@@ -228,6 +228,7 @@ StatusWindow::StatusWindow(std::vector<FileStatus>& kept, const std::vector<std:
 intptr_t StatusWindow::Proc(DravlinWindow* window, uint16_t message, uint16_t wParam, const char* lParam) {
     auto* self = static_cast<StatusWindow*>(window->context);
     if (message != WM_USER || lParam == nullptr) return 1;
+    if (self->beforeReport_) self->beforeReport_();
     std::string file;
     if (self->next_ < self->expected_.size()) {
         char expectedText[13];

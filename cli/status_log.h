@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -121,6 +122,8 @@ public:
     StatusWindow& operator=(const StatusWindow&) = delete;
 
     DravlinWindow* Window() { return &window_; }
+    // Called on the engine's thread before each status message is taken.
+    void BeforeEachReport(std::function<void()> call) { beforeReport_ = std::move(call); }
     // The status messages received that were passed over.
     size_t PassedOver() const { return passedOver_; }
 
@@ -132,6 +135,7 @@ private:
     std::vector<FileStatus>* kept_ = nullptr;
     const std::vector<std::string>& expected_;
     const bool messagesOnly_;
+    std::function<void()> beforeReport_;
     size_t next_ = 0;  // the status messages received: the next expected file
     size_t passedOver_ = 0;
 };

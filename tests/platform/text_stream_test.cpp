@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "tests/support/engine_run.h"
 #include "tools/fixtures/cim_writer.h"
 
@@ -80,6 +86,74 @@ TEST(DosTextWriter, BlocksWrittenBehindTheRunKeepNothingOfADiscardedRun) {
         expected = append ? expected + run : run;
         EXPECT_TRUE(ReadFile(path) == expected) << (append ? "appended" : "replaced");
     }
+}
+
+// With commits ahead each run's output is put in place behind the next run, whose blocks go out
+// meanwhile: every output is whole, each outcome is taken in the order of the runs, and a heading
+// alone still leaves no file.
+TEST(DosTextWriter, CommitsAheadPutEachRunInPlaceBehindTheNext) {
+    TempDir dir;
+    DosTextWriter out;
+    out.SetCommitAhead(true);
+    const std::string line = "a line of a message\n";
+    const int lines[] = {1, 30000, 2, 0, 40000, 3};  // 0: the heading alone
+    for (size_t run = 0; run < std::size(lines); ++run) {
+        ASSERT_TRUE(out.Open(dir.File("f" + std::to_string(run)), false));
+        out.WriteHeading("heading\n");
+        for (int i = 0; i < lines[run]; ++i) out.Write(line);
+        ASSERT_TRUE(out.Close()) << run;
+        EXPECT_EQ(out.CommitsHanded(), run == 0 ? 1u : 2u);
+        if (run == 0) continue;
+        const platform::CommitOutcome earlier = out.TakeCommitted();
+        EXPECT_TRUE(earlier.written && earlier.placed) << run - 1;
+    }
+    const platform::CommitOutcome last = out.TakeCommitted();
+    EXPECT_TRUE(last.written && last.placed);
+    EXPECT_EQ(out.CommitsHanded(), 0u);
+    for (size_t run = 0; run < std::size(lines); ++run) {
+        const std::string path = dir.File("f" + std::to_string(run));
+        if (lines[run] == 0) {
+            EXPECT_FALSE(std::filesystem::exists(path));
+            continue;
+        }
+        std::string expected = "heading\r\n";
+        for (int i = 0; i < lines[run]; ++i) expected += "a line of a message\r\n";
+        EXPECT_TRUE(ReadFile(path) == expected) << run;
+    }
+}
+
+// An output that cannot be put in place (its directory went while it was written) is told for
+// that run; the run after it, converted meanwhile, keeps nothing, and once the failure is taken
+// the next run is put in place again.
+TEST(DosTextWriter, ARunAfterOneNotPutInPlaceKeepsNothing) {
+    TempDir dir;
+    const std::string gone = dir.File("gone");
+    std::filesystem::create_directory(gone);
+    DosTextWriter out;
+    out.SetCommitAhead(true);
+    ASSERT_TRUE(out.Open(gone + "/a.txt", false));
+    out.Write("a\n");
+    std::error_code removed;
+    std::filesystem::remove(gone, removed);  // empty while the output has no name yet
+    if (removed) GTEST_SKIP() << "the output has a name before it is put in place on this host";
+    ASSERT_TRUE(out.Close());
+    ASSERT_TRUE(out.Open(dir.File("b.txt"), false));
+    out.Write("b\n");
+    EXPECT_FALSE(out.Close());
+    EXPECT_EQ(out.CommitsHanded(), 1u);
+    const platform::CommitOutcome failed = out.TakeCommitted();
+    EXPECT_TRUE(failed.written);
+    EXPECT_FALSE(failed.placed);
+    EXPECT_EQ(failed.error, ENOENT);
+    ASSERT_TRUE(out.Open(dir.File("c.txt"), false));
+    out.Write("c\n");
+    ASSERT_TRUE(out.Close());
+    EXPECT_TRUE(out.TakeCommitted().placed);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("b.txt")));
+    EXPECT_EQ(ReadFile(dir.File("c.txt")), "c\r\n");
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"c.txt"});
 }
 
 TEST(DosTextWriter, AnsiBytesPassUnchangedWithoutUtf8) {
