@@ -1,7 +1,8 @@
 // The pieces that every output file and every source file of a run pass through: the output
 // stream writing many files' text into one replaced file (a write per file, as a destination
 // that is appended to needs, or large blocks, as a replaced one allows), the output file made,
-// written and put in place per file (a new name or one that exists), the engine's test that a
+// written and put in place per file (a new name or one that exists), the output stream writing one
+// file per source (each put in place at its close, or behind the next file), the engine's test that a
 // source is not its own output (a look-up of the path before the open, or the open's own
 // descriptor), and the status lines of a run written into a file (a write per line, or blocks).
 #include <benchmark/benchmark.h>
@@ -87,6 +88,39 @@ void OutputFilePerSource(benchmark::State& state) {
     state.SetLabel(replacing ? "replacing a file" : "a new name");
 }
 
+// One output file per source through the output stream, as an engine converts file by file for
+// -d. Arg 0: each file is put in place at its close; 1: behind the next file, its outcome taken
+// once the next is handed over, as the command line takes it.
+void OutputStreamFilePerSource(benchmark::State& state) {
+    const bool ahead = state.range(0) != 0;
+    constexpr int kFiles = 500;
+    test::TempDir dir;
+    const std::string text = FileText();
+    std::vector<std::string> names;
+    for (int i = 0; i < kFiles; ++i) names.push_back(dir.File("s" + std::to_string(i) + ".txt"));
+    platform::DosTextWriter out;
+    out.SetCommitAhead(ahead);
+    auto takeEarlier = [&](size_t upTo) {
+        while (out.CommitsHanded() > upTo) {
+            if (!out.TakeCommitted().placed) state.SkipWithError("cannot put an output file in place");
+        }
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const std::string& name : names) ::unlink(name.c_str());
+        state.ResumeTiming();
+        for (const std::string& name : names) {
+            if (!out.Open(name, false)) state.SkipWithError("cannot open an output file");
+            out.Write(text);
+            if (!out.Close()) state.SkipWithError("cannot write an output file");
+            takeEarlier(1);
+        }
+        takeEarlier(0);
+    }
+    state.SetItemsProcessed(state.iterations() * kFiles);
+    state.SetLabel(ahead ? "put in place behind the next" : "put in place at close");
+}
+
 // The test that a source is not the run's own output, over a folder of files. Arg 0: the
 // identity from the descriptor that reads each file; 1: a look-up of the path before the open.
 void MatchTest(benchmark::State& state) {
@@ -151,6 +185,7 @@ void StatusLines(benchmark::State& state) {
 
 BENCHMARK(OutputStreamFilesIntoOneFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(OutputFilePerSource)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(OutputStreamFilePerSource)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(MatchTest)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(StatusLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -158,10 +158,10 @@ bool DosTextWriter::CloseAhead() {
         return false;
     }
     const bool failed = failed_;
-    writing_ = false;
     if (length_ == headingEnd_) used_ = 0;  // a heading alone is no output
     ++handed_;
     if (!failed && StartBackground()) {
+        writing_ = false;
         HandToBackground(true);
         // The next run writes into the other file meanwhile.
         file_ = file_ == &files_[0] ? &files_[1] : &files_[0];
@@ -170,10 +170,10 @@ bool DosTextWriter::CloseAhead() {
     // A block of this run that failed, or no thread: the outcome is known here and now.
     CommitOutcome outcome;
     outcome.written = !failed && WriteBuffered();
+    writing_ = false;
     outcome.placed = outcome.written && file_->Commit();
     if (!outcome.placed) outcome.error = file_->Error();
     if (!outcome.written) Discard();
-    used_ = 0;
     committed_.push_back(outcome);  // the background thread, if any, is idle
     return true;
 }
