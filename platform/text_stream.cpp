@@ -19,6 +19,20 @@
 
 namespace dravlin::platform {
 
+namespace {
+
+// Puts the output of a file whose every byte went out in place, or keeps nothing of it.
+CommitOutcome PutInPlace(OutputFile& file, bool written) {
+    CommitOutcome outcome;
+    outcome.written = written;
+    outcome.placed = written && file.Commit();
+    if (!outcome.placed) outcome.error = file.Error();
+    if (!written) file.Discard();
+    return outcome;
+}
+
+}  // namespace
+
 // The thread that writes full blocks while the conversion goes on, and with commits ahead puts
 // a finished run's output in place. It owns a file and the fields of its work only while it is
 // busy; the writer waits until it is idle before every other use of them.
@@ -40,11 +54,7 @@ struct DosTextWriter::Background {
             if (state.load(std::memory_order_acquire) == kEnding) return;
             const bool written = size == 0 || file->Write(block, size);
             if (commit) {
-                CommitOutcome outcome;
-                outcome.written = written;
-                outcome.placed = written && file->Commit();
-                if (!outcome.placed) outcome.error = file->Error();
-                if (!written) file->Discard();
+                const CommitOutcome outcome = PutInPlace(*file, written);
                 std::lock_guard lock(committedMutex);
                 committed.push_back(outcome);
             } else if (!written) {
@@ -168,20 +178,17 @@ bool DosTextWriter::CloseAhead() {
         return true;
     }
     // A block of this run that failed, or no thread: the outcome is known here and now.
-    CommitOutcome outcome;
-    outcome.written = !failed && WriteBuffered();
+    const bool written = !failed && WriteBuffered();
     writing_ = false;
-    outcome.placed = outcome.written && file_->Commit();
-    if (!outcome.placed) outcome.error = file_->Error();
-    if (!outcome.written) Discard();
-    committed_.push_back(outcome);  // the background thread, if any, is idle
+    committed_.push_back(PutInPlace(*file_, written));  // the background thread, if any, is idle
     return true;
 }
 
 bool DosTextWriter::CommitsKept() {
     std::unique_lock<std::mutex> lock;
     if (background_) lock = std::unique_lock(background_->committedMutex);
-    return std::all_of(committed_.begin(), committed_.end(), [](const CommitOutcome& outcome) { return outcome.placed; });
+    return std::all_of(committed_.begin(), committed_.end(),
+                       [](const CommitOutcome& outcome) { return outcome.placed; });
 }
 
 CommitOutcome DosTextWriter::TakeCommitted() {

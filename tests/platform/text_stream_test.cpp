@@ -152,7 +152,9 @@ TEST(DosTextWriter, ARunAfterOneNotPutInPlaceKeepsNothing) {
     EXPECT_FALSE(std::filesystem::exists(dir.File("b.txt")));
     EXPECT_EQ(ReadFile(dir.File("c.txt")), "c\r\n");
     std::vector<std::string> left;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) left.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        left.push_back(entry.path().filename().string());
+    }
     EXPECT_EQ(left, std::vector<std::string>{"c.txt"});
 }
 
