@@ -17,6 +17,8 @@ namespace dravlin::cli {
 // Up to `jobs` engines convert steps side by side, each on a thread and with an engine of its
 // own; steps that share a destination run one after another on the same engine. The output
 // files, the status lines and their order (the plan's) are the same for every number of jobs.
+// One engine that converts file by file into output files of their own puts each file's output in
+// place while it converts the next; a file's status line waits until its output is in place.
 // Ctrl+C or SIGTERM stops the run after the file in progress (each worker's), with the summary of
 // what was done and the exit status 128 + the signal's number. style.totalFiles is counted here.
 int ExecutePlan(const ConversionPlan& plan, const StatusTextTable& texts, std::ostream& err, unsigned jobs = 1,
