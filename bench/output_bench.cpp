@@ -1,10 +1,11 @@
 // The pieces that every output file and every source file of a run pass through: the output
 // stream writing many files' text into one replaced file (a write per file, as a destination
 // that is appended to needs, or large blocks, as a replaced one allows), the output file made,
-// written and put in place per file (a new name or one that exists), the output stream writing one
-// file per source (each put in place at its close, or behind the next file), the engine's test that a
-// source is not its own output (a look-up of the path before the open, or the open's own
-// descriptor), and the status lines of a run written into a file (a write per line, or blocks).
+// written and put in place per file (a new name or one that exists), the output stream writing the
+// text of each source read into a file of its own (put in place at its close, or behind the next
+// file), the engine's test that a source is not its own output (a look-up of the path before the
+// open, or the open's own descriptor), and the status lines of a run written into a file (a write
+// per line, or blocks).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -89,15 +90,23 @@ void OutputFilePerSource(benchmark::State& state) {
 }
 
 // One output file per source through the output stream, as an engine converts file by file for
-// -d. Arg 0: each file is put in place at its close; 1: behind the next file, its outcome taken
-// once the next is handed over, as the command line takes it.
+// -d: each source read, its text written into a file of its own. Arg 0: each file is put in place
+// at its close; 1: behind the next file, its outcome taken once the next is handed over, as the
+// command line takes it.
 void OutputStreamFilePerSource(benchmark::State& state) {
     const bool ahead = state.range(0) != 0;
     constexpr int kFiles = 500;
     test::TempDir dir;
     const std::string text = FileText();
-    std::vector<std::string> names;
-    for (int i = 0; i < kFiles; ++i) names.push_back(dir.File("s" + std::to_string(i) + ".txt"));
+    std::vector<std::string> sources, names;
+    for (int i = 0; i < kFiles; ++i) {
+        sources.push_back(dir.File("s" + std::to_string(i) + ".plx"));
+        std::FILE* file = std::fopen(sources.back().c_str(), "wb");
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::fclose(file);
+        names.push_back(dir.File("s" + std::to_string(i) + ".txt"));
+    }
+    std::string read(text.size(), '\0');
     platform::DosTextWriter out;
     out.SetCommitAhead(ahead);
     auto takeEarlier = [&](size_t upTo) {
@@ -109,9 +118,13 @@ void OutputStreamFilePerSource(benchmark::State& state) {
         state.PauseTiming();
         for (const std::string& name : names) ::unlink(name.c_str());
         state.ResumeTiming();
-        for (const std::string& name : names) {
-            if (!out.Open(name, false)) state.SkipWithError("cannot open an output file");
-            out.Write(text);
+        for (size_t i = 0; i < names.size(); ++i) {
+            platform::InputFile in;
+            if (!in.Open(sources[i]) || in.Read(read.data(), read.size()) != read.size()) {
+                state.SkipWithError("cannot read a source");
+            }
+            if (!out.Open(names[i], false)) state.SkipWithError("cannot open an output file");
+            out.Write(read);
             if (!out.Close()) state.SkipWithError("cannot write an output file");
             takeEarlier(1);
         }
