@@ -36,6 +36,7 @@ struct StepResult {
     uint16_t result = ENGINE_OK;
     int error = 0;          // the host's error number when the destination could not be written
     size_t passedOver = 0;  // files that are no messages, passed over without a report
+    size_t converted = 0;   // files reported converted
     bool regularFile = true;  // the destination was a regular file: a failed run kept nothing in it
 };
 
@@ -48,7 +49,7 @@ StepResult RunStep(engine::Engine& engine, const ConversionPlan& plan, const Pla
     const uint16_t result = engine::RunConversion(engine, plan.flags, plan.margin, plan.lineLength,
                                                   step.destination.c_str(), sources.data(), window.Window());
     if (result == ENGINE_DEST_ERROR && IsPassedOver(step)) return {ENGINE_OK, 0, 1};
-    return {result, result == ENGINE_OK ? 0 : engine.output.Error(), window.PassedOver(),
+    return {result, result == ENGINE_OK ? 0 : engine.output.Error(), window.PassedOver(), window.Converted(),
             engine.output.IsRegularFile()};
 }
 
@@ -84,6 +85,8 @@ bool ReportResult(const PlannedStep& step, const StepResult& outcome, StatusLog&
                            ? "; nothing of this run was kept in it"
                            : "; what was written before it has gone out: the files converted whole, the file being "
                              "written at most in part"));
+        // A destination kept whole or not at all kept none of the files reported converted in it.
+        if (outcome.regularFile) log.DiscardConverted(outcome.converted);
     }
     log.CountUnwritten();
     return true;
@@ -182,7 +185,11 @@ bool ConvertsFileByFile(const ConversionPlan& plan) {
 void TakeCommitted(platform::DosTextWriter& output, StepOutcome& outcome) {
     const platform::CommitOutcome committed = output.TakeCommitted();
     if (committed.placed) return;
-    if (!committed.written && !outcome.statuses.empty()) outcome.statuses.back().status = STATUS_WRITE_ERROR;
+    if (!committed.written && !outcome.statuses.empty()) {
+        uint16_t& last = outcome.statuses.back().status;
+        if (last == STATUS_OK) --outcome.result.converted;
+        last = STATUS_WRITE_ERROR;
+    }
     outcome.result.result = ENGINE_WRITE_ERROR;
     outcome.result.error = committed.error;
     outcome.result.regularFile = true;  // only a run kept whole is put in place behind the next

@@ -242,6 +242,7 @@ intptr_t StatusWindow::Proc(DravlinWindow* window, uint16_t message, uint16_t wP
         ++self->passedOver_;
         return goOn;
     }
+    if (wParam == STATUS_OK) ++self->converted_;
     if (self->log_ != nullptr) {
         self->log_->Report(file, wParam);
     } else {

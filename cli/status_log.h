@@ -124,8 +124,9 @@ public:
     DravlinWindow* Window() { return &window_; }
     // Called on the engine's thread before each status message is taken.
     void BeforeEachReport(std::function<void()> call) { beforeReport_ = std::move(call); }
-    // The status messages received that were passed over.
+    // The status messages received that were passed over, and those that said a file converted.
     size_t PassedOver() const { return passedOver_; }
+    size_t Converted() const { return converted_; }
 
 private:
     static intptr_t Proc(DravlinWindow* window, uint16_t message, uint16_t wParam, const char* lParam);
@@ -138,6 +139,7 @@ private:
     std::function<void()> beforeReport_;
     size_t next_ = 0;  // the status messages received: the next expected file
     size_t passedOver_ = 0;
+    size_t converted_ = 0;
 };
 
 }  // namespace dravlin::cli

@@ -187,6 +187,8 @@ TEST(OutputSafety, AFailedWriteIntoAFileKeepsNothingOfTheRun) {
                   std::string::npos)
             << run.err;
         EXPECT_EQ(ReadFile(folder.File("earlier.txt")), "an earlier run\r\n");
+        // The summary counts none of the files as converted: their output was not kept.
+        EXPECT_NE(run.err.find(", 0 converted, "), std::string::npos) << run.err;
     }
     // No temporary file is left either.
     EXPECT_EQ(TreeListing(folder.dir.Path()),
@@ -435,7 +437,17 @@ TEST(OutputSafety, AFullDiskUnderJobsKeepsOnlyWholeCountedFiles) {
         ++kept;
     }
     EXPECT_NE(run.err.find(std::to_string(kept) + " converted"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("the run stopped at the write error"), std::string::npos) << run.err;
+    // The files without a status line were left out, and the note counts them; the other workers
+    // may have finished every file before the first failure, and then none was.
+    size_t reported = 0;
+    for (const std::string line : {".PLX: Ok...\n", ".PLX: Error writing the output file...\n"}) {
+        for (size_t at = run.err.find(line); at != std::string::npos; at = run.err.find(line, at + 1)) ++reported;
+    }
+    const size_t leftOut = 40 - reported;
+    EXPECT_EQ(run.err.find("the run stopped at the write error: " + std::to_string(leftOut) +
+                           (leftOut == 1 ? " file was" : " files were") + " not converted") != std::string::npos,
+              leftOut > 0)
+        << run.err;
 }
 
 // Output of many files goes out in large blocks, written while the next files convert: a block
