@@ -233,23 +233,12 @@ bool DosTextWriter::WriteBuffered() {
     return !failed_;
 }
 
-void DosTextWriter::AppendInParts(const char* data, size_t size) {
-    while (size > 0) {
-        if (used_ == kBufferSize) FlushFull();
-        const size_t chunk = std::min(size, kBufferSize - used_);
-        std::memcpy(buffer_.get() + used_, data, chunk);
-        used_ += chunk;
-        data += chunk;
-        size -= chunk;
-    }
-}
-
 void DosTextWriter::Write(std::string_view text) {
     if (!writing_) return;
     if (utf8_) {
-        WriteUtf8Lines(text);
+        WriteLines<true>(text);
     } else {
-        WriteLines(text);
+        WriteLines<false>(text);
     }
 }
 
@@ -260,66 +249,75 @@ void DosTextWriter::WriteHeading(std::string_view text) {
 
 void DosTextWriter::WriteVerbatim(std::string_view bytes) {
     if (!writing_) return;
-    WriteLines(bytes);
-}
-
-void DosTextWriter::WriteUtf8Lines(std::string_view text) {
-    // Runs of ASCII go out as they are; each other byte becomes its two or three UTF-8 bytes.
-    size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte < 0x80) continue;
-        WriteLines(text.substr(start, i - start));
-        const Utf8Char& encoded = kWindows1252ToUtf8[byte - 0x80];
-        Append(encoded.bytes, encoded.length);
-        length_ += encoded.length;
-        start = i + 1;
-    }
-    WriteLines(text.substr(start));
+    WriteLines<false>(bytes);
 }
 
 namespace {
 
-// Copies text to out with a CR before every LF; returns the end of what it wrote. out has room
-// for twice the text and sixteen bytes more: a block of sixteen is stored whole and only the
-// part before its first LF counted.
-char* ExpandLineBreaks(std::string_view text, char* out) {
+// The most bytes that one byte of text becomes: CR LF for a LF, and in UTF-8 up to three for a
+// byte from 0x80 up.
+template <bool kUtf8>
+constexpr size_t kMostBytesPerByte = kUtf8 ? 3 : 2;
+
+// Room after the expanded text: a block of sixteen is stored whole before its first byte that
+// expands is found, and a UTF-8 character is stored as its three bytes however many it has.
+constexpr size_t kSlack = 16;
+
+// Copies text to out with a CR before every LF and, with kUtf8, each byte from 0x80 up as the
+// UTF-8 form of its Windows-1252 character; returns the end of what it wrote. out has room for
+// kMostBytesPerByte times the text and kSlack bytes more. One pass over the text: most of it is
+// ASCII without a line break, which goes sixteen bytes at a time.
+template <bool kUtf8>
+char* ExpandText(std::string_view text, char* out) {
     const char* p = text.data();
     const char* const end = p + text.size();
+    // Writes the one byte that expands, or any byte of the tail, and returns the end.
+    const auto put = [](char c, char* to) {
+        if (c == '\n') {
+            to[0] = '\r';
+            to[1] = '\n';
+            return to + 2;
+        }
+        const auto byte = static_cast<unsigned char>(c);
+        if (kUtf8 && byte >= 0x80) {
+            const Utf8Char& encoded = kWindows1252ToUtf8[byte - 0x80];
+            std::memcpy(to, encoded.bytes, sizeof encoded.bytes);
+            return to + encoded.length;
+        }
+        *to = c;
+        return to + 1;
+    };
 #if defined(__SSE2__)
     const __m128i lf = _mm_set1_epi8('\n');
     while (end - p >= 16) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), block);
-        const unsigned breaks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf)));
-        if (breaks == 0) {
+        unsigned expanding = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf)));
+        if (kUtf8) expanding |= static_cast<unsigned>(_mm_movemask_epi8(block));  // the high bit of each byte
+        if (expanding == 0) {
             p += 16;
             out += 16;
             continue;
         }
-        const int before = std::countr_zero(breaks);
-        out += before;
-        *out++ = '\r';
-        *out++ = '\n';
+        const int before = std::countr_zero(expanding);
+        out = put(p[before], out + before);
         p += before + 1;
     }
 #endif
-    for (; p < end; ++p) {
-        if (*p == '\n') *out++ = '\r';
-        *out++ = *p;
-    }
+    for (; p < end; ++p) out = put(*p, out);
     return out;
 }
 
 }  // namespace
 
+template <bool kUtf8>
 void DosTextWriter::WriteLines(std::string_view text) {
-    constexpr size_t kSlack = 16;
+    constexpr size_t kFactor = kMostBytesPerByte<kUtf8>;
     while (!text.empty()) {
-        if (kBufferSize - used_ < 2 + kSlack) FlushFull();
-        const size_t piece = std::min(text.size(), (kBufferSize - used_ - kSlack) / 2);
+        if (kBufferSize - used_ < kFactor + kSlack) FlushFull();
+        const size_t piece = std::min(text.size(), (kBufferSize - used_ - kSlack) / kFactor);
         char* const start = buffer_.get() + used_;
-        const size_t written = static_cast<size_t>(ExpandLineBreaks(text.substr(0, piece), start) - start);
+        const size_t written = static_cast<size_t>(ExpandText<kUtf8>(text.substr(0, piece), start) - start);
         used_ += written;
         length_ += written;
         text.remove_prefix(piece);

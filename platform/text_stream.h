@@ -96,16 +96,6 @@ private:
     static constexpr size_t kBufferSize = 256 * 1024;
     struct Background;
 
-    // Most pieces fit in the room left: they are copied without a loop or a call.
-    void Append(const char* data, size_t size) {
-        if (size <= kBufferSize - used_) {
-            std::memcpy(buffer_.get() + used_, data, size);
-            used_ += size;
-        } else {
-            AppendInParts(data, size);
-        }
-    }
-    void AppendInParts(const char* data, size_t size);
     // The buffer is full: it goes out, on the background thread where the run allows.
     void FlushFull();
     // Waits until the background thread has done what it was given; takes over the failure of a
@@ -124,8 +114,9 @@ private:
     bool CloseAhead();
     // Whether every outcome not yet taken was placed.
     bool CommitsKept();
+    // The text with CR LF for each LF and, with kUtf8, transcoded from Windows-1252 to UTF-8.
+    template <bool kUtf8>
     void WriteLines(std::string_view text);
-    void WriteUtf8Lines(std::string_view text);
 
     // Two files, so that the next run writes into one while the other is put in place.
     OutputFile files_[2];
