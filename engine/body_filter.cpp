@@ -166,20 +166,21 @@ size_t CopyRest(char* out, size_t w, const char* in, size_t r, size_t n) {
 
 // Pass 3, database export: tabs expanded to blanks, double quotes doubled.
 size_t PrepareDatabaseField(const char* in, size_t n, char* out, bool& complete) {
-    size_t w = 0, col = 0, r = 0;
+    // The column of a tab is the count of characters since the last line break, each tab
+    // counted as its width. It is worked out only at a tab, back to the line break or to the
+    // tab before (after which the column was colAt at in[colFrom]), so a text without tabs is
+    // scanned once and no character is looked at more than twice.
+    size_t w = 0, r = 0, colFrom = 0, colAt = 0;
     complete = true;
     while (r < n) {
-        // A run of other characters: the column is what follows its last line break.
-        const size_t runStart = r;
         CopyRun(out, w, in, r, FindEither(in, r, n, '\t', '"'));
-        size_t lastLf = r;
-        while (lastLf > runStart && in[lastLf - 1] != kLf) --lastLf;
-        col = lastLf > runStart ? r - lastLf : col + (r - runStart);
         if (r == n) break;
 
-        const char c = in[r];
         const size_t length = w + n - r;
-        if (c == '\t') {
+        if (in[r] == '\t') {
+            size_t lineStart = r;
+            while (lineStart > colFrom && in[lineStart - 1] != kLf) --lineStart;
+            const size_t col = lineStart > colFrom ? r - lineStart : colAt + (r - colFrom);
             const size_t width = 8 - col % 8;
             if (length + width - 1 > kMaxBodyLength) {
                 complete = false;
@@ -187,7 +188,8 @@ size_t PrepareDatabaseField(const char* in, size_t n, char* out, bool& complete)
             }
             std::memset(out + w, ' ', width);
             w += width;
-            col += width;
+            colFrom = r + 1;
+            colAt = col + width;
         } else {
             if (length + 1 > kMaxBodyLength) {
                 complete = false;
@@ -195,7 +197,6 @@ size_t PrepareDatabaseField(const char* in, size_t n, char* out, bool& complete)
             }
             out[w++] = '"';
             out[w++] = '"';
-            ++col;
         }
         ++r;
     }
