@@ -5,6 +5,7 @@
 namespace dravlin::engine {
 
 void LineBuffer::Put(const char* data, size_t size) {
+    written_ += size;
     // A longer line goes out in pieces: the output stream treats every byte on its own, so
     // the pieces give the same file as the whole.
     if (size > sizeof line_ - used_) {
@@ -40,14 +41,30 @@ LineBuffer& LineBuffer::LeftAligned(std::string_view text, size_t width) {
     return *this;
 }
 
-LineBuffer& LineBuffer::Decimal(unsigned long value, size_t minDigits) {
-    char digits[24];
+namespace {
+// The digits of value at least width wide, filled in front with fill, at the end of digits;
+// how many there are.
+size_t FormatDecimal(char (&digits)[24], unsigned long value, size_t width, char fill) {
     size_t count = 0;
     do {
         digits[sizeof digits - 1 - count++] = static_cast<char>('0' + value % 10);
         value /= 10;
     } while (value != 0);
-    while (count < minDigits && count < sizeof digits) digits[sizeof digits - 1 - count++] = '0';
+    while (count < width && count < sizeof digits) digits[sizeof digits - 1 - count++] = fill;
+    return count;
+}
+}  // namespace
+
+LineBuffer& LineBuffer::Decimal(unsigned long value, size_t minDigits) {
+    char digits[24];
+    const size_t count = FormatDecimal(digits, value, minDigits, '0');
+    Put(digits + sizeof digits - count, count);
+    return *this;
+}
+
+LineBuffer& LineBuffer::RightAligned(unsigned long value, size_t width) {
+    char digits[24];
+    const size_t count = FormatDecimal(digits, value, width, ' ');
     Put(digits + sizeof digits - count, count);
     return *this;
 }

@@ -23,10 +23,14 @@ public:
     LineBuffer& LeftAligned(std::string_view text, size_t width);
     // %lu, %u and %d of a value that is never negative; %0<digits>d.
     LineBuffer& Decimal(unsigned long value, size_t minDigits = 1);
+    // %<width>u: blanks, then the digits.
+    LineBuffer& RightAligned(unsigned long value, size_t width);
     // %0<digits>X and %0<digits>lX.
     LineBuffer& Hex(unsigned long value, size_t digits);
     // Writes what has been put together so far.
     void Flush();
+    // The characters put together since the buffer was made, written or not.
+    size_t Written() const { return written_; }
 
 private:
     void Put(const char* data, size_t size);
@@ -34,6 +38,7 @@ private:
     platform::DosTextWriter& output_;
     char line_[512];
     size_t used_ = 0;
+    size_t written_ = 0;
 };
 
 }  // namespace dravlin::engine

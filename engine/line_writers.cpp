@@ -71,8 +71,28 @@ void WriteDateLine(Engine& engine, const char* label, const CimDateTime& date, c
 }
 
 void WriteIdLine(Engine& engine, const char* label, uint32_t id) {
-    engine.output.Printf("%s%s%08lX = %lu\n", engine.margin.c_str(), label, static_cast<unsigned long>(id),
-                         static_cast<unsigned long>(id));
+    LineBuffer line(engine.output);  // "%s%s%08lX = %lu\n"
+    line.Text(engine.margin).Text(label).Hex(id, 8).Text(" = ").Decimal(id).Text("\n");
+}
+
+void WriteHeadingLine(Engine& engine, const char* heading) {
+    LineBuffer line(engine.output);  // "\n%s%s\n"
+    line.Text("\n").Text(engine.margin).Text(heading).Text("\n");
+}
+
+void WriteNumberLine(Engine& engine, const char* label, unsigned long value) {
+    LineBuffer line(engine.output);  // "%s%s%lu\n"
+    line.Text(engine.margin).Text(label).Decimal(value).Text("\n");
+}
+
+void WriteHexLine(Engine& engine, const char* label, unsigned long value, size_t digits) {
+    LineBuffer line(engine.output);  // "%s%s%0<digits>lX\n"
+    line.Text(engine.margin).Text(label).Hex(value, digits).Text("\n");
+}
+
+void WriteSectionLine(Engine& engine, const char* name, unsigned id) {
+    LineBuffer line(engine.output);  // "%sSection Name       = %s, ID = %d\n"
+    line.Text(engine.margin).Text("Section Name       = ").Text(name).Text(", ID = ").Decimal(id).Text("\n");
 }
 
 void WriteSeparatorLine(Engine& engine, uint16_t flags) {

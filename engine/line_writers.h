@@ -23,6 +23,14 @@ void WriteColumnLine(Engine& engine, const char* label, const char* name, const 
 void WriteDateLine(Engine& engine, const char* label, const CimDateTime& date, const char* suffix);
 // Margin, label and an ID as eight upper-case hex digits and in decimal.
 void WriteIdLine(Engine& engine, const char* label, uint32_t id);
+// An empty line, then margin and the heading of a header block.
+void WriteHeadingLine(Engine& engine, const char* heading);
+// Margin, label and a number in decimal (every number of a header is unsigned).
+void WriteNumberLine(Engine& engine, const char* label, unsigned long value);
+// Margin, label and a number as that many upper-case hex digits at least.
+void WriteHexLine(Engine& engine, const char* label, unsigned long value, size_t digits);
+// Margin, the section's name and its ID.
+void WriteSectionLine(Engine& engine, const char* name, unsigned id);
 // The rule of '=' (ANSI) or 0xCD (OEM) that opens and closes a file; nothing for the viewer.
 void WriteSeparatorLine(Engine& engine, uint16_t flags);
 // One quoted field and its comma, quotes doubled, at most 255 characters that never end

@@ -10,13 +10,12 @@ namespace dravlin::engine {
 namespace {
 
 void WriteStoryHeaderBlock(Engine& engine, const EnsStoryHeader& story) {
-    const char* margin = engine.margin.c_str();
-    engine.output.Printf("\n%sEnsStoryHeader info:\n", margin);
-    engine.output.Printf("%sStory Number       = %lu\n", margin, static_cast<unsigned long>(story.storyNumber));
+    WriteHeadingLine(engine, "EnsStoryHeader info:");
+    WriteNumberLine(engine, "Story Number       = ", story.storyNumber);
     WriteDateLine(engine, "Creation Date      = ", story.creationDate, "\n");
     WriteLabelLine(engine, "Wire ID            = ", story.wireId.text);
     WriteLabelLine(engine, "Title              = ", story.title.text);
-    engine.output.Printf("%sStory Size         = %lu\n", margin, static_cast<unsigned long>(story.storySize));
+    WriteNumberLine(engine, "Story Size         = ", story.storySize);
 }
 
 }  // namespace

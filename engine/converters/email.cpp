@@ -3,6 +3,7 @@
 #include "dravlinw.h"
 #include "engine/body_filter.h"
 #include "engine/email_records.h"
+#include "engine/line_buffer.h"
 #include "engine/line_writers.h"
 #include "engine/message_model.h"
 
@@ -38,60 +39,65 @@ void WriteRecipientBlocks(Engine& engine, const RecipientList& list) {
         const Recipient& recipient = list.entries[i];
         WriteLabelLine(engine, " Recipient Name    = ", recipient.name.text);
         WriteLabelLine(engine, " Recipient Address = ", recipient.address.text);
-        engine.output.Printf("%s Recipient Options = %08lX\n", engine.margin.c_str(),
-                             static_cast<unsigned long>(recipient.options));
+        WriteHexLine(engine, " Recipient Options = ", recipient.options, 8);
     }
 }
 
+// Margin, label, the count of a list of recipients and a rule: "%s%s%d ---------------\n".
+void WriteRecipientCountLine(Engine& engine, const char* label, const RecipientList& list,
+                             const RecipientList& further) {
+    LineBuffer line(engine.output);
+    line.Text(engine.margin).Text(label).Decimal(list.count + further.count).Text(" ---------------\n");
+}
+
+// Margin, label, a type's number and its name: "%s%s%d, %s\n".
+void WriteTypeLine(Engine& engine, const char* label, uint8_t type, const char* name) {
+    LineBuffer line(engine.output);
+    line.Text(engine.margin).Text(label).Decimal(type).Text(", ").Text(name).Text("\n");
+}
+
 void WriteMessageHeaderBlock(Engine& engine, const MessageHeader& header) {
-    const char* margin = engine.margin.c_str();
-    engine.output.Printf("\n%sMessage Header info:\n", margin);
+    WriteHeadingLine(engine, "Message Header info:");
     WriteDateLine(engine, "Creation Date      = ", header.creationDate, "\n");
     WriteDateLine(engine, "Receipt  Date      = ", header.receiptDate, "\n");
     WriteLabelLine(engine, "Subject            = ", header.subject.text);
     WriteLabelLine(engine, "Author Name        = ", header.authorName.text);
     WriteLabelLine(engine, "Author Address     = ", header.authorAddress.text);
-    engine.output.Printf("%sPrimary Recipients = %d ---------------\n", margin,
-                         static_cast<int>(header.primary.count + header.furtherPrimary.count));
+    WriteRecipientCountLine(engine, "Primary Recipients = ", header.primary, header.furtherPrimary);
     WriteRecipientBlocks(engine, header.primary);
     WriteRecipientBlocks(engine, header.furtherPrimary);
-    if (header.hasFlags) engine.output.Printf("%sFlags              = %04X\n", margin, header.flags);
+    if (header.hasFlags) WriteHexLine(engine, "Flags              = ", header.flags, 4);
 }
 
 void WriteContentsItemBlock(Engine& engine, const ContentsItem& item) {
-    const char* margin = engine.margin.c_str();
-    engine.output.Printf("%s Item ID           = %d\n", margin, item.itemId);
-    engine.output.Printf("%s Item Size         = %lu\n", margin, static_cast<unsigned long>(item.size));
+    WriteNumberLine(engine, " Item ID           = ", item.itemId);
+    WriteNumberLine(engine, " Item Size         = ", item.size);
     WriteLabelLine(engine, " Subject           = ", item.subject.text);
     WriteLabelLine(engine, " File Name, if file= ", item.fileName.text);
-    engine.output.Printf("%s Item Type         = %d, %s\n", margin, item.itemType, ItemTypeName(item.itemType));
-    engine.output.Printf("%s Directory ID (MAC)= %lu\n", margin, static_cast<unsigned long>(item.directoryId));
+    WriteTypeLine(engine, " Item Type         = ", item.itemType, ItemTypeName(item.itemType));
+    WriteNumberLine(engine, " Directory ID (MAC)= ", item.directoryId);
     WriteLabelLine(engine, " Path Name, if file= ", item.pathName.text);
 }
 
 void WriteEMailHeaderBlock(Engine& engine, const EMailHeader& header) {
-    const char* margin = engine.margin.c_str();
-    engine.output.Printf("\n%sE-Mail Header info:\n", margin);
-    engine.output.Printf("%sE-Mail type        = %d, %s\n", margin, header.type, EMailTypeName(header.type));
-    engine.output.Printf("%sCopy Recipients    = %d ---------------\n", margin,
-                         static_cast<int>(header.copy.count + header.furtherCopy.count));
+    WriteHeadingLine(engine, "E-Mail Header info:");
+    WriteTypeLine(engine, "E-Mail type        = ", header.type, EMailTypeName(header.type));
+    WriteRecipientCountLine(engine, "Copy Recipients    = ", header.copy, header.furtherCopy);
     WriteRecipientBlocks(engine, header.copy);
     WriteRecipientBlocks(engine, header.furtherCopy);
-    engine.output.Printf("%sBlind Copy Recip.  = %d ---------------\n", margin,
-                         static_cast<int>(header.blindCopy.count + header.furtherBlindCopy.count));
+    WriteRecipientCountLine(engine, "Blind Copy Recip.  = ", header.blindCopy, header.furtherBlindCopy);
     WriteRecipientBlocks(engine, header.blindCopy);
     WriteRecipientBlocks(engine, header.furtherBlindCopy);
     WriteLabelLine(engine, "Message ID         = ", header.messageId.text);
-    engine.output.Printf("%sOptions            = %08lX\n", margin, static_cast<unsigned long>(header.options));
-    if (header.hasSendOptions2) {
-        engine.output.Printf("%sSend Options       = %02X%02X\n", margin, header.sendOptions2, header.sendOptions);
-    } else {
-        engine.output.Printf("%sSend Options       = %02X\n", margin, header.sendOptions);
-    }
+    WriteHexLine(engine, "Options            = ", header.options, 8);
+    // "%sSend Options       = %02X%02X\n", the first byte only where the record holds it
+    WriteHexLine(engine, "Send Options       = ",
+                 header.hasSendOptions2 ? header.sendOptions2 << 8 | header.sendOptions : header.sendOptions,
+                 header.hasSendOptions2 ? 4 : 2);
     WriteDateLine(engine, "Release Date       = ", header.releaseDate, "\n");
     WriteDateLine(engine, "Expiration Date    = ", header.expirationDate, "\n");
     WriteLabelLine(engine, "In reply to        = ", header.inReplyTo.text);
-    engine.output.Printf("%sNumber of contents = %d\n", margin, static_cast<int>(header.contents.count));
+    WriteNumberLine(engine, "Number of contents = ", header.contents.count);
     for (size_t i = 0; i < header.contents.count; ++i) WriteContentsItemBlock(engine, header.contents.entries[i]);
 }
 

@@ -10,10 +10,9 @@ namespace {
 void WriteMaximumHeader(Engine& engine, const ForumMessageModel& model) {
     const CommonMessageHeader& message = model.message;
     const ForumMessageHeader& forum = model.forum;
-    const char* margin = engine.margin.c_str();
     WriteCommonHeaderBlock(engine, model.common, "Common Header info:");
 
-    engine.output.Printf("\n%sCommon Message Header info:\n", margin);
+    WriteHeadingLine(engine, "Common Message Header info:");
     WriteDateLine(engine, "Creation Date      = ", message.creationDate, "\n");
     WriteDateLine(engine, "Receipt  Date      = ", message.receiptDate, "\n");
     WriteLabelLine(engine, "Subject            = ", message.subject.text);
@@ -21,21 +20,21 @@ void WriteMaximumHeader(Engine& engine, const ForumMessageModel& model) {
     WriteLabelLine(engine, "Author Address     = ", message.authorAddress.text);
     WriteLabelLine(engine, "Recipient Name     = ", message.recipientName.text);
     WriteLabelLine(engine, "Recipient Address  = ", message.recipientAddress.text);
-    engine.output.Printf("%sOptions            = %08lX\n", margin, static_cast<unsigned long>(message.options));
-    if (message.hasFlags) engine.output.Printf("%sFlags              = %04X\n", margin, message.flags);
+    WriteHexLine(engine, "Options            = ", message.options, 8);
+    if (message.hasFlags) WriteHexLine(engine, "Flags              = ", message.flags, 4);
 
-    engine.output.Printf("\n%sForum Message Header info:\n", margin);
+    WriteHeadingLine(engine, "Forum Message Header info:");
     WriteIdLine(engine, "This Message ID    = ", forum.messageId);
     WriteIdLine(engine, "Parent ID          = ", forum.parentId);
     WriteIdLine(engine, "Next Sibling ID    = ", forum.nextSiblingId);
     WriteIdLine(engine, "First Child ID     = ", forum.firstChildId);
-    engine.output.Printf("%sNumber of Replies  = %d\n", margin, forum.replies);
-    engine.output.Printf("%sSection Name       = %s, ID = %d\n", margin, forum.sectionName.text, forum.sectionId);
+    WriteNumberLine(engine, "Number of Replies  = ", forum.replies);
+    WriteSectionLine(engine, forum.sectionName.text, forum.sectionId);
     WriteLabelLine(engine, "Service Name       = ", forum.serviceName.text);
     if (forum.hasForumName) WriteLabelLine(engine, "Forum Name         = ", forum.forumName.text);
-    engine.output.Printf("%sFlags              = %02X\n", margin, forum.flags);
+    WriteHexLine(engine, "Flags              = ", forum.flags, 2);
     WriteIdLine(engine, "Thread ID          = ", forum.threadId);
-    engine.output.Printf("%sMessage Size       = %lu\n", margin, static_cast<unsigned long>(forum.messageSize));
+    WriteNumberLine(engine, "Message Size       = ", forum.messageSize);
 }
 
 void WriteShortHeader(Engine& engine, const ForumMessageModel& model) {

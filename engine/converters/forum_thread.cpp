@@ -1,14 +1,15 @@
 #include "engine/converters/forum_thread.h"
 
-#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "dravlinw.h"
 #include "engine/body_filter.h"
+#include "engine/line_buffer.h"
 #include "engine/line_writers.h"
 
 namespace dravlin::engine {
@@ -18,15 +19,14 @@ namespace {
 constexpr uint64_t kViewerOutputLimit = 32768;
 
 void WriteThreadHeaderBlock(Engine& engine, const ForumThreadHeader& thread) {
-    const char* margin = engine.margin.c_str();
-    engine.output.Printf("\n%sForum Thread Header info:\n", margin);
-    engine.output.Printf("%sSection Name       = %s, ID = %d\n", margin, thread.sectionName.text, thread.sectionId);
+    WriteHeadingLine(engine, "Forum Thread Header info:");
+    WriteSectionLine(engine, thread.sectionName.text, thread.sectionId);
     WriteLabelLine(engine, "Service Name       = ", thread.serviceName.text);
     WriteLabelLine(engine, "Forum Name         = ", thread.forumName.text);
     WriteIdLine(engine, "Thread ID          = ", thread.threadId);
-    engine.output.Printf("%sNumber of Messages = %u\n", margin, static_cast<unsigned>(thread.messageCount));
+    WriteNumberLine(engine, "Number of Messages = ", thread.messageCount);
     WriteLabelLine(engine, "Subject            = ", thread.subject.text);
-    engine.output.Printf("%sHigh Water Mark    = %08lX\n", margin, static_cast<unsigned long>(thread.highWaterMark));
+    WriteHexLine(engine, "High Water Mark    = ", thread.highWaterMark, 8);
 }
 
 void WriteShortThreadHeader(Engine& engine, const ForumThreadModel& model) {
@@ -44,32 +44,37 @@ void WriteShortThreadHeader(Engine& engine, const ForumThreadModel& model) {
 
 // "==== Message  12 ==== subject ====...", filled to the line length.
 void WriteMessageHeading(Engine& engine, unsigned number, const char* subject, uint16_t flags) {
-    const bool ansi = (flags & OPT_ANSI) != 0;
-    const char* format = ansi ? "==== Message %3u ==== %.40s " : "\xCD\xCD\xCD\xCD Message %3u \xCD\xCD\xCD\xCD %.40s ";
-    char text[80];
-    const int length = std::snprintf(text, sizeof text, format, number, subject);
-    std::string line(text, static_cast<size_t>(length));
+    // The longest fill a line holds; the heading is never shorter than the fill is long.
+    static const std::string kAnsiFill(254, '=');
+    static const std::string kOemFill(254, '\xCD');
+    const std::string& fill = (flags & OPT_ANSI) ? kAnsiFill : kOemFill;
+    const std::string_view rule(fill.data(), 4);
+    const std::string_view shownSubject(subject, strnlen(subject, 40));
+    LineBuffer line(engine.output);  // "\n%s%s\n" of "==== Message %3u ==== %.40s " filled
+    line.Text("\n").Text(engine.margin);
+    const size_t start = line.Written();
+    line.Text(rule).Text(" Message ").RightAligned(number, 3).Text(" ").Text(rule).Text(" ").Text(shownSubject).Text(" ");
+    const size_t written = line.Written() - start;
     const size_t width = engine.lineLength - 1u;
-    if (line.size() < width) line.append(width - line.size(), ansi ? '=' : '\xCD');
-    engine.output.Printf("\n%s%s\n", engine.margin.c_str(), line.c_str());
+    if (written < width) line.Text(std::string_view(fill).substr(0, width - written));
+    line.Text("\n");
 }
 
 void WriteMessageHeaderBlock(Engine& engine, const ForumThreadMessageHeader& message) {
-    const char* margin = engine.margin.c_str();
-    engine.output.Printf("\n%sForum Thread Message Header info:\n", margin);
+    WriteHeadingLine(engine, "Forum Thread Message Header info:");
     WriteIdLine(engine, "This Message ID    = ", message.messageId);
     WriteIdLine(engine, "Parent ID          = ", message.parentId);
     WriteIdLine(engine, "Next Sibling ID    = ", message.nextSiblingId);
     WriteIdLine(engine, "First Child ID     = ", message.firstChildId);
-    engine.output.Printf("%sNumber of Replies  = %d\n", margin, message.replies);
+    WriteNumberLine(engine, "Number of Replies  = ", message.replies);
     WriteDateLine(engine, "Creation Date      = ", message.creationDate, "\n");
     WriteDateLine(engine, "Receipt  Date      = ", message.receiptDate, "\n");
     WriteLabelLine(engine, "Author Name        = ", message.authorName.text);
     WriteLabelLine(engine, "Author Address     = ", message.authorAddress.text);
     WriteLabelLine(engine, "Recipient Name     = ", message.recipientName.text);
     WriteLabelLine(engine, "Recipient Address  = ", message.recipientAddress.text);
-    engine.output.Printf("%sFlags              = %02X\n", margin, message.flags);
-    engine.output.Printf("%sMessage Size       = %u\n", margin, static_cast<unsigned>(message.messageSize));
+    WriteHexLine(engine, "Flags              = ", message.flags, 2);
+    WriteNumberLine(engine, "Message Size       = ", message.messageSize);
 }
 
 void WriteShortMessageHeader(Engine& engine, const ForumThreadMessageHeader& message) {
@@ -82,7 +87,7 @@ void WriteShortMessageHeader(Engine& engine, const ForumThreadMessageHeader& mes
     } else if (message.replies == 1) {
         engine.output.Write("1 reply\n");
     } else {
-        engine.output.Printf("%d replies\n", message.replies);
+        LineBuffer(engine.output).Decimal(message.replies).Text(" replies\n");  // "%d replies\n"
     }
 }
 

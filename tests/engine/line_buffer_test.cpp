@@ -36,6 +36,7 @@ TEST(LineBuffer, PartsAreThoseOfTheirPrintfConversions) {
     for (const unsigned long value : {0ul, 1ul, 9ul, 10ul, 99ul, 100ul, 255ul, 1970ul, 65535ul, 4294967295ul}) {
         EXPECT_EQ(Built([&](LineBuffer& l) { l.Decimal(value); }), Printed("%lu", value));
         EXPECT_EQ(Built([&](LineBuffer& l) { l.Decimal(value, 2); }), Printed("%02lu", value));
+        EXPECT_EQ(Built([&](LineBuffer& l) { l.RightAligned(value, 3); }), Printed("%3lu", value));
         EXPECT_EQ(Built([&](LineBuffer& l) { l.Hex(value, 2); }), Printed("%02lX", value));
         EXPECT_EQ(Built([&](LineBuffer& l) { l.Hex(value, 4); }), Printed("%04lX", value));
         EXPECT_EQ(Built([&](LineBuffer& l) { l.Hex(value, 8); }), Printed("%08lX", value));
