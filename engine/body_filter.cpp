@@ -28,42 +28,44 @@ constexpr char kLf = 0x0A;
 // Each pass acts on a few characters only; the runs of other characters between them are
 // found many at a time and copied whole.
 
-// The index of the first a or b in text[from..to), or to. Sixteen or eight characters at a time,
-// without a call: most runs between two such characters are short, and some bodies are nothing else.
-inline size_t FindEither(const char* text, size_t from, size_t to, char a, char b) {
+// The index of the first of the characters cs in text[from..to), or to. Sixteen or eight
+// characters at a time, without a call: most runs between two such characters are short, and
+// some bodies are nothing else.
+template <typename... Chars>
+inline size_t FindFirstOf(const char* text, size_t from, size_t to, Chars... cs) {
+    const auto isOne = [=](char c) { return ((c == cs) || ...); };
     size_t i = from;
 #if defined(__SSE2__)
-    if (i < to && (text[i] == a || text[i] == b)) return i;  // bodies of nothing but such characters
-    const __m128i pa16 = _mm_set1_epi8(a), pb16 = _mm_set1_epi8(b);
+    if (i < to && isOne(text[i])) return i;  // bodies of nothing but such characters
     for (; i + 16 <= to; i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-        const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, pa16), _mm_cmpeq_epi8(v, pb16)));
+        __m128i found = _mm_setzero_si128();
+        ((found = _mm_or_si128(found, _mm_cmpeq_epi8(v, _mm_set1_epi8(cs)))), ...);
+        const int hits = _mm_movemask_epi8(found);
         if (hits != 0) return i + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(hits)));
     }
 #else
     // The next few one by one: where such characters lie close together (a body of CR LF pairs,
     // of quotes or of tabs) that is all it takes.
     for (const size_t nearEnd = std::min(to, from + 4); i < nearEnd; ++i) {
-        if (text[i] == a || text[i] == b) return i;
+        if (isOne(text[i])) return i;
     }
 #endif
     if constexpr (std::endian::native == std::endian::little) {
         constexpr uint64_t kOnes = 0x0101010101010101ull;
         constexpr uint64_t kHighs = 0x8080808080808080ull;
-        const uint64_t pa = kOnes * static_cast<unsigned char>(a);
-        const uint64_t pb = kOnes * static_cast<unsigned char>(b);
+        // A zero byte of v ^ (c in every byte) sets its high bit here; bits above the lowest true
+        // one may be set by the borrow, so only the lowest counts, and it is exact.
+        const auto zeroBytes = [](uint64_t x) { return (x - kOnes) & ~x & kHighs; };
         for (; i + 8 <= to; i += 8) {
             uint64_t v;
             std::memcpy(&v, text + i, 8);
-            const uint64_t xa = v ^ pa, xb = v ^ pb;
-            // A zero byte of xa or xb sets its high bit here; bits above the lowest true one may be
-            // set by the borrow, so only the lowest counts, and it is exact.
-            const uint64_t hits = ((xa - kOnes) & ~xa & kHighs) | ((xb - kOnes) & ~xb & kHighs);
+            const uint64_t hits = (zeroBytes(v ^ (kOnes * static_cast<unsigned char>(cs))) | ...);
             if (hits != 0) return i + static_cast<size_t>(std::countr_zero(hits) / 8);
         }
     }
     for (; i < to; ++i) {
-        if (text[i] == a || text[i] == b) return i;
+        if (isOne(text[i])) return i;
     }
     return to;
 }
@@ -81,45 +83,47 @@ inline void CopyRun(char* out, size_t& w, const char* in, size_t& r, size_t to) 
     r = to;
 }
 
-// Pass 1: Ctrl-Z and the CR of each CR LF vanish. In place: the text only shrinks.
-size_t RemoveDosCharacters(char* t, size_t n) {
-    size_t w = 0, r = 0;
-    while (r < n) {
-        CopyRun(t, w, t, r, FindEither(t, r, n, kCr, kCtrlZ));
-        if (r == n) break;
-        const char c = t[r];
-        if (c == kCtrlZ) {
-            ++r;
-        } else if (r + 1 < n && t[r + 1] == kLf) {
-            t[w++] = kLf;  // the CR of a CR LF goes; its LF is taken along
-            r += 2;
-        } else {
-            t[w++] = c;
-            ++r;
-        }
-    }
-    t[w] = 0;
-    return w;
-}
-
-// Pass 2: the '@' codes, and single line breaks inside a paragraph joined into blanks.
-// In place: no rule makes the text longer.
-size_t ApplyCodesAndJoin(char* t, size_t n, bool join) {
+// The cleaning, in place: the text only shrinks. It is defined as two passes, of which the
+// second reads what the first gives:
+//   the DOS characters: Ctrl-Z and the CR of each CR LF vanish;
+//   the '@' codes, and single line breaks inside a paragraph joined into blanks.
+// Both are made in one pass over the text: the second pass's characters are the text's less
+// those that the first removes, and where a rule looks ahead it skips them (Next).
+size_t CleanText(char* t, size_t n, bool join) {
+    // The first character at or after p that the DOS pass keeps, or n.
+    const auto next = [t, n](size_t p) {
+        while (p < n && (t[p] == kCtrlZ || (t[p] == kCr && p + 1 < n && t[p + 1] == kLf))) ++p;
+        return p;
+    };
     bool literal = false;
     size_t w = 0, r = 0;
     while (r < n) {
-        CopyRun(t, w, t, r, FindEither(t, r, n, kLf, '@'));
+        CopyRun(t, w, t, r, FindFirstOf(t, r, n, kLf, '@', kCr, kCtrlZ));
         if (r == n) break;
-        const char c = t[r];
-        const size_t left = n - r;  // characters from the examined one to the end
+        char c = t[r];
+        if (c == kCtrlZ) {
+            ++r;
+            continue;
+        }
+        if (c == kCr) {
+            if (r + 1 == n || t[r + 1] != kLf) {
+                t[w++] = kCr;  // a CR alone is an ordinary character
+                ++r;
+                continue;
+            }
+            c = kLf;  // the CR of a CR LF goes; its LF is examined
+            ++r;
+        }
+        const size_t n1 = next(r + 1);  // the next character, or n
         if (c == kLf) {
-            if (left > 2 && t[r + 1] == '@' && t[r + 2] == 'b') {
+            const size_t n2 = n1 < n && t[n1] == '@' ? next(n1 + 1) : n;
+            if (n2 < n && t[n2] == 'b') {
                 t[w++] = kLf;  // a line break followed by @b: the code goes, the break stays
-                r += 3;
+                r = n2 + 1;
             } else if (w > 0 && t[w - 1] == kLf) {
                 t[w++] = kLf;  // an empty line separates paragraphs
                 ++r;
-            } else if (left > 1 && (t[r + 1] == ' ' || t[r + 1] == '\t' || t[r + 1] == kLf)) {
+            } else if (n1 < n && (t[n1] == ' ' || t[n1] == '\t' || t[n1] == kLf)) {
                 t[w++] = kLf;  // an indented line, or the first of several breaks
                 ++r;
             } else {
@@ -127,21 +131,22 @@ size_t ApplyCodesAndJoin(char* t, size_t n, bool join) {
                 t[w++] = joined ? ' ' : kLf;
                 ++r;
             }
-        } else if (left > 1) {  // an '@'
-            const char code = t[r + 1];
+        } else if (n1 < n) {  // an '@'
+            const char code = t[n1];
             if (code == '@') {
                 t[w++] = '@';
-                r += 2;
+                r = n1 + 1;
             } else if (code == 'l') {
                 literal = !literal;
-                r += 2;  // the character after the code is examined next
+                r = n1 + 1;  // the character after the code is examined next
             } else if (code == 'b') {
-                if (left > 2 && t[r + 2] == kLf) {
-                    r += 2;  // the code goes; its break and every break after it stay, unjoined
-                    while (r < n && t[r] == kLf) t[w++] = t[r++];
+                const size_t n2 = next(n1 + 1);
+                if (n2 < n && t[n2] == kLf) {
+                    // The code goes; its break and every break after it stay, unjoined.
+                    for (r = n2; r < n && t[r] == kLf; r = next(r + 1)) t[w++] = kLf;
                 } else {
                     t[w++] = kLf;
-                    r += 2;
+                    r = n1 + 1;
                 }
             } else {
                 t[w++] = c;
@@ -173,7 +178,7 @@ size_t PrepareDatabaseField(const char* in, size_t n, char* out, bool& complete)
     size_t w = 0, r = 0, colFrom = 0, colAt = 0;
     complete = true;
     while (r < n) {
-        CopyRun(out, w, in, r, FindEither(in, r, n, '\t', '"'));
+        CopyRun(out, w, in, r, FindFirstOf(in, r, n, '\t', '"'));
         if (r == n) break;
 
         const size_t length = w + n - r;
@@ -209,7 +214,7 @@ size_t PrepareDatabaseField(const char* in, size_t n, char* out, bool& complete)
 size_t MeasureLine(const char* in, size_t n, size_t r, size_t width, size_t& col) {
     // Up to the first tab each character fills one column, so a scan finds the break or the width.
     const size_t span = std::min(width + 1, n - r);
-    const size_t found = FindEither(in, r, r + span, kLf, '\t') - r;
+    const size_t found = FindFirstOf(in, r, r + span, kLf, '\t') - r;
     if (found == span || in[r + found] == kLf || found >= width) {
         col = std::min(found, width);
         return col;
@@ -288,8 +293,7 @@ size_t Wrap(const char* in, size_t n, char* out, size_t width, bool& complete) {
 }  // namespace
 
 size_t CleanBodyText(char* text, bool join) {
-    const size_t length = RemoveDosCharacters(text, std::strlen(text));
-    return ApplyCodesAndJoin(text, length, join);
+    return CleanText(text, std::strlen(text), join);
 }
 
 std::string_view FormBodyText(std::string_view cleaned, char* scratch, uint16_t flags, uint16_t lineLength,
