@@ -4,30 +4,24 @@
 
 namespace dravlin::engine {
 
-void LineBuffer::Put(const char* data, size_t size) {
-    written_ += size;
+void LineBuffer::PutLong(const char* data, size_t size) {
     // A longer line goes out in pieces: the output stream treats every byte on its own, so
     // the pieces give the same file as the whole.
-    if (size > sizeof line_ - used_) {
-        Flush();
-        if (size > sizeof line_) {
-            output_.Write(std::string_view(data, size));
-            return;
-        }
+    Flush();
+    if (size > sizeof line_) {
+        output_.Write(std::string_view(data, size));
+        flushed_ += size;
+        return;
     }
-    std::memcpy(line_ + used_, data, size);
-    used_ += size;
+    std::memcpy(line_, data, size);
+    used_ = size;
 }
 
 void LineBuffer::Flush() {
     if (used_ == 0) return;
     output_.Write(std::string_view(line_, used_));
+    flushed_ += used_;
     used_ = 0;
-}
-
-LineBuffer& LineBuffer::Text(std::string_view text) {
-    Put(text.data(), text.size());
-    return *this;
 }
 
 LineBuffer& LineBuffer::LeftAligned(std::string_view text, size_t width) {

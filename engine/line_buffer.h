@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 #include "platform/text_stream.h"
@@ -18,7 +19,10 @@ public:
     LineBuffer& operator=(const LineBuffer&) = delete;
 
     // %s
-    LineBuffer& Text(std::string_view text);
+    LineBuffer& Text(std::string_view text) {
+        Put(text.data(), text.size());
+        return *this;
+    }
     // %-<width>s: the text, then blanks up to the width.
     LineBuffer& LeftAligned(std::string_view text, size_t width);
     // %lu, %u and %d of a value that is never negative; %0<digits>d.
@@ -30,15 +34,24 @@ public:
     // Writes what has been put together so far.
     void Flush();
     // The characters put together since the buffer was made, written or not.
-    size_t Written() const { return written_; }
+    size_t Written() const { return flushed_ + used_; }
 
 private:
-    void Put(const char* data, size_t size);
+    // A line is put together from many short parts: each is copied here without a call.
+    void Put(const char* data, size_t size) {
+        if (size <= sizeof line_ - used_) {
+            std::memcpy(line_ + used_, data, size);
+            used_ += size;
+        } else {
+            PutLong(data, size);
+        }
+    }
+    void PutLong(const char* data, size_t size);
 
     platform::DosTextWriter& output_;
     char line_[512];
     size_t used_ = 0;
-    size_t written_ = 0;
+    size_t flushed_ = 0;  // characters written before those in line_
 };
 
 }  // namespace dravlin::engine
