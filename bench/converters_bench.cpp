@@ -1,7 +1,8 @@
 // Each converter over about 4 MB of its own kind of files from the benchmark cabinet's
-// generator, in text mode (short header, message, wrapping, OEM characters) and as database
-// export, in bytes of input per second; and the message map of the largest thread that the map
-// draws whole (1523 messages).
+// generator, in text mode (short header, message, wrapping, OEM characters), with the maximum
+// header, and as database export (OEM characters, and UTF-8 as the command line writes it by
+// default), in bytes of input per second; and the message map of the largest thread that the
+// map draws whole (1523 messages).
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -19,6 +20,7 @@ constexpr uint64_t kSetBytes = 4 << 20;
 constexpr uint16_t kText = OPT_HEADER | OPT_MESSAGE | OPT_WRAP;
 constexpr uint16_t kMaxHeader = OPT_HEADER | OPT_MAXHEADER | OPT_MESSAGE | OPT_WRAP;
 constexpr uint16_t kDatabase = OPT_DATABASE;
+constexpr uint16_t kDatabaseUtf8 = OPT_DATABASE | OPT_UTF8;
 constexpr uint16_t kMap = OPT_HEADER | OPT_MSGMAP;
 
 std::unique_ptr<BenchFiles> WriteSet(uint8_t fileType) {
@@ -89,6 +91,7 @@ void MessageMap1523(benchmark::State& state) {
 BENCHMARK_CAPTURE(Convert, EMailText, FILE_TYPE_EMAIL, kText);
 BENCHMARK_CAPTURE(Convert, EMailMaxHeader, FILE_TYPE_EMAIL, kMaxHeader);
 BENCHMARK_CAPTURE(Convert, EMailDatabase, FILE_TYPE_EMAIL, kDatabase);
+BENCHMARK_CAPTURE(Convert, EMailDatabaseUtf8, FILE_TYPE_EMAIL, kDatabaseUtf8);
 BENCHMARK_CAPTURE(Convert, ForumMessageText, FILE_TYPE_FORUM_MESSAGE, kText);
 BENCHMARK_CAPTURE(Convert, ForumMessageMaxHeader, FILE_TYPE_FORUM_MESSAGE, kMaxHeader);
 BENCHMARK_CAPTURE(Convert, ForumMessageDatabase, FILE_TYPE_FORUM_MESSAGE, kDatabase);
@@ -96,7 +99,9 @@ BENCHMARK_CAPTURE(Convert, ForumThreadText, FILE_TYPE_FORUM_THREAD, kText);
 BENCHMARK_CAPTURE(Convert, ForumThreadMaxHeader, FILE_TYPE_FORUM_THREAD, kMaxHeader);
 BENCHMARK_CAPTURE(Convert, ForumThreadMap, FILE_TYPE_FORUM_THREAD, kMap);
 BENCHMARK_CAPTURE(Convert, ForumThreadDatabase, FILE_TYPE_FORUM_THREAD, kDatabase);
+BENCHMARK_CAPTURE(Convert, ForumThreadDatabaseUtf8, FILE_TYPE_FORUM_THREAD, kDatabaseUtf8);
 BENCHMARK_CAPTURE(Convert, DisplayArticleText, FILE_TYPE_DISPLAY_ARTICLE, kText);
+BENCHMARK_CAPTURE(Convert, DisplayArticleMaxHeader, FILE_TYPE_DISPLAY_ARTICLE, kMaxHeader);
 BENCHMARK_CAPTURE(Convert, DisplayArticleDatabase, FILE_TYPE_DISPLAY_ARTICLE, kDatabase);
 BENCHMARK_CAPTURE(Convert, NewsStoryText, FILE_TYPE_NEWS_STORY, kText);
 BENCHMARK_CAPTURE(Convert, NewsStoryDatabase, FILE_TYPE_NEWS_STORY, kDatabase);

@@ -1,6 +1,7 @@
 // The pieces that every output file and every source file of a run pass through: the output
 // stream writing many files' text into one replaced file (a write per file, as a destination
-// that is appended to needs, or large blocks, as a replaced one allows), the output file made,
+// that is appended to needs, or large blocks, as a replaced one allows), the stream's own work
+// on the text (CR before LF, and UTF-8 for the Windows-1252 characters), the output file made,
 // written and put in place per file (a new name or one that exists), the output stream writing the
 // text of each source read into a file of its own (put in place at its close, or behind the next
 // file), the engine's test that a source is not its own output (a look-up of the path before the
@@ -55,6 +56,31 @@ void OutputStreamFilesIntoOneFile(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * kFilesPerRun * static_cast<int64_t>(text.size()));
     state.SetLabel(flushEachFile ? "a write per file" : "large blocks");
+}
+
+// The text of a file in Windows-1252 as the cabinet stores it: the lines of FileText with an
+// accented word or a typographic quote in each, as the benchmark cabinet's prose has them.
+std::string AccentedFileText() {
+    std::string text;
+    const std::string line = "The caf\xE9 in M\xFCnchen sent \x93quoted\x94 prices, and a line of a message goes on.\n";
+    while (text.size() < 5000) text += line;
+    return text;
+}
+
+// The stream's work on the text alone, into /dev/null. Arg 0: OEM or ANSI text, each LF as
+// CR LF; 1: the same as UTF-8, of ASCII text; 2: as UTF-8, of accented text.
+void OutputStreamText(benchmark::State& state) {
+    const bool utf8 = state.range(0) != 0;
+    const std::string text = state.range(0) == 2 ? AccentedFileText() : FileText();
+    platform::DosTextWriter out;
+    if (!out.Open("/dev/null", false)) state.SkipWithError("cannot open /dev/null");
+    out.SetUtf8(utf8);
+    for (auto _ : state) {
+        for (int i = 0; i < kFilesPerRun; ++i) out.Write(text);
+    }
+    if (!out.Close()) state.SkipWithError("cannot write the output");
+    state.SetBytesProcessed(state.iterations() * kFilesPerRun * static_cast<int64_t>(text.size()));
+    state.SetLabel(!utf8 ? "CR LF" : state.range(0) == 1 ? "UTF-8, ASCII" : "UTF-8, accented");
 }
 
 // One output file per source, as -d makes them. Arg 0: each name is new; 1: each replaces a file.
@@ -197,6 +223,7 @@ void StatusLines(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(OutputStreamFilesIntoOneFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(OutputStreamText)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(OutputFilePerSource)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(OutputStreamFilePerSource)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(MatchTest)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
