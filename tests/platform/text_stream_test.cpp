@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/windows1252.h"
 #include "tests/support/engine_run.h"
 #include "tools/fixtures/cim_writer.h"
 
@@ -36,6 +37,20 @@ TEST(DosTextWriter, WritesEachLineFeedAsCrLf) {
 
 // Line feeds anywhere in the blocks that are copied at once, runs of them, and texts that fill
 // the output buffer several times over, written in one piece and in pieces of every size.
+// What a text written in pieces of every size from 1 to 37 bytes gives.
+std::string WrittenInPieces(bool utf8, const std::string& text) {
+    TempDir dir;
+    DosTextWriter out;
+    EXPECT_TRUE(out.Open(dir.File("pieces.txt"), false));
+    out.SetUtf8(utf8);
+    for (size_t at = 0, size = 0; at < text.size(); at += size) {
+        size = std::min(text.size() - at, size % 37 + 1);
+        out.Write(std::string_view(text).substr(at, size));
+    }
+    EXPECT_TRUE(out.Close());
+    return ReadFile(dir.File("pieces.txt"));
+}
+
 TEST(DosTextWriter, EveryLineFeedBecomesCrLfWhereverItFalls) {
     std::string text, expected;
     uint32_t state = 7;
@@ -49,16 +64,31 @@ TEST(DosTextWriter, EveryLineFeedBecomesCrLfWhereverItFalls) {
     text.append(40, '\n');
     for (int i = 0; i < 40; ++i) expected.append("\r\n");
     EXPECT_TRUE(WriteAndRead(false, text) == expected);
+    EXPECT_TRUE(WrittenInPieces(false, text) == expected);
+}
 
-    TempDir dir;
-    DosTextWriter out;
-    ASSERT_TRUE(out.Open(dir.File("pieces.txt"), false));
-    for (size_t at = 0, size = 0; at < text.size(); at += size) {
-        size = std::min(text.size() - at, size % 37 + 1);
-        out.Write(std::string_view(text).substr(at, size));
+// In UTF-8, characters from 0x80 up of every length, and line feeds, anywhere in the blocks that
+// are copied at once, in runs and alone, over texts that fill the output buffer several times.
+TEST(DosTextWriter, Utf8CharactersAndLineFeedsWhereverTheyFall) {
+    std::string text, expected;
+    uint32_t state = 11;
+    for (size_t i = 0; i < 500000; ++i) {
+        state = state * 1103515245u + 12345u;
+        const uint32_t pick = (state >> 16) % 16;
+        const char c = pick < 3   ? '\n'
+                       : pick < 7 ? static_cast<char>(0x80 + (state >> 20) % 128)
+                                  : static_cast<char>('a' + (state >> 20) % 26);
+        text.push_back(c);
+        if (c == '\n') {
+            expected.append("\r\n");
+        } else {
+            expected += platform::Windows1252ToUtf8(std::string_view(&c, 1));
+        }
     }
-    EXPECT_TRUE(out.Close());
-    EXPECT_TRUE(ReadFile(dir.File("pieces.txt")) == expected);
+    text.append(20, '\xE9');
+    for (int i = 0; i < 20; ++i) expected.append("\xC3\xA9");
+    EXPECT_TRUE(WriteAndRead(true, text) == expected);
+    EXPECT_TRUE(WrittenInPieces(true, text) == expected);
 }
 
 // Full blocks of a replaced destination go out behind the conversion: a run discarded with
