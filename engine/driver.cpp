@@ -13,6 +13,7 @@
 #include "platform/file_search.h"
 #include "platform/input_file.h"
 #include "platform/paths.h"
+#include "platform/read_ahead.h"
 
 namespace dravlin::engine {
 namespace {
@@ -87,6 +88,12 @@ uint16_t RunConversion(Engine& engine, uint16_t flags, int16_t margin, int16_t l
     // Appending onto an earlier export adds rows, not a second heading.
     if ((flags & OPT_DATABASE) && engine.output.Length() == 0) engine.output.WriteHeading(kCsvHeading);
 
+    // Every file but the first of a search, or of sources that are files, is opened ahead while
+    // the files before it convert; a run of one file starts no thread for it.
+    platform::ReadAhead ahead;
+    if (engine.sourcesFound) {
+        for (const char* const* entry = sources + 1; *entry != nullptr; ++entry) ahead.Add(*entry);
+    }
     bool goOn = true;
     bool writeFailed = false;
     for (const char* const* entry = sources; *entry != nullptr && goOn; ++entry) {
@@ -96,11 +103,14 @@ uint16_t RunConversion(Engine& engine, uint16_t flags, int16_t margin, int16_t l
             goOn = Report(engine, STATUS_NOT_FOUND, *entry);
             continue;
         }
+        if (!engine.sourcesFound) {
+            for (size_t i = 1; i < matches.size(); ++i) ahead.Add(matches[i]);
+        }
         for (const std::string& path : matches) {
             // A pattern that matches the destination would read the run's own output. The file
             // opened for reading tells what it is, so its path is looked up once.
             InputFile in;
-            const bool opened = in.Open(path);
+            const bool opened = ahead.Take(path, in);
             if (opened ? in.Identity() && engine.output.IsDestination(*in.Identity())
                        : engine.output.IsDestination(path)) {
                 continue;

@@ -59,6 +59,19 @@ std::optional<size_t> ReadFileStart(const std::string& path, void* target, size_
 
 InputFile::~InputFile() { Close(); }
 
+InputFile& InputFile::operator=(InputFile&& other) noexcept {
+    if (this == &other) return *this;
+    Close();
+    fd_ = std::exchange(other.fd_, -1);
+    identity_ = std::exchange(other.identity_, std::nullopt);
+    error_ = std::exchange(other.error_, false);
+    buffer_ = std::move(other.buffer_);
+    next_ = std::exchange(other.next_, 0);
+    end_ = std::exchange(other.end_, 0);
+    filePosition_ = std::exchange(other.filePosition_, 0);
+    return *this;
+}
+
 bool InputFile::Open(const std::string& path) {
     Close();
     const int fd = OpenRegularFile(path, &identity_);

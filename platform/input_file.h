@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/file_search.h"
 
@@ -22,6 +23,9 @@ public:
     ~InputFile();
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
+    // The open file, its position and what is buffered go along; the file moved from is closed.
+    InputFile(InputFile&& other) noexcept { *this = std::move(other); }
+    InputFile& operator=(InputFile&& other) noexcept;
 
     // Opens a regular file (or a link to one) for reading; anything else fails without
     // blocking, so a FIFO or a device counts as a file that cannot be opened.
@@ -42,6 +46,11 @@ public:
             return size;
         }
         return ReadInParts(target, size);
+    }
+    // Reads the first block of the file into the buffer, as the first read would, so that a file
+    // opened ahead of its use holds its start already.
+    void FillBuffer() {
+        if (fd_ >= 0 && next_ == end_) Refill();
     }
     // True once a read failed for another reason than the end of the file.
     bool HadError() const { return error_; }

@@ -1,0 +1,71 @@
+#include "platform/read_ahead.h"
+
+#include <system_error>
+#include <utility>
+
+namespace dravlin::platform {
+
+ReadAhead::~ReadAhead() {
+    {
+        std::lock_guard lock(mutex_);
+        ending_ = true;
+    }
+    changed_.notify_all();
+    if (thread_.joinable()) thread_.join();
+}
+
+void ReadAhead::Add(const std::string& path) {
+    {
+        std::lock_guard lock(mutex_);
+        if (noThread_) return;
+        files_.push_back(Ahead{path, {}, false, false});
+    }
+    if (!thread_.joinable()) {
+        try {
+            thread_ = std::thread([this] { Run(); });
+        } catch (const std::system_error&) {
+            std::lock_guard lock(mutex_);
+            noThread_ = true;
+            files_.clear();
+            return;
+        }
+    }
+    changed_.notify_all();
+}
+
+bool ReadAhead::Take(const std::string& path, InputFile& in) {
+    std::unique_lock lock(mutex_);
+    if (files_.empty() || files_.front().path != path) {
+        lock.unlock();
+        return in.Open(path);
+    }
+    changed_.wait(lock, [this] { return files_.front().done; });
+    Ahead& next = files_.front();
+    const bool opened = next.opened;
+    in = std::move(next.in);
+    files_.pop_front();
+    --tried_;
+    lock.unlock();
+    changed_.notify_all();  // room for one more ahead
+    return opened;
+}
+
+void ReadAhead::Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return ending_ || (tried_ < files_.size() && tried_ < kFilesAhead); });
+        if (ending_) return;
+        // The entry stays where it is: the deque only grows at the back and loses its front, which
+        // is taken only once it is done.
+        Ahead& next = files_[tried_];
+        lock.unlock();
+        next.opened = next.in.Open(next.path);
+        next.in.FillBuffer();
+        lock.lock();
+        next.done = true;
+        ++tried_;
+        changed_.notify_all();
+    }
+}
+
+}  // namespace dravlin::platform

@@ -1,0 +1,55 @@
+// The source files of a run opened ahead of their conversion, on a thread of its own: the open,
+// the test of what the file is and the read of its first block are system calls that would
+// otherwise cost the conversion as much as its own work on a file of a few kilobytes.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/input_file.h"
+
+namespace dravlin::platform {
+
+class ReadAhead {
+public:
+    ReadAhead() = default;
+    // Closes every file opened and not taken.
+    ~ReadAhead();
+    ReadAhead(const ReadAhead&) = delete;
+    ReadAhead& operator=(const ReadAhead&) = delete;
+
+    // Adds a file to those to open, after the ones added before; at most kFilesAhead of them are
+    // open and not yet taken at a time.
+    void Add(const std::string& path);
+    // The file at path opened as InputFile::Open opens it, its first block read: the next one
+    // added when that is path, else opened here. False when it cannot be opened.
+    bool Take(const std::string& path, InputFile& in);
+
+private:
+    // Enough to keep the conversion from waiting for a slower open now and then; the buffers of
+    // the open files take 64 KiB each.
+    static constexpr size_t kFilesAhead = 8;
+
+    struct Ahead {
+        std::string path;
+        InputFile in;
+        bool opened = false;
+        bool done = false;  // the open was tried, opened or not
+    };
+
+    void Run();
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Ahead> files_;  // in the order added, the next to take first
+    size_t tried_ = 0;         // the files at the front of files_ whose open was tried
+    bool ending_ = false;
+    bool noThread_ = false;  // the host gave no thread: every file is opened when it is taken
+    std::thread thread_;
+};
+
+}  // namespace dravlin::platform

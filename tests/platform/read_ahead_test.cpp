@@ -1,0 +1,107 @@
+#include "platform/read_ahead.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include "tests/support/engine_run.h"
+#include "tools/fixtures/cim_writer.h"
+
+namespace dravlin::test {
+namespace {
+
+using platform::InputFile;
+using platform::ReadAhead;
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    CimWriter().Bytes(bytes).WriteTo(path);
+}
+
+// What a file taken from the read-ahead holds from its position on.
+std::string Rest(InputFile& in) {
+    std::string text;
+    char block[4096];
+    for (size_t got; (got = in.Read(block, sizeof block)) > 0;) text.append(block, got);
+    return text;
+}
+
+struct Source {
+    std::string name;
+    std::string bytes;  // empty with exists false: no such file
+    bool exists = true;
+};
+
+// Many more files than are opened ahead at a time, taken in the order added: each as a file
+// opened on its own would be, the files that cannot be opened among them, and a file longer
+// than the first block read ahead.
+TEST(ReadAhead, FilesComeInTheirOrderAsAnOpenGivesThem) {
+    TempDir dir;
+    std::vector<Source> sources;
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "f" + std::to_string(i);
+        if (i % 7 == 3) {
+            sources.push_back({name, "", false});
+        } else {
+            sources.push_back({name, std::string(static_cast<size_t>(i) * 37, static_cast<char>('a' + i % 26))});
+        }
+    }
+    sources.push_back({"long", std::string(200000, 'L')});
+    sources.push_back({"empty", ""});
+    for (const Source& s : sources) {
+        if (s.exists) WriteFile(dir.File(s.name), s.bytes);
+    }
+#ifndef _WIN32
+    // A FIFO counts as a file that cannot be opened, and opening it ahead never blocks.
+    ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
+    sources.push_back({"fifo", "", false});
+#endif
+
+    ReadAhead ahead;
+    for (const Source& s : sources) ahead.Add(dir.File(s.name));
+    for (const Source& s : sources) {
+        InputFile in;
+        EXPECT_EQ(ahead.Take(dir.File(s.name), in), s.exists) << s.name;
+        EXPECT_EQ(in.IsOpen(), s.exists) << s.name;
+        EXPECT_EQ(in.Identity().has_value(), s.exists) << s.name;
+        EXPECT_TRUE(Rest(in) == s.bytes) << s.name;
+        EXPECT_FALSE(in.HadError()) << s.name;
+    }
+}
+
+// A file asked for out of turn is opened then and there; the files added stay in turn, and
+// those never taken are closed with the read-ahead.
+TEST(ReadAhead, AFileOutOfTurnIsOpenedWhenTaken) {
+    TempDir dir;
+    for (const char* name : {"a", "b", "c", "other"}) WriteFile(dir.File(name), name);
+    ReadAhead ahead;
+    ahead.Add(dir.File("a"));
+    ahead.Add(dir.File("b"));
+    ahead.Add(dir.File("c"));
+    InputFile in;
+    ASSERT_TRUE(ahead.Take(dir.File("other"), in));
+    EXPECT_EQ(Rest(in), "other");
+    ASSERT_TRUE(ahead.Take(dir.File("a"), in));
+    EXPECT_EQ(Rest(in), "a");
+    ASSERT_TRUE(ahead.Take(dir.File("b"), in));
+    EXPECT_EQ(Rest(in), "b");
+}
+
+// Taken without any file added, a file is simply opened (a run of one file starts no thread).
+TEST(ReadAhead, WithNothingAddedAFileIsOpenedWhenTaken) {
+    TempDir dir;
+    WriteFile(dir.File("only"), "only");
+    ReadAhead ahead;
+    InputFile in;
+    ASSERT_TRUE(ahead.Take(dir.File("only"), in));
+    EXPECT_EQ(Rest(in), "only");
+    EXPECT_FALSE(ahead.Take(dir.File("missing"), in));
+    EXPECT_FALSE(in.IsOpen());
+}
+
+}  // namespace
+}  // namespace dravlin::test
