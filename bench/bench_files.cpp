@@ -12,8 +12,9 @@ void BenchFiles::Add(const std::string& name, const std::string& fileBytes, size
     messages += messageCount;
 }
 
-ConversionLoop::ConversionLoop(const BenchFiles& files, uint16_t flags) : flags_(flags) {
+ConversionLoop::ConversionLoop(const BenchFiles& files, uint16_t flags, bool found) : flags_(flags) {
     engine::InitEngine(engine_);
+    engine_.sourcesFound = found;
     for (const std::string& path : files.paths) sources_.push_back(path.c_str());
     sources_.push_back(nullptr);
 }

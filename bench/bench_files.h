@@ -25,9 +25,11 @@ struct BenchFiles {
 
 // An engine and a source list over the files, converting into /dev/null: the figures are the
 // engine's own, not the file system's (the whole-program script measures real output files).
+// found: the sources are files that a search found, as the command line gives a cabinet's
+// messages, so that each is opened ahead and none is searched for; otherwise each is a pattern.
 class ConversionLoop {
 public:
-    ConversionLoop(const BenchFiles& files, uint16_t flags);
+    ConversionLoop(const BenchFiles& files, uint16_t flags, bool found = false);
     ~ConversionLoop();
     // One DRAVLINMAIN run over every file; false when a file did not convert.
     bool Run();

@@ -2,7 +2,8 @@
 // generator, in text mode (short header, message, wrapping, OEM characters), with the maximum
 // header, and as database export (OEM characters, and UTF-8 as the command line writes it by
 // default), in bytes of input per second; and the message map of the largest thread that the
-// map draws whole (1523 messages).
+// map draws whole (1523 messages). The same for some of them over sources given as files that a
+// search found, as the command line gives them, which are opened ahead of their conversion.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -59,8 +60,8 @@ const BenchFiles& FilesOf(uint8_t fileType) {
     return *set;
 }
 
-void Run(benchmark::State& state, const BenchFiles& files, uint16_t flags) {
-    ConversionLoop loop(files, flags);
+void Run(benchmark::State& state, const BenchFiles& files, uint16_t flags, bool found = false) {
+    ConversionLoop loop(files, flags, found);
     for (auto _ : state) {
         if (!loop.Run()) {
             state.SkipWithError("a file did not convert");
@@ -74,6 +75,12 @@ void Run(benchmark::State& state, const BenchFiles& files, uint16_t flags) {
 
 void Convert(benchmark::State& state, uint8_t fileType, uint16_t flags) {
     Run(state, FilesOf(fileType), flags);
+}
+
+// The sources as the command line gives a cabinet's messages: files that a search found, each
+// opened ahead while the one before it converts.
+void ConvertFound(benchmark::State& state, uint8_t fileType, uint16_t flags) {
+    Run(state, FilesOf(fileType), flags, true);
 }
 
 void MessageMap1523(benchmark::State& state) {
@@ -105,6 +112,10 @@ BENCHMARK_CAPTURE(Convert, DisplayArticleMaxHeader, FILE_TYPE_DISPLAY_ARTICLE, k
 BENCHMARK_CAPTURE(Convert, DisplayArticleDatabase, FILE_TYPE_DISPLAY_ARTICLE, kDatabase);
 BENCHMARK_CAPTURE(Convert, NewsStoryText, FILE_TYPE_NEWS_STORY, kText);
 BENCHMARK_CAPTURE(Convert, NewsStoryDatabase, FILE_TYPE_NEWS_STORY, kDatabase);
+BENCHMARK_CAPTURE(ConvertFound, EMailText, FILE_TYPE_EMAIL, kText);
+BENCHMARK_CAPTURE(ConvertFound, EMailMaxHeader, FILE_TYPE_EMAIL, kMaxHeader);
+BENCHMARK_CAPTURE(ConvertFound, EMailDatabaseUtf8, FILE_TYPE_EMAIL, kDatabaseUtf8);
+BENCHMARK_CAPTURE(ConvertFound, ForumMessageMaxHeader, FILE_TYPE_FORUM_MESSAGE, kMaxHeader);
 BENCHMARK(MessageMap1523);
 
 }  // namespace dravlin::bench
