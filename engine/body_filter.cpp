@@ -88,7 +88,7 @@ inline void CopyRun(char* out, size_t& w, const char* in, size_t& r, size_t to) 
 //   the DOS characters: Ctrl-Z and the CR of each CR LF vanish;
 //   the '@' codes, and single line breaks inside a paragraph joined into blanks.
 // Both are made in one pass over the text: the second pass's characters are the text's less
-// those that the first removes, and where a rule looks ahead it skips them (Next).
+// those that the first removes, and where a rule looks ahead it skips them (next).
 size_t CleanText(char* t, size_t n, bool join) {
     // The first character at or after p that the DOS pass keeps, or n.
     const auto next = [t, n](size_t p) {

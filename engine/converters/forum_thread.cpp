@@ -44,7 +44,7 @@ void WriteShortThreadHeader(Engine& engine, const ForumThreadModel& model) {
 
 // "==== Message  12 ==== subject ====...", filled to the line length.
 void WriteMessageHeading(Engine& engine, unsigned number, const char* subject, uint16_t flags) {
-    // The longest fill a line holds; the heading is never shorter than the fill is long.
+    // The rule characters the heading is drawn with, as many as the longest fill of a line.
     static const std::string kAnsiFill(254, '=');
     static const std::string kOemFill(254, '\xCD');
     const std::string& fill = (flags & OPT_ANSI) ? kAnsiFill : kOemFill;
@@ -53,7 +53,8 @@ void WriteMessageHeading(Engine& engine, unsigned number, const char* subject, u
     LineBuffer line(engine.output);  // "\n%s%s\n" of "==== Message %3u ==== %.40s " filled
     line.Text("\n").Text(engine.margin);
     const size_t start = line.Written();
-    line.Text(rule).Text(" Message ").RightAligned(number, 3).Text(" ").Text(rule).Text(" ").Text(shownSubject).Text(" ");
+    line.Text(rule).Text(" Message ").RightAligned(number, 3).Text(" ").Text(rule);
+    line.Text(" ").Text(shownSubject).Text(" ");
     const size_t written = line.Written() - start;
     const size_t width = engine.lineLength - 1u;
     if (written < width) line.Text(std::string_view(fill).substr(0, width - written));
