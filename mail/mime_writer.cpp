@@ -202,7 +202,8 @@ std::string PhraseOf(const std::string& name) {
 
 InternetAddress* NewMailbox(const MailAddress& address) {
     const std::string name = PhraseOf(address.name);
-    InternetAddress* made = internet_address_mailbox_new(name.empty() ? nullptr : name.c_str(), address.address.c_str());
+    InternetAddress* made =
+        internet_address_mailbox_new(name.empty() ? nullptr : name.c_str(), address.address.c_str());
     internet_address_set_charset(made, kCharset);
     return made;
 }
@@ -372,6 +373,248 @@ HeldFile WriteHeld(GMimeObject* message, const std::string& directory) {
     return HeldFile(fd, static_cast<uint64_t>(info.st_size));
 }
 
+// The common message (one text, headers that GMime writes as they are given) is written here
+// directly, byte for byte as GMime's objects write it, which takes a fraction of the time:
+// GMime builds, re-parses and frees a tree of objects for every message. The text's transfer
+// encoding and its choice stay GMime's work, by its own functions. Any other message is left
+// to the objects.
+namespace direct {
+
+// The width at which GMime folds a header line.
+constexpr size_t kFoldWidth = 78;
+// How much of the content GMime's streams hand to a filter at a time.
+constexpr size_t kStreamBlock = 4096;
+
+bool IsAtext(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           std::string_view("!#$%&'*+-/=?^_`{|}~").find(c) != std::string_view::npos;
+}
+
+// A phrase that GMime writes as it stands and never breaks up: words of atext between single
+// blanks, no longer than a line.
+bool IsPlainPhrase(std::string_view phrase) {
+    if (phrase.empty() || phrase.size() > kFoldWidth || phrase.front() == ' ' || phrase.back() == ' ') return false;
+    for (size_t i = 0; i < phrase.size(); ++i) {
+        if (phrase[i] == ' ' ? phrase[i - 1] == ' ' : !IsAtext(phrase[i])) return false;
+    }
+    return true;
+}
+
+// An address that GMime writes as it stands: a dot-atom at a domain of lower-case ASCII.
+bool IsPlainAddress(std::string_view address) {
+    const size_t at = address.find('@');
+    if (at == std::string_view::npos || at == 0 || at + 1 == address.size()) return false;
+    for (size_t i = 0; i < address.size(); ++i) {
+        const char c = address[i];
+        if (i == at || c == '.') continue;
+        if (i > at ? !((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-') : !IsAtext(c)) return false;
+    }
+    return true;
+}
+
+// A text that GMime writes as it stands in an unstructured header of a line: printable ASCII,
+// words between single blanks.
+bool IsPlainText(std::string_view text) {
+    if (text.empty()) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c < 0x20 || c >= 0x7F || (c == ' ' && (i == 0 || text[i - 1] == ' '))) return false;
+    }
+    return text.back() != ' ';
+}
+
+// Header lines as GMime lays them out.
+class Headers {
+public:
+    explicit Headers(std::string& out) : out_(out) {}
+
+    // name: value on one line; false when it would not fit one.
+    bool Line(std::string_view name, std::string_view value) {
+        if (name.size() + 2 + value.size() > kFoldWidth) return false;
+        out_.append(name).append(": ").append(value).push_back('\n');
+        return true;
+    }
+
+    bool Text(std::string_view name, const std::string& value) {
+        const std::string text = HeaderText(value);
+        return IsPlainText(text) && !LooksEncoded(text) && Line(name, text);
+    }
+
+    // An address list, folded where GMime folds it; false when an address is not of the plain
+    // kind. An empty list writes no header.
+    bool Addresses(std::string_view name, const std::vector<MailAddress>& recipients) {
+        bool first = true;
+        for (const MailAddress& recipient : recipients) {
+            MailAddress address = Writable(recipient);
+            if (address.address.empty() && address.name.empty()) continue;
+            if (address.address.empty() && NeedsEncoding(address.name)) address.address = StandInAddress("");
+            if (first) Begin(name);
+            if (!first) Append(", ");
+            first = false;
+            if (!(address.address.empty() ? Group(address.name) : Mailbox(PhraseOf(address.name), address.address))) {
+                return false;
+            }
+        }
+        if (!first) out_.push_back('\n');
+        return true;
+    }
+
+    bool Mailbox(std::string_view phrase, std::string_view address) {
+        if (!IsPlainAddress(address) || (!phrase.empty() && !IsPlainPhrase(phrase))) return false;
+        if (phrase.empty()) {
+            if (line_ + address.size() > kFoldWidth) Wrap();
+            Append(address);
+            return true;
+        }
+        if (line_ + phrase.size() > kFoldWidth && line_ > 1) Wrap();
+        Append(phrase);
+        if (line_ + address.size() + 3 >= kFoldWidth) {
+            out_ += "\n\t<";
+            line_ = 2;
+        } else {
+            Append(" <");
+        }
+        Append(address);
+        Append(">");
+        return true;
+    }
+
+    void Begin(std::string_view name) {
+        out_.append(name).append(": ");
+        line_ = name.size() + 2;
+    }
+
+    void End() { out_.push_back('\n'); }
+
+private:
+    // A group of that name without members.
+    bool Group(std::string_view name) {
+        if (!IsPlainPhrase(name)) return false;
+        if (line_ > 1 && line_ + name.size() + 1 > kFoldWidth) Wrap();
+        Append(name);
+        Append(": ;");
+        return true;
+    }
+
+    void Append(std::string_view text) {
+        out_.append(text);
+        line_ += text.size();
+    }
+
+    // A new line, begun with a tab; a blank that ends the line goes.
+    void Wrap() {
+        if (!out_.empty() && out_.back() == ' ') out_.pop_back();
+        out_ += "\n\t";
+        line_ = 1;
+    }
+
+    std::string& out_;
+    size_t line_ = 0;
+};
+
+// GMime's choice of transfer encoding for a text part, made by its own filter over the text.
+GMimeContentEncoding BestEncoding(std::string_view text) {
+    Owned<GMimeFilter> best(g_mime_filter_best_new(GMIME_FILTER_BEST_ENCODING));
+    char* out = nullptr;
+    size_t outLength = 0;
+    size_t outPrespace = 0;
+    for (size_t at = 0; at < text.size(); at += kStreamBlock) {
+        const size_t length = std::min(kStreamBlock, text.size() - at);
+        g_mime_filter_filter(best.get(), const_cast<char*>(text.data() + at), length, 0, &out, &outLength,
+                             &outPrespace);
+    }
+    g_mime_filter_complete(best.get(), nullptr, 0, 0, &out, &outLength, &outPrespace);
+    return g_mime_filter_best_encoding(GMIME_FILTER_BEST(best.get()), GMIME_ENCODING_CONSTRAINT_7BIT);
+}
+
+// The text in the transfer encoding, by GMime's encoder, block by block as its streams hand it
+// over.
+template <typename Step, typename Close>
+void AppendEncoded(std::string& out, std::string_view text, size_t bound, int state, Step step, Close close) {
+    const size_t start = out.size();
+    out.resize(start + bound);
+    auto* to = reinterpret_cast<unsigned char*>(out.data() + start);
+    const auto* from = reinterpret_cast<const unsigned char*>(text.data());
+    guint32 save = 0;
+    size_t written = 0;
+    size_t at = 0;
+    for (; at + kStreamBlock < text.size(); at += kStreamBlock) {
+        written += step(from + at, kStreamBlock, to + written, &state, &save);
+    }
+    written += close(from + at, text.size() - at, to + written, &state, &save);
+    out.resize(start + written);
+}
+
+// The part's headers, the empty line and the text; false when the encoding is none that is
+// written here.
+bool AppendTextPart(std::string& out, const std::string& text) {
+    const std::optional<GMimeContentEncoding> known = TextEncoding(text);
+    const GMimeContentEncoding encoding = known ? *known : BestEncoding(text);
+    out += "Content-Type: text/plain; charset=utf-8\n";
+    switch (encoding) {
+        case GMIME_CONTENT_ENCODING_DEFAULT:
+            // GMime writes such a text as it is, but with CR LF made LF.
+            if (text.find('\r') != std::string::npos) return false;
+            out += "\n";
+            out += text;
+            break;
+        case GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE:
+            out += "Content-Transfer-Encoding: quoted-printable\n\n";
+            // The encoder begins with no blank held back.
+            AppendEncoded(out, text, GMIME_QP_ENCODE_LEN(text.size()) + kStreamBlock, -1,
+                          g_mime_encoding_quoted_encode_step, g_mime_encoding_quoted_encode_close);
+            break;
+        case GMIME_CONTENT_ENCODING_BASE64:
+            out += "Content-Transfer-Encoding: base64\n\n";
+            AppendEncoded(out, text, GMIME_BASE64_ENCODE_LEN(text.size()) + kStreamBlock, 0,
+                          g_mime_encoding_base64_encode_step, g_mime_encoding_base64_encode_close);
+            break;
+        default: return false;
+    }
+    // GMime ends a text that does not end a line with a line feed.
+    if (!text.empty() && out.back() != '\n') out += '\n';
+    return true;
+}
+
+}  // namespace direct
+
+// The message's bytes in out when it is of the common kind, written directly; false (and out
+// unusable) when GMime's objects must write it.
+bool WriteDirectly(const MailMessage& mail, const MailAddress& sender, GDateTime* date, const std::string& messageId,
+                   std::string& out) {
+    if (mail.parts.size() > 1 || (mail.parts.size() == 1 && mail.parts.front().kind != MailPart::Kind::kText)) {
+        return false;
+    }
+    direct::Headers headers(out);
+    headers.Begin("From");
+    if (!headers.Mailbox(PhraseOf(sender.name), sender.address)) return false;
+    headers.End();
+    if (!headers.Addresses("To", mail.to) || !headers.Addresses("Cc", mail.cc) || !headers.Addresses("Bcc", mail.bcc) ||
+        !headers.Text("Subject", mail.subject)) {
+        return false;
+    }
+    if (date) {
+        char* text = g_mime_utils_header_format_date(date);
+        const bool fits = headers.Line("Date", text);
+        g_free(text);
+        if (!fits) return false;
+    }
+    if (!headers.Line("Message-Id", Bracketed(messageId))) return false;
+    if (!mail.inReplyTo.empty() && !(headers.Line("In-Reply-To", Bracketed(mail.inReplyTo)) &&
+                                     headers.Line("References", Bracketed(mail.inReplyTo)))) {
+        return false;
+    }
+    for (size_t i = 0; i < mail.extraHeaders.size(); ++i) {
+        const auto& [name, value] = mail.extraHeaders[i];
+        // A name given twice is set once by GMime, its first place taking the last value.
+        for (size_t j = 0; j < i; ++j) {
+            if (g_ascii_strcasecmp(mail.extraHeaders[j].first.c_str(), name.c_str()) == 0) return false;
+        }
+        if (!headers.Text(name, value)) return false;
+    }
+    out += "MIME-Version: 1.0\n";
+    return direct::AppendTextPart(out, mail.parts.empty() ? std::string() : mail.parts.front().content);
+}
 }  // namespace
 
 void TimeZone::Release::operator()(GTimeZone* zone) const {
@@ -404,6 +647,13 @@ OwnedDateTime ShownDate(const MailMessage& mail, const TimeZone& zone) {
     return date ? std::move(date) : DateTimeOf(mail.fallbackDate, zone);
 }
 
+// From names one mailbox, always: where the file knows no address one stands in for it.
+MailAddress SenderOf(const MailMessage& mail) {
+    MailAddress sender = mail.from ? Writable(*mail.from) : MailAddress{};
+    if (sender.address.empty()) sender.address = StandInAddress("");
+    return sender;
+}
+
 std::string MessageIdOf(const MailMessage& mail, const std::string& fingerprint) {
     return mail.messageId.empty() ? fingerprint + "@mail.cim.invalid" : mail.messageId;
 }
@@ -422,42 +672,44 @@ MessageKey KeyOfMessage(const MailMessage& mail, const TimeZone& zone) {
     return key;
 }
 
-SerializedMessage SerializeMessage(const MailMessage& mail, const TimeZone& zone, const Holding& holding) {
+SerializedMessage SerializeMessage(const MailMessage& mail, const TimeZone& zone, const Holding& holding,
+                                   MessageWriting writing) {
     InitGMime();
-    const std::string fingerprint = Fingerprint(mail);
+    SerializedMessage result;
+    result.fingerprint = Fingerprint(mail);
+    result.seen = mail.seen;
+    const MailAddress sender = SenderOf(mail);
+    // Where the file knows no address of its own, the mbox "From " line names the mail system.
+    if (mail.from && sender.address == mail.from->address) result.envelopeSender = sender.address;
+    OwnedDateTime date = ShownDate(mail, zone);
+    if (date) result.unixTime = g_date_time_to_unix(date.get());
+    result.messageId = MessageIdOf(mail, result.fingerprint);
+    result.identity = Identity(mail, result.unixTime);
+    const bool held = LargestSize(mail) > holding.memoryLimit;
+
+    if (!held && writing == MessageWriting::kDirectWhereItCan &&
+        WriteDirectly(mail, sender, date.get(), result.messageId, result.bytes)) {
+        return result;
+    }
+    result.bytes.clear();
     Owned<GMimeMessage> message(g_mime_message_new(FALSE));
     GMimeObject* object = GMIME_OBJECT(message.get());
-
-    SerializedMessage result;
-    result.fingerprint = fingerprint;
-    result.seen = mail.seen;
-    // From names one mailbox, always: where the file knows no address one stands in for it,
-    // and the mbox "From " line names the mail system instead.
-    MailAddress sender = mail.from ? Writable(*mail.from) : MailAddress{};
-    if (mail.from && sender.address == mail.from->address) result.envelopeSender = sender.address;
-    if (sender.address.empty()) sender.address = StandInAddress("");
     Owned<InternetAddress> from(NewMailbox(sender));
     internet_address_list_add(g_mime_message_get_from(message.get()), from.get());
     AddRecipients(g_mime_message_get_addresses(message.get(), GMIME_ADDRESS_TYPE_TO), mail.to);
     AddRecipients(g_mime_message_get_addresses(message.get(), GMIME_ADDRESS_TYPE_CC), mail.cc);
     AddRecipients(g_mime_message_get_addresses(message.get(), GMIME_ADDRESS_TYPE_BCC), mail.bcc);
     SetTextHeader(object, "Subject", mail.subject);
-    OwnedDateTime date = ShownDate(mail, zone);
-    if (date) {
-        g_mime_message_set_date(message.get(), date.get());
-        result.unixTime = g_date_time_to_unix(date.get());
-    }
-    result.messageId = MessageIdOf(mail, fingerprint);
-    result.identity = Identity(mail, result.unixTime);
+    if (date) g_mime_message_set_date(message.get(), date.get());
     g_mime_message_set_message_id(message.get(), result.messageId.c_str());
     if (!mail.inReplyTo.empty()) {
         g_mime_object_set_header(object, "In-Reply-To", Bracketed(mail.inReplyTo).c_str(), nullptr);
         g_mime_object_set_header(object, "References", Bracketed(mail.inReplyTo).c_str(), nullptr);
     }
     for (const auto& [name, value] : mail.extraHeaders) SetTextHeader(object, name.c_str(), value);
-    g_mime_message_set_mime_part(message.get(), NewBody(mail, fingerprint).get());
+    g_mime_message_set_mime_part(message.get(), NewBody(mail, result.fingerprint).get());
 
-    if (LargestSize(mail) > holding.memoryLimit) {
+    if (held) {
         result.held = WriteHeld(object, holding.directory);
         return result;
     }
@@ -468,6 +720,14 @@ SerializedMessage SerializeMessage(const MailMessage& mail, const TimeZone& zone
     return result;
 }
 
+bool WrittenDirectly(const MailMessage& mail, const TimeZone& zone) {
+    InitGMime();
+    const OwnedDateTime date = ShownDate(mail, zone);
+    std::string bytes;
+    return LargestSize(mail) <= Holding{}.memoryLimit &&
+           WriteDirectly(mail, SenderOf(mail), date.get(), MessageIdOf(mail, Fingerprint(mail)), bytes);
+}
+
 namespace {
 
 // A held message's bytes from offset on, at most length of them.
@@ -475,8 +735,8 @@ std::string ReadHeld(const HeldFile& held, uint64_t offset, size_t length) {
     std::string bytes(length, '\0');
     size_t done = 0;
     while (done < length) {
-        const ssize_t got = ::pread(held.Descriptor(), bytes.data() + done, length - done,
-                                    static_cast<off_t>(offset + done));
+        const ssize_t got =
+            ::pread(held.Descriptor(), bytes.data() + done, length - done, static_cast<off_t>(offset + done));
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;
         done += static_cast<size_t>(got);
@@ -511,10 +771,10 @@ void ReplaceMessageId(SerializedMessage& message, const std::string& messageId) 
     // GMime writes the header on one line of its own in the message's header block, which a
     // held message holds at its start too.
     constexpr size_t kLongestHeader = size_t{1} << 20;
-    std::string header = message.held.IsHeld()
-                             ? ReadHeld(message.held, 0, static_cast<size_t>(std::min<uint64_t>(
-                                                             kLongestHeader, message.held.Size())))
-                             : std::string();
+    std::string header =
+        message.held.IsHeld()
+            ? ReadHeld(message.held, 0, static_cast<size_t>(std::min<uint64_t>(kLongestHeader, message.held.Size())))
+            : std::string();
     std::string& bytes = message.held.IsHeld() ? header : message.bytes;
     const size_t headerEnd = bytes.find("\n\n");
     if (message.held.IsHeld()) header.resize(std::min(header.size(), headerEnd + 1));

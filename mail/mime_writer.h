@@ -84,9 +84,19 @@ struct MessageKey {
 // is named after its whole content).
 MessageKey KeyOfMessage(const MailMessage& message, const TimeZone& zone);
 
+// How a message's bytes are made: a message of the common kind (one text, headers that need
+// neither encoding nor folding beyond address lists) directly, the others by GMime's objects;
+// both ways give the same bytes, and the objects alone are what the direct way is held to.
+enum class MessageWriting { kDirectWhereItCan, kObjectsAlone };
+
 // The message's bytes; a message without a Message-ID gets one made from its content. Throws
 // std::runtime_error when a held file cannot be written or an attachment's file read.
-SerializedMessage SerializeMessage(const MailMessage& message, const TimeZone& zone, const Holding& holding = {});
+SerializedMessage SerializeMessage(const MailMessage& message, const TimeZone& zone, const Holding& holding = {},
+                                   MessageWriting writing = MessageWriting::kDirectWhereItCan);
+
+// Whether SerializeMessage writes the message directly (kDirectWhereItCan), not by GMime's
+// objects.
+bool WrittenDirectly(const MailMessage& message, const TimeZone& zone);
 
 // Gives the serialised message another Message-ID; its fingerprint changes with it, so that a
 // mailbox never takes it for the message with the ID it had.
