@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gmime/gmime.h>
+#include <openssl/evp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -85,11 +87,15 @@ FileDescriptor OpenAttachment(const std::string& path) {
 }
 
 // A SHA-1 over fields, each preceded by its length so that no two lists of fields share the
-// input. It names messages, it guards nothing: the fast digest will do.
+// input. It names messages, it guards nothing: the fast digest will do. It reads every text
+// twice per message (fingerprint and identity), so it is OpenSSL's, which uses the processor's
+// SHA instructions where there are any.
 class FieldDigest {
 public:
-    FieldDigest() : checksum_(g_checksum_new(G_CHECKSUM_SHA1)) {}
-    ~FieldDigest() { g_checksum_free(checksum_); }
+    FieldDigest() : context_(EVP_MD_CTX_new()) {
+        if (context_ == nullptr || EVP_DigestInit_ex(context_, EVP_sha1(), nullptr) != 1) throw std::bad_alloc();
+    }
+    ~FieldDigest() { EVP_MD_CTX_free(context_); }
     FieldDigest(const FieldDigest&) = delete;
     FieldDigest& operator=(const FieldDigest&) = delete;
 
@@ -99,14 +105,24 @@ public:
     }
     // A field given in pieces: its length first, then its bytes.
     void Length(uint64_t length) { Bytes(std::to_string(length) + ":"); }
-    void Bytes(std::string_view bytes) {
-        g_checksum_update(checksum_, reinterpret_cast<const guchar*>(bytes.data()), static_cast<gssize>(bytes.size()));
+    void Bytes(std::string_view bytes) { EVP_DigestUpdate(context_, bytes.data(), bytes.size()); }
+    // The first digits of the digest in lower-case hexadecimal; nothing can be added after.
+    std::string Hex(size_t digits) {
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int length = 0;
+        EVP_DigestFinal_ex(context_, digest, &length);
+        constexpr char kHexDigits[] = "0123456789abcdef";
+        std::string hex;
+        for (unsigned int i = 0; i < length && hex.size() < digits; ++i) {
+            hex += kHexDigits[digest[i] >> 4];
+            hex += kHexDigits[digest[i] & 0xF];
+        }
+        hex.resize(std::min(hex.size(), digits));
+        return hex;
     }
-    // The first digits of the digest in hexadecimal; nothing can be added after.
-    std::string Hex(size_t digits) { return std::string(g_checksum_get_string(checksum_), digits); }
 
 private:
-    GChecksum* checksum_;
+    EVP_MD_CTX* context_;
 };
 
 // The first 32 hexadecimal digits of a digest of everything that makes a message what it is.
