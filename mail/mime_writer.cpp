@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <gmime/gmime.h>
-#include <openssl/evp.h>
+// The plain SHA-1 functions, which OpenSSL 3 keeps beside its providers.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/sha.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,7 +12,6 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
-#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -89,15 +90,11 @@ FileDescriptor OpenAttachment(const std::string& path) {
 // A SHA-1 over fields, each preceded by its length so that no two lists of fields share the
 // input. It names messages, it guards nothing: the fast digest will do. It reads every text
 // twice per message (fingerprint and identity), so it is OpenSSL's, which uses the processor's
-// SHA instructions where there are any.
+// SHA instructions where there are any; its plain SHA-1 functions, as the digest's providers
+// would load OpenSSL's configuration and take megabytes more for the same digest.
 class FieldDigest {
 public:
-    FieldDigest() : context_(EVP_MD_CTX_new()) {
-        if (context_ == nullptr || EVP_DigestInit_ex(context_, EVP_sha1(), nullptr) != 1) throw std::bad_alloc();
-    }
-    ~FieldDigest() { EVP_MD_CTX_free(context_); }
-    FieldDigest(const FieldDigest&) = delete;
-    FieldDigest& operator=(const FieldDigest&) = delete;
+    FieldDigest() { SHA1_Init(&context_); }
 
     void operator()(std::string_view field) {
         Length(field.size());
@@ -105,24 +102,23 @@ public:
     }
     // A field given in pieces: its length first, then its bytes.
     void Length(uint64_t length) { Bytes(std::to_string(length) + ":"); }
-    void Bytes(std::string_view bytes) { EVP_DigestUpdate(context_, bytes.data(), bytes.size()); }
+    void Bytes(std::string_view bytes) { SHA1_Update(&context_, bytes.data(), bytes.size()); }
     // The first digits of the digest in lower-case hexadecimal; nothing can be added after.
     std::string Hex(size_t digits) {
-        unsigned char digest[EVP_MAX_MD_SIZE];
-        unsigned int length = 0;
-        EVP_DigestFinal_ex(context_, digest, &length);
+        unsigned char digest[SHA_DIGEST_LENGTH];
+        SHA1_Final(digest, &context_);
         constexpr char kHexDigits[] = "0123456789abcdef";
         std::string hex;
-        for (unsigned int i = 0; i < length && hex.size() < digits; ++i) {
-            hex += kHexDigits[digest[i] >> 4];
-            hex += kHexDigits[digest[i] & 0xF];
+        for (const unsigned char byte : digest) {
+            hex += kHexDigits[byte >> 4];
+            hex += kHexDigits[byte & 0xF];
         }
         hex.resize(std::min(hex.size(), digits));
         return hex;
     }
 
 private:
-    EVP_MD_CTX* context_;
+    SHA_CTX context_;
 };
 
 // The first 32 hexadecimal digits of a digest of everything that makes a message what it is.
@@ -528,8 +524,20 @@ private:
     size_t line_ = 0;
 };
 
-// GMime's choice of transfer encoding for a text part, made by its own filter over the text.
+// GMime's choice of transfer encoding for a text part under the 7-bit constraint, made by its
+// own filter over the text.
 GMimeContentEncoding BestEncoding(std::string_view text) {
+    // The filter takes base64 for a text with NUL bytes, or with 8-bit bytes from 17 % of the
+    // text on, and quoted-printable for one with fewer. Where the share is clearly on one side,
+    // a count of the bytes tells what the filter's longer reading would.
+    size_t nul = 0;
+    size_t eightBit = 0;
+    for (const char c : text) {
+        nul += c == '\0';
+        eightBit += static_cast<unsigned char>(c) >> 7;
+    }
+    if (nul == 0 && eightBit > 0 && eightBit * 100 < text.size() * 15) return GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE;
+    if (nul == 0 && eightBit * 100 > text.size() * 19) return GMIME_CONTENT_ENCODING_BASE64;
     Owned<GMimeFilter> best(g_mime_filter_best_new(GMIME_FILTER_BEST_ENCODING));
     char* out = nullptr;
     size_t outLength = 0;
@@ -705,6 +713,8 @@ SerializedMessage SerializeMessage(const MailMessage& mail, const TimeZone& zone
 
     if (!held && writing == MessageWriting::kDirectWhereItCan &&
         WriteDirectly(mail, sender, date.get(), result.messageId, result.bytes)) {
+        // The room made for the encoder's longest output goes: the message is held until stored.
+        result.bytes.shrink_to_fit();
         return result;
     }
     result.bytes.clear();

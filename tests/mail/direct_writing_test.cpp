@@ -127,16 +127,23 @@ TEST(DirectWriting, GivesTheBytesOfGMimesObjects) {
     ASSERT_TRUE(zone.has_value());
     MessageMaker maker(20261226);
     int direct = 0;
+    int encodings[3] = {};  // none, quoted-printable, base64
     constexpr int kMessages = 4000;
     for (int i = 0; i < kMessages; ++i) {
         const MailMessage mail = maker.Make();
         const SerializedMessage objects = SerializeMessage(mail, *zone, {}, MessageWriting::kObjectsAlone);
         const SerializedMessage written = SerializeMessage(mail, *zone);
         ASSERT_EQ(written.bytes, objects.bytes) << "message " << i;
-        if (WrittenDirectly(mail, *zone)) ++direct;
+        if (!WrittenDirectly(mail, *zone)) continue;
+        ++direct;
+        const std::string_view bytes = written.bytes;
+        ++encodings[bytes.find("Transfer-Encoding: base64") != std::string_view::npos             ? 2
+                    : bytes.find("Transfer-Encoding: quoted-printable") != std::string_view::npos ? 1
+                                                                                                  : 0];
     }
-    // The common shapes go the direct way, or it would test nothing.
+    // The common shapes go the direct way, in every transfer encoding, or it would test nothing.
     EXPECT_GT(direct, kMessages / 4);
+    for (const int count : encodings) EXPECT_GT(count, 20);
 }
 
 }  // namespace
