@@ -44,6 +44,9 @@ JobOutcome ReadJob(engine::Engine& engine, const ExportJob& job, const ExportOpt
     return outcome;
 }
 
+// How many files the worker of a single engine may make ahead of the one being stored.
+constexpr size_t kStoredFilesAhead = 1;
+
 // The last job of each mailbox in plan order (none for a mailbox without jobs): once the run is
 // past it, the mailbox gets no more messages.
 std::vector<size_t> LastJobs(const ExportPlan& plan) {
@@ -144,12 +147,16 @@ int ExecuteExport(const ExportPlan& plan, const ExportOptions& options, const St
             outcome.failure = error.what();
         }
     };
-    // A mailbox that takes messages in any order stores them on the worker; an mbox takes them
-    // in plan order from the reporter below.
+    // With one engine, this thread stores each file's messages while a worker makes the next
+    // file's: the system's work of making the files overlaps with building the messages.
+    const bool storedHere = threads == 1;
+    // Otherwise a mailbox that takes messages in any order stores them on the worker; an mbox
+    // takes them in plan order from the reporter below.
+    const auto storesHere = [&](const mail::Mailbox& mailbox) { return storedHere || mailbox.InOrder(); };
     work.afterInOrder = [&](size_t i, JobOutcome& outcome) {
         const ExportJob& job = plan.jobs[i];
         mail::Mailbox& mailbox = *mailboxes[job.mailbox];
-        if (!outcome.failure.empty() || mailbox.InOrder()) return;
+        if (!outcome.failure.empty() || storesHere(mailbox)) return;
         try {
             mail::Mailbox::Stored stored = mailbox.StoreUnlessStopped(outcome.messages, job.stem, &stopped);
             outcome.failure = std::move(stored.failure);
@@ -160,9 +167,11 @@ int ExecuteExport(const ExportPlan& plan, const ExportOptions& options, const St
         if (!outcome.failure.empty()) stopped = true;
         outcome.messages.clear();
     };
-    // One engine needs no thread to hand the files over to.
-    OrderedPool<JobOutcome> pool(WorkOrder::InPlanOrder(plan.jobs.size()), threads > 1 ? threads : 0,
-                                 threads * kExportFilesAheadPerWorker, std::move(work), stopped);
+    // The one worker of a single engine runs only a few files ahead of the stores, so that
+    // memory stays as small as without it.
+    OrderedPool<JobOutcome> pool(WorkOrder::InPlanOrder(plan.jobs.size()), threads,
+                                 storedHere ? kStoredFilesAhead : threads * kExportFilesAheadPerWorker, std::move(work),
+                                 stopped);
 
     const std::vector<size_t> lastJobs = LastJobs(plan);
     bool unwritable = false;
@@ -171,13 +180,13 @@ int ExecuteExport(const ExportPlan& plan, const ExportOptions& options, const St
         const ExportJob& job = plan.jobs[i];
         mail::Mailbox& mailbox = *mailboxes[job.mailbox];
         std::optional<JobOutcome> outcome = pool.Take(i);
-        // After a mailbox that cannot be written an mbox takes nothing more.
-        if (outcome && stopped && mailbox.InOrder()) outcome->abandoned = true;
+        // After a mailbox that cannot be written a mailbox stored here takes nothing more.
+        if (outcome && stopped && storesHere(mailbox)) outcome->abandoned = true;
         if (!outcome || outcome->abandoned) {
             if (stopped) ++leftOut;
             continue;
         }
-        if (outcome->failure.empty() && mailbox.InOrder()) {
+        if (outcome->failure.empty() && storesHere(mailbox)) {
             outcome->failure = mailbox.Store(outcome->messages, job.stem);
         }
         if (outcome->failure.empty() && i == lastJobs[job.mailbox]) outcome->failure = mailbox.Close();
