@@ -44,7 +44,7 @@ JobOutcome ReadJob(engine::Engine& engine, const ExportJob& job, const ExportOpt
     return outcome;
 }
 
-// How many files the worker of a single engine may make ahead of the one being stored.
+// How many files the worker of a single engine may have made and not yet handed over.
 constexpr size_t kStoredFilesAhead = 1;
 
 // The last job of each mailbox in plan order (none for a mailbox without jobs): once the run is
@@ -167,8 +167,8 @@ int ExecuteExport(const ExportPlan& plan, const ExportOptions& options, const St
         if (!outcome.failure.empty()) stopped = true;
         outcome.messages.clear();
     };
-    // The one worker of a single engine runs only a few files ahead of the stores, so that
-    // memory stays as small as without it.
+    // The one worker of a single engine makes only the file after the one being stored, so
+    // that memory stays as small as without it.
     OrderedPool<JobOutcome> pool(WorkOrder::InPlanOrder(plan.jobs.size()), threads,
                                  storedHere ? kStoredFilesAhead : threads * kExportFilesAheadPerWorker, std::move(work),
                                  stopped);

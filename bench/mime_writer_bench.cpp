@@ -1,0 +1,55 @@
+// One forum message of the common kind (a text of some kilobytes with a few 8-bit characters,
+// two recipients, the forum's headers) made into its bytes: written directly, and by GMime's
+// objects alone, which the direct way replaces for such messages and gives the same bytes as.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "mail/mime_writer.h"
+
+namespace dravlin::bench {
+namespace {
+
+mail::MailMessage ForumMessage(size_t textBytes) {
+    mail::MailMessage message;
+    message.subject = "Sourdough starter keeps failing";
+    message.from = mail::MailAddress{"H\xC3\xA9l\xC3\xA8ne Martin", "76543.210@compuserve.com"};
+    message.to = {mail::MailAddress{"Ruth Abernathy", "72333.800@compuserve.com"},
+                  mail::MailAddress{"Paul Dubois", "70712.3003@compuserve.com"}};
+    message.date = engine::CimDateTime{48, 2, 6, 6, 6, 25};
+    message.messageId = "1525159.4.cooking@forum.cim.invalid";
+    message.inReplyTo = "1525158.4.cooking@forum.cim.invalid";
+    message.extraHeaders = {{"X-CIM-Forum", "Bakers' Corner Forum"}, {"X-CIM-Section", "Breads & Doughs"}};
+    std::string text;
+    while (text.size() < textBytes)
+        text += "People weather new even give than, camera take memory caf\xC3\xA9 sm\xC3\xB6rg\n";
+    message.parts = {mail::MailPart{mail::MailPart::Kind::kText, "", "", text}};
+    return message;
+}
+
+void SerializeForumMessage(benchmark::State& state, mail::MessageWriting writing) {
+    const mail::MailMessage message = ForumMessage(static_cast<size_t>(state.range(0)));
+    const std::optional<mail::TimeZone> zone = mail::TimeZone::Named("UTC");
+    for (auto _ : state) {
+        const mail::SerializedMessage written = mail::SerializeMessage(message, *zone, {}, writing);
+        benchmark::DoNotOptimize(written.bytes.data());
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+void SerializeDirectly(benchmark::State& state) {
+    SerializeForumMessage(state, mail::MessageWriting::kDirectWhereItCan);
+}
+
+void SerializeByObjects(benchmark::State& state) {
+    SerializeForumMessage(state, mail::MessageWriting::kObjectsAlone);
+}
+
+}  // namespace
+
+BENCHMARK(SerializeDirectly)->Arg(512)->Arg(4096)->Arg(32768);
+BENCHMARK(SerializeByObjects)->Arg(512)->Arg(4096)->Arg(32768);
+
+}  // namespace dravlin::bench
+
+BENCHMARK_MAIN();
