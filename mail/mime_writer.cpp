@@ -18,6 +18,7 @@
 
 #include "mail/header_text.h"
 #include "mail/mail_addresses.h"
+#include "mail/quoted_printable.h"
 #include "platform/descriptor_writes.h"
 #include "platform/temporary_files.h"
 
@@ -447,9 +448,21 @@ public:
         return true;
     }
 
+    // An unstructured header of one line of text; false where GMime's objects must write it
+    // (an empty text, or one that looks encoded).
     bool Text(std::string_view name, const std::string& value) {
         const std::string text = HeaderText(value);
-        return IsPlainText(text) && !LooksEncoded(text) && Line(name, text);
+        if (text.empty() || LooksEncoded(text)) return false;
+        if (IsPlainText(text) && Line(name, text)) return true;
+        // Encoded and folded by GMime's own functions, as its objects do.
+        char* encoded = g_mime_utils_header_encode_text(nullptr, text.c_str(), kCharset);
+        const std::string header = std::string(name) + ": " + encoded;
+        g_free(encoded);
+        char* folded = g_mime_utils_unstructured_header_fold(nullptr, nullptr, header.c_str());
+        out_ += folded;
+        g_free(folded);
+        if (out_.back() != '\n') out_ += '\n';
+        return true;
     }
 
     // An address list, folded where GMime folds it; false when an address is not of the plain
@@ -584,9 +597,12 @@ bool AppendTextPart(std::string& out, const std::string& text) {
             break;
         case GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE:
             out += "Content-Transfer-Encoding: quoted-printable\n\n";
-            // The encoder begins with no blank held back.
-            AppendEncoded(out, text, GMIME_QP_ENCODE_LEN(text.size()) + kStreamBlock, -1,
-                          g_mime_encoding_quoted_encode_step, g_mime_encoding_quoted_encode_close);
+            // GMime's encoder where the text holds what the project's does not take; it begins
+            // with no blank held back.
+            if (!AppendQuotedPrintable(out, text)) {
+                AppendEncoded(out, text, GMIME_QP_ENCODE_LEN(text.size()) + kStreamBlock, -1,
+                              g_mime_encoding_quoted_encode_step, g_mime_encoding_quoted_encode_close);
+            }
             break;
         case GMIME_CONTENT_ENCODING_BASE64:
             out += "Content-Transfer-Encoding: base64\n\n";

@@ -128,6 +128,7 @@ TEST(DirectWriting, GivesTheBytesOfGMimesObjects) {
     MessageMaker maker(20261226);
     int direct = 0;
     int encodings[3] = {};  // none, quoted-printable, base64
+    int encodedSubjects = 0;
     constexpr int kMessages = 4000;
     for (int i = 0; i < kMessages; ++i) {
         const MailMessage mail = maker.Make();
@@ -137,6 +138,7 @@ TEST(DirectWriting, GivesTheBytesOfGMimesObjects) {
         if (!WrittenDirectly(mail, *zone)) continue;
         ++direct;
         const std::string_view bytes = written.bytes;
+        if (bytes.find("\nSubject: =?") != std::string_view::npos) ++encodedSubjects;
         ++encodings[bytes.find("Transfer-Encoding: base64") != std::string_view::npos             ? 2
                     : bytes.find("Transfer-Encoding: quoted-printable") != std::string_view::npos ? 1
                                                                                                   : 0];
@@ -144,6 +146,7 @@ TEST(DirectWriting, GivesTheBytesOfGMimesObjects) {
     // The common shapes go the direct way, in every transfer encoding, or it would test nothing.
     EXPECT_GT(direct, kMessages / 4);
     for (const int count : encodings) EXPECT_GT(count, 20);
+    EXPECT_GT(encodedSubjects, 20);
 }
 
 }  // namespace
