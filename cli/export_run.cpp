@@ -35,8 +35,12 @@ JobOutcome ReadJob(engine::Engine& engine, const ExportJob& job, const ExportOpt
         outcome.status = read.status;
         outcome.passedOver = read.passedOver;
         const mail::Holding holding{mailbox.ScratchDirectory()};
-        for (const mail::MailMessage& message : read.messages) {
+        outcome.messages.reserve(read.messages.size());
+        for (mail::MailMessage& message : read.messages) {
             outcome.messages.push_back(mail::SerializeMessage(message, options.zone, holding));
+            // Its texts go once its bytes are made, so that a file of many messages is not held
+            // twice over.
+            message = {};
         }
     } catch (const std::exception& error) {
         outcome.failure = error.what();

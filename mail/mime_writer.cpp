@@ -2,9 +2,6 @@
 
 #include <fcntl.h>
 #include <gmime/gmime.h>
-// The plain SHA-1 functions, which OpenSSL 3 keeps beside its providers.
-#define OPENSSL_SUPPRESS_DEPRECATED
-#include <openssl/sha.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +16,7 @@
 #include "mail/header_text.h"
 #include "mail/mail_addresses.h"
 #include "mail/quoted_printable.h"
+#include "mail/sha1.h"
 #include "platform/descriptor_writes.h"
 #include "platform/temporary_files.h"
 
@@ -89,28 +87,21 @@ FileDescriptor OpenAttachment(const std::string& path) {
 }
 
 // A SHA-1 over fields, each preceded by its length so that no two lists of fields share the
-// input. It names messages, it guards nothing: the fast digest will do. It reads every text
-// twice per message (fingerprint and identity), so it is OpenSSL's, which uses the processor's
-// SHA instructions where there are any; its plain SHA-1 functions, as the digest's providers
-// would load OpenSSL's configuration and take megabytes more for the same digest.
+// input. It names messages, it guards nothing: the fast digest will do.
 class FieldDigest {
 public:
-    FieldDigest() { SHA1_Init(&context_); }
-
     void operator()(std::string_view field) {
         Length(field.size());
         Bytes(field);
     }
     // A field given in pieces: its length first, then its bytes.
     void Length(uint64_t length) { Bytes(std::to_string(length) + ":"); }
-    void Bytes(std::string_view bytes) { SHA1_Update(&context_, bytes.data(), bytes.size()); }
+    void Bytes(std::string_view bytes) { sha_.Update(bytes); }
     // The first digits of the digest in lower-case hexadecimal; nothing can be added after.
     std::string Hex(size_t digits) {
-        unsigned char digest[SHA_DIGEST_LENGTH];
-        SHA1_Final(digest, &context_);
         constexpr char kHexDigits[] = "0123456789abcdef";
         std::string hex;
-        for (const unsigned char byte : digest) {
+        for (const uint8_t byte : sha_.Final()) {
             hex += kHexDigits[byte >> 4];
             hex += kHexDigits[byte & 0xF];
         }
@@ -119,7 +110,7 @@ public:
     }
 
 private:
-    SHA_CTX context_;
+    Sha1 sha_;
 };
 
 // The first 32 hexadecimal digits of a digest of everything that makes a message what it is.

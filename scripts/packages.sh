@@ -6,7 +6,7 @@
 # Building and running the three programs.
 DRAVLIN_BUILD_PACKAGES=(
   g++ cmake ninja-build pkg-config
-  libcli11-dev libgmime-3.0-dev libssl-dev
+  libcli11-dev libgmime-3.0-dev
   qt6-base-dev qt6-svg-dev fonts-dejavu-core
 )
 
