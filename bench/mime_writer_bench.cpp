@@ -1,11 +1,14 @@
 // One forum message of the common kind (a text of some kilobytes with a few 8-bit characters,
 // two recipients, the forum's headers) made into its bytes: written directly, and by GMime's
-// objects alone, which the direct way replaces for such messages and gives the same bytes as.
+// objects alone, which the direct way replaces for such messages and gives the same bytes as;
+// and the two pieces of the direct way that read the whole text.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "mail/mime_writer.h"
+#include "mail/quoted_printable.h"
+#include "mail/sha1.h"
 
 namespace dravlin::bench {
 namespace {
@@ -45,8 +48,33 @@ void SerializeByObjects(benchmark::State& state) {
     SerializeForumMessage(state, mail::MessageWriting::kObjectsAlone);
 }
 
+// The two pieces that read the whole text: its quoted-printable form and the digest of it.
+void QuotedPrintableText(benchmark::State& state) {
+    const std::string text = ForumMessage(static_cast<size_t>(state.range(0))).parts.front().content;
+    std::string out;
+    for (auto _ : state) {
+        out.clear();
+        mail::AppendQuotedPrintable(out, text);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+void Sha1Text(benchmark::State& state, mail::Sha1::Blocks blocks) {
+    const std::string text(static_cast<size_t>(state.range(0)), 'x');
+    for (auto _ : state) {
+        mail::Sha1 sha(blocks);
+        sha.Update(text);
+        benchmark::DoNotOptimize(sha.Final());
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
 }  // namespace
 
+BENCHMARK(QuotedPrintableText)->Arg(32768);
+BENCHMARK_CAPTURE(Sha1Text, fastest, mail::Sha1::Blocks::kFastest)->Arg(32768);
+BENCHMARK_CAPTURE(Sha1Text, glib, mail::Sha1::Blocks::kGLib)->Arg(32768);
 BENCHMARK(SerializeDirectly)->Arg(512)->Arg(4096)->Arg(32768);
 BENCHMARK(SerializeByObjects)->Arg(512)->Arg(4096)->Arg(32768);
 

@@ -1,59 +1,19 @@
 #include "mail/sha1.h"
 
+#include <glib.h>
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
 #if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
 #include <immintrin.h>
 #define DRAVLIN_SHA1_X86 1
 #endif
 
 namespace dravlin::mail {
 namespace {
-
-uint32_t Rotated(uint32_t value, int bits) {
-    return (value << bits) | (value >> (32 - bits));
-}
-
-void DigestPortable(uint32_t* state, const uint8_t* blocks, size_t count) {
-    for (; count > 0; --count, blocks += 64) {
-        uint32_t w[80];
-        for (int t = 0; t < 16; ++t) {
-            w[t] = uint32_t{blocks[4 * t]} << 24 | uint32_t{blocks[4 * t + 1]} << 16 |
-                   uint32_t{blocks[4 * t + 2]} << 8 | uint32_t{blocks[4 * t + 3]};
-        }
-        for (int t = 16; t < 80; ++t) w[t] = Rotated(w[t - 3] ^ w[t - 8] ^ w[t - 14] ^ w[t - 16], 1);
-        uint32_t a = state[0], b = state[1], c = state[2], d = state[3], e = state[4];
-        for (int t = 0; t < 80; ++t) {
-            uint32_t f, k;
-            if (t < 20) {
-                f = (b & c) | (~b & d);
-                k = 0x5A827999;
-            } else if (t < 40) {
-                f = b ^ c ^ d;
-                k = 0x6ED9EBA1;
-            } else if (t < 60) {
-                f = (b & c) | (b & d) | (c & d);
-                k = 0x8F1BBCDC;
-            } else {
-                f = b ^ c ^ d;
-                k = 0xCA62C1D6;
-            }
-            const uint32_t next = Rotated(a, 5) + f + e + k + w[t];
-            e = d;
-            d = c;
-            c = Rotated(b, 30);
-            b = a;
-            a = next;
-        }
-        state[0] += a;
-        state[1] += b;
-        state[2] += c;
-        state[3] += d;
-        state[4] += e;
-    }
-}
 
 #ifdef DRAVLIN_SHA1_X86
 #define DRAVLIN_SHA_TARGET __attribute__((target("sha,sse4.1,ssse3")))
@@ -110,22 +70,37 @@ DRAVLIN_SHA_TARGET void DigestWithShaInstructions(uint32_t* state, const uint8_t
 
 bool Sha1::HasShaInstructions() {
 #ifdef DRAVLIN_SHA1_X86
-    static const bool has = __builtin_cpu_supports("sha") && __builtin_cpu_supports("sse4.1");
+    // CPUID: SSSE3 and SSE4.1 in leaf 1 (ECX bits 9 and 19), SHA in leaf 7 (EBX bit 29).
+    static const bool has = [] {
+        unsigned a = 0, b = 0, c = 0, d = 0;
+        if (__get_cpuid(1, &a, &b, &c, &d) == 0 || (c & (1u << 9)) == 0 || (c & (1u << 19)) == 0) return false;
+        return __get_cpuid_count(7, 0, &a, &b, &c, &d) != 0 && (b & (1u << 29)) != 0;
+    }();
     return has;
 #else
     return false;
 #endif
 }
 
-Sha1::Sha1(Blocks blocks) : digest_(DigestPortable) {
+Sha1::Sha1(Blocks blocks) {
 #ifdef DRAVLIN_SHA1_X86
-    if (blocks == Blocks::kFastest && HasShaInstructions()) digest_ = DigestWithShaInstructions;
+    if (blocks == Blocks::kFastest && HasShaInstructions()) return;
 #else
     (void)blocks;
 #endif
+    glib_ = g_checksum_new(G_CHECKSUM_SHA1);
+}
+
+Sha1::~Sha1() {
+    if (glib_ != nullptr) g_checksum_free(glib_);
 }
 
 void Sha1::Update(std::string_view bytes) {
+    if (glib_ != nullptr) {
+        g_checksum_update(glib_, reinterpret_cast<const guchar*>(bytes.data()), static_cast<gssize>(bytes.size()));
+        return;
+    }
+#ifdef DRAVLIN_SHA1_X86
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
     size_t size = bytes.size();
     length_ += size;
@@ -136,24 +111,30 @@ void Sha1::Update(std::string_view bytes) {
         data += take;
         size -= take;
         if (pendingLength_ < sizeof pending_) return;
-        digest_(state_, pending_, 1);
+        DigestWithShaInstructions(state_, pending_, 1);
         pendingLength_ = 0;
     }
-    digest_(state_, data, size / 64);
+    DigestWithShaInstructions(state_, data, size / 64);
     data += size / 64 * 64;
     size %= 64;
     std::memcpy(pending_, data, size);
     pendingLength_ = size;
+#endif
 }
 
 std::array<uint8_t, 20> Sha1::Final() {
+    std::array<uint8_t, 20> digest{};
+    if (glib_ != nullptr) {
+        gsize length = digest.size();
+        g_checksum_get_digest(glib_, digest.data(), &length);
+        return digest;
+    }
     // A 1 bit, zeros to 56 bytes into a block, and the length in bits, big-endian.
     const uint64_t bits = length_ * 8;
     uint8_t tail[72] = {0x80};
     const size_t padding = (pendingLength_ < 56 ? 56 : 120) - pendingLength_;
     for (int i = 0; i < 8; ++i) tail[padding + static_cast<size_t>(i)] = static_cast<uint8_t>(bits >> (56 - 8 * i));
     Update(std::string_view(reinterpret_cast<const char*>(tail), padding + 8));
-    std::array<uint8_t, 20> digest{};
     for (size_t i = 0; i < 20; ++i) digest[i] = static_cast<uint8_t>(state_[i / 4] >> (24 - 8 * (i % 4)));
     return digest;
 }

@@ -3,6 +3,7 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -25,7 +26,7 @@ std::string Digest(std::string_view text, Sha1::Blocks blocks) {
     return Hex(sha.Final());
 }
 
-constexpr Sha1::Blocks kBothWays[] = {Sha1::Blocks::kFastest, Sha1::Blocks::kPortable};
+constexpr Sha1::Blocks kBothWays[] = {Sha1::Blocks::kFastest, Sha1::Blocks::kGLib};
 
 TEST(Sha1, TheStandardsExamples) {
     struct Case {
@@ -63,6 +64,17 @@ TEST(Sha1, AnyTextInAnyPiecesAsGLibsDigest) {
         }
         g_free(expected);
     }
+}
+
+// The fast way is taken wherever the processor has the instructions, so that it is the one tested.
+TEST(Sha1, UsesTheShaInstructionsWhereTheProcessorHasThem) {
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    if (!cpuinfo) GTEST_SKIP() << "no /proc/cpuinfo";
+    bool flagged = false;
+    for (std::string line; std::getline(cpuinfo, line) && !flagged;) {
+        flagged = line.starts_with("flags") && (line + " ").find(" sha_ni ") != std::string::npos;
+    }
+    EXPECT_EQ(Sha1::HasShaInstructions(), flagged);
 }
 
 }  // namespace
