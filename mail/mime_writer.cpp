@@ -206,23 +206,29 @@ std::string PhraseOf(const std::string& name) {
 
 InternetAddress* NewMailbox(const MailAddress& address) {
     const std::string name = PhraseOf(address.name);
-    InternetAddress* made =
-        internet_address_mailbox_new(name.empty() ? nullptr : name.c_str(), address.address.c_str());
+    InternetAddress* made = internet_address_mailbox_new(name.empty() ? nullptr : name.c_str(), address.address.c_str());
     internet_address_set_charset(made, kCharset);
     return made;
 }
 
+// A recipient as the headers carry it, none when there is nothing to write. Without an address
+// only the name is known: a group of that name without members (an empty address here) keeps it
+// and makes up no address. Without either there is nothing to write (an empty group name is no
+// phrase). An encoded word must not touch the group's colon, and GMime writes it so: such a name
+// goes as a mailbox whose address stands in.
+std::optional<MailAddress> WritableRecipient(const MailAddress& recipient) {
+    MailAddress address = Writable(recipient);
+    if (address.address.empty() && address.name.empty()) return std::nullopt;
+    if (address.address.empty() && NeedsEncoding(address.name)) address.address = StandInAddress("");
+    return address;
+}
+
 void AddRecipients(InternetAddressList* list, const std::vector<MailAddress>& recipients) {
     for (const MailAddress& recipient : recipients) {
-        MailAddress address = Writable(recipient);
-        // Without an address only the name is known: a group of that name without members keeps
-        // it and makes up no address. Without either there is nothing to write (an empty group
-        // name is no phrase). An encoded word must not touch the group's colon, and GMime
-        // writes it so: such a name goes as a mailbox whose address stands in.
-        if (address.address.empty() && address.name.empty()) continue;
-        if (address.address.empty() && NeedsEncoding(address.name)) address.address = StandInAddress("");
-        Owned<InternetAddress> made(address.address.empty() ? internet_address_group_new(address.name.c_str())
-                                                            : NewMailbox(address));
+        const std::optional<MailAddress> address = WritableRecipient(recipient);
+        if (!address) continue;
+        Owned<InternetAddress> made(address->address.empty() ? internet_address_group_new(address->name.c_str())
+                                                             : NewMailbox(*address));
         internet_address_list_add(list, made.get());
     }
 }
@@ -377,10 +383,12 @@ HeldFile WriteHeld(GMimeObject* message, const std::string& directory) {
     return HeldFile(fd, static_cast<uint64_t>(info.st_size));
 }
 
-// The common message (one text, headers that GMime writes as they are given) is written here
-// directly, byte for byte as GMime's objects write it, which takes a fraction of the time:
-// GMime builds, re-parses and frees a tree of objects for every message. The text's transfer
-// encoding and its choice stay GMime's work, by its own functions. Any other message is left
+// The common message (one text, addresses that need no quoting) is written here directly, byte
+// for byte as GMime's objects write it, which takes a fraction of the time: GMime builds,
+// re-parses and frees a tree of objects for every message. The layout of the address lists is
+// GMime's, repeated here; a text header that needs encoding or folding, the choice of the
+// transfer encoding where it is close and base64 are left to GMime's own functions;
+// quoted-printable is the project's encoder, held to GMime's by tests. Any other message is left
 // to the objects.
 namespace direct {
 
@@ -461,13 +469,13 @@ public:
     bool Addresses(std::string_view name, const std::vector<MailAddress>& recipients) {
         bool first = true;
         for (const MailAddress& recipient : recipients) {
-            MailAddress address = Writable(recipient);
-            if (address.address.empty() && address.name.empty()) continue;
-            if (address.address.empty() && NeedsEncoding(address.name)) address.address = StandInAddress("");
+            const std::optional<MailAddress> address = WritableRecipient(recipient);
+            if (!address) continue;
             if (first) Begin(name);
             if (!first) Append(", ");
             first = false;
-            if (!(address.address.empty() ? Group(address.name) : Mailbox(PhraseOf(address.name), address.address))) {
+            if (!(address->address.empty() ? Group(address->name)
+                                           : Mailbox(PhraseOf(address->name), address->address))) {
                 return false;
             }
         }

@@ -1,5 +1,6 @@
 // Mail messages as RFC 5322 bytes, built and serialised with GMime: header encoding, folding,
-// transfer encodings and the multipart structure are its work. The same message always gives
+// transfer encodings and the multipart structure are its work, or, for the common message, are
+// written directly as GMime writes them. The same message always gives
 // the same bytes: Message-IDs and boundaries are made from the content, never at random.
 #pragma once
 
@@ -84,9 +85,9 @@ struct MessageKey {
 // is named after its whole content).
 MessageKey KeyOfMessage(const MailMessage& message, const TimeZone& zone);
 
-// How a message's bytes are made: a message of the common kind (one text, headers that need
-// neither encoding nor folding beyond address lists) directly, the others by GMime's objects;
-// both ways give the same bytes, and the objects alone are what the direct way is held to.
+// How a message's bytes are made: a message of the common kind (one text, addresses that need
+// no quoting) directly, the others by GMime's objects; both ways give the same bytes, and the
+// objects alone are what the direct way is held to.
 enum class MessageWriting { kDirectWhereItCan, kObjectsAlone };
 
 // The message's bytes; a message without a Message-ID gets one made from its content. Throws
