@@ -206,7 +206,8 @@ std::string PhraseOf(const std::string& name) {
 
 InternetAddress* NewMailbox(const MailAddress& address) {
     const std::string name = PhraseOf(address.name);
-    InternetAddress* made = internet_address_mailbox_new(name.empty() ? nullptr : name.c_str(), address.address.c_str());
+    InternetAddress* made =
+        internet_address_mailbox_new(name.empty() ? nullptr : name.c_str(), address.address.c_str());
     internet_address_set_charset(made, kCharset);
     return made;
 }
@@ -540,15 +541,19 @@ private:
 // own filter over the text.
 GMimeContentEncoding BestEncoding(std::string_view text) {
     // The filter takes base64 for a text with NUL bytes, or with 8-bit bytes from 17 % of the
-    // text on, and quoted-printable for one with fewer. Where the share is clearly on one side,
-    // a count of the bytes tells what the filter's longer reading would.
+    // text on (that share of its length cut to a whole number, so up to a byte less in a short
+    // text), and quoted-printable for one with fewer. Where the share is clearly on one side, a
+    // count of the bytes tells what the filter's longer reading would.
+    constexpr size_t kShortText = 100;
     size_t nul = 0;
     size_t eightBit = 0;
     for (const char c : text) {
         nul += c == '\0';
         eightBit += static_cast<unsigned char>(c) >> 7;
     }
-    if (nul == 0 && eightBit > 0 && eightBit * 100 < text.size() * 15) return GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE;
+    if (nul == 0 && eightBit > 0 && text.size() >= kShortText && eightBit * 100 < text.size() * 15) {
+        return GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE;
+    }
     if (nul == 0 && eightBit * 100 > text.size() * 19) return GMIME_CONTENT_ENCODING_BASE64;
     Owned<GMimeFilter> best(g_mime_filter_best_new(GMIME_FILTER_BEST_ENCODING));
     char* out = nullptr;

@@ -80,17 +80,20 @@ private:
     MailAddress Address() {
         static const char* const kDomains[] = {"compuserve.com", "example.org", "Example.COM", "mail-host.example",
                                                "[192.0.2.1]"};
+        // Each random choice in a statement of its own: the order of operands is the compiler's.
         const bool odd = Pick(hostility_) < 20;
-        std::string local =
-            odd && Pick(3) == 0 ? "\"j. doe\"" : std::to_string(70000 + Pick(40000)) + "." + std::to_string(Pick(9999));
+        const bool quoted = odd && Pick(3) == 0;
+        const int user = 70000 + Pick(40000);
+        std::string local = quoted ? "\"j. doe\"" : std::to_string(user) + "." + std::to_string(Pick(9999));
         if (Pick(8) == 0) local += std::string(static_cast<size_t>(Pick(60)), 'x');
         std::string address = odd && Pick(3) == 0 ? Words(1, 1) : local + "@" + kDomains[odd ? Pick(5) : Pick(2)];
         return {Pick(6) == 0 ? "" : Words(1, 4), address};
     }
 
     std::string Id(int longest) {
-        std::string id = std::to_string(Pick(1000000)) + "." + std::string(static_cast<size_t>(Pick(longest)), 'i');
-        return id + "@forum.cim.invalid";
+        const int number = Pick(1000000);
+        return std::to_string(number) + "." + std::string(static_cast<size_t>(Pick(longest)), 'i') +
+               "@forum.cim.invalid";
     }
 
     // Lines of text: words, empty lines, lines without an end, long lines and "From " lines,
@@ -108,7 +111,10 @@ private:
                 case 2: body += std::string(static_cast<size_t>(990 + Pick(20)), 'w'); break;
                 case 3: body += Text(0, 120); break;
                 case 4: body += Words(1, 8) + "  "; break;
-                case 5: body += Words(1, 8) + (Pick(10) == 0 ? "\r" : " "); break;
+                case 5:
+                    body += Words(1, 8);
+                    body += Pick(10) == 0 ? "\r" : " ";
+                    break;
                 default: body += Words(1, 16);
             }
             if (eightBit) body += "\xC3\xA9\xC3\xA9\xC3\xA9";
