@@ -48,8 +48,9 @@ bool IsAscii(std::string_view text) {
 // "[192.0.2.1]": dtext between brackets.
 bool IsDomainLiteral(std::string_view text) {
     if (text.size() < 2 || text.front() != '[' || text.back() != ']') return false;
-    return std::all_of(text.begin() + 1, text.end() - 1,
-                       [](char c) { return (c >= 33 && c <= 90) || (c >= 94 && c <= 126); });
+    return std::all_of(text.begin() + 1, text.end() - 1, [](char c) {
+        return (c >= 33 && c <= 90) || (c >= 94 && c <= 126);
+    });
 }
 
 // An address split at its '@': a local part in quotes (unescaped here) may hold an '@' of its
@@ -147,8 +148,7 @@ std::optional<std::string> AddressOfText(std::string_view text) {
     const size_t comma = text.find(',');
     if (comma != std::string_view::npos) {
         const std::string_view user = Trimmed(text.substr(0, comma)), number = Trimmed(text.substr(comma + 1));
-        if (IsDigits(user) && IsDigits(number))
-            return std::string(user) + "." + std::string(number) + "@compuserve.com";
+        if (IsDigits(user) && IsDigits(number)) return std::string(user) + "." + std::string(number) + "@compuserve.com";
     }
     constexpr std::string_view kInternet = "INTERNET:";
     if (text.size() > kInternet.size() &&
@@ -161,8 +161,8 @@ std::optional<std::string> AddressOfText(std::string_view text) {
 }
 
 std::string Sha1Hex(std::string_view text, size_t digits) {
-    gchar* digest =
-        g_compute_checksum_for_data(G_CHECKSUM_SHA1, reinterpret_cast<const guchar*>(text.data()), text.size());
+    gchar* digest = g_compute_checksum_for_data(G_CHECKSUM_SHA1, reinterpret_cast<const guchar*>(text.data()),
+                                                text.size());
     std::string hex(digest, digits);
     g_free(digest);
     return hex;

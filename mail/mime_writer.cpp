@@ -206,8 +206,7 @@ std::string PhraseOf(const std::string& name) {
 
 InternetAddress* NewMailbox(const MailAddress& address) {
     const std::string name = PhraseOf(address.name);
-    InternetAddress* made =
-        internet_address_mailbox_new(name.empty() ? nullptr : name.c_str(), address.address.c_str());
+    InternetAddress* made = internet_address_mailbox_new(name.empty() ? nullptr : name.c_str(), address.address.c_str());
     internet_address_set_charset(made, kCharset);
     return made;
 }
