@@ -72,7 +72,7 @@ compare() {  # messages, mode, how, dravlin arguments...
     floor_ns=$ns
     run_once new "$dravlin" "$@"
     new_status=$status
-    ((kb > peak_kb)) && peak_kb=$kb
+    if ((kb > peak_kb)); then peak_kb=$kb; fi
     new_times+=("$ns")
     ratios+=("$(awk -v a="$ns" -v b="$floor_ns" 'BEGIN { print a / b }')")
     if ((round == runs - 1)); then keep new new; fi

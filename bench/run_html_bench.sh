@@ -54,7 +54,7 @@ for messages in $sizes; do
     output=$archive
     timed "$dravlin" export --cabinet "$root" --html "$archive" --timezone UTC "${jobs_option[@]}"
     export_ns=$ns
-    ((kb > peak)) && peak=$kb
+    if ((kb > peak)); then peak=$kb; fi
     output=$work/copy
     timed cp -r "$archive" "$work/copy"
     echo "$export_ns" >>"$work/export.txt"

@@ -37,8 +37,8 @@ measure() {
   local run
   for ((run = 0; run < runs; run++)); do
     bench_run "$work/status.txt" "$@"
-    ((best_ns == 0 || ns < best_ns)) && best_ns=$ns
-    ((kb > peak_kb)) && peak_kb=$kb
+    if ((best_ns == 0 || ns < best_ns)); then best_ns=$ns; fi
+    if ((kb > peak_kb)); then peak_kb=$kb; fi
   done
 }
 
