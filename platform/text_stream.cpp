@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -38,7 +39,11 @@ CommitOutcome PutInPlace(OutputFile& file, bool written) {
 // busy; the writer waits until it is idle before every other use of them.
 struct DosTextWriter::Background {
     static constexpr int kIdle = 0, kBusy = 1, kEnding = 2;
-    std::atomic<int> state{kIdle};
+    // A lock and a condition, not an atomic's wait: the hand-over must not depend on how well a
+    // host's library implements that wait (one that misses a wake-up hangs the run).
+    std::mutex stateMutex;
+    std::condition_variable stateChanged;
+    int state = kIdle;  // guarded by stateMutex
     OutputFile* file = nullptr;   // the file of the work given
     const char* block = nullptr;  // the bytes to write into it first
     size_t size = 0;
@@ -50,8 +55,11 @@ struct DosTextWriter::Background {
     // committed: the writer's outcomes, to which each commit adds its own.
     void Run(std::deque<CommitOutcome>& committed) {
         for (;;) {
-            state.wait(kIdle, std::memory_order_acquire);
-            if (state.load(std::memory_order_acquire) == kEnding) return;
+            {
+                std::unique_lock lock(stateMutex);
+                stateChanged.wait(lock, [this] { return state != kIdle; });
+                if (state == kEnding) return;
+            }
             const bool written = size == 0 || file->Write(block, size);
             if (commit) {
                 const CommitOutcome outcome = PutInPlace(*file, written);
@@ -65,8 +73,16 @@ struct DosTextWriter::Background {
     }
 
     void Signal(int next) {
-        state.store(next, std::memory_order_release);
-        state.notify_one();
+        {
+            std::lock_guard lock(stateMutex);
+            state = next;
+        }
+        stateChanged.notify_one();
+    }
+
+    void WaitUntilNotBusy() {
+        std::unique_lock lock(stateMutex);
+        stateChanged.wait(lock, [this] { return state != kBusy; });
     }
 };
 
@@ -83,7 +99,7 @@ DosTextWriter::~DosTextWriter() {
 
 void DosTextWriter::WaitForBackground() {
     if (!background_) return;
-    background_->state.wait(Background::kBusy, std::memory_order_acquire);
+    background_->WaitUntilNotBusy();
     TakeBlockFailure();
 }
 
