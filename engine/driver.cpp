@@ -89,11 +89,10 @@ uint16_t RunConversion(Engine& engine, uint16_t flags, int16_t margin, int16_t l
     if ((flags & OPT_DATABASE) && engine.output.Length() == 0) engine.output.WriteHeading(kCsvHeading);
 
     // Every file but the first of a search, or of sources that are files, is opened ahead while
-    // the files before it convert; a run of one file starts no thread for it.
+    // the files before it convert; a run of one file starts no thread for it. The next ones are
+    // added as the run goes, a few at a time, not the whole list at once.
     platform::ReadAhead ahead;
-    if (engine.sourcesFound) {
-        for (const char* const* entry = sources + 1; *entry != nullptr; ++entry) ahead.Add(*entry);
-    }
+    const char* const* nextSource = sources + 1;  // of sources that are files, the next to add
     bool goOn = true;
     bool writeFailed = false;
     for (const char* const* entry = sources; *entry != nullptr && goOn; ++entry) {
@@ -103,10 +102,13 @@ uint16_t RunConversion(Engine& engine, uint16_t flags, int16_t margin, int16_t l
             goOn = Report(engine, STATUS_NOT_FOUND, *entry);
             continue;
         }
-        if (!engine.sourcesFound) {
-            for (size_t i = 1; i < matches.size(); ++i) ahead.Add(matches[i]);
-        }
+        size_t nextMatch = 1;  // of a search, the next match to add
         for (const std::string& path : matches) {
+            if (engine.sourcesFound) {
+                while (*nextSource != nullptr && ahead.HasRoom()) ahead.Add(*nextSource++);
+            } else {
+                while (nextMatch < matches.size() && ahead.HasRoom()) ahead.Add(matches[nextMatch++]);
+            }
             // A pattern that matches the destination would read the run's own output. The file
             // opened for reading tells what it is, so its path is looked up once.
             InputFile in;

@@ -33,6 +33,11 @@ void ReadAhead::Add(const std::string& path) {
     changed_.notify_all();
 }
 
+bool ReadAhead::HasRoom() {
+    std::lock_guard lock(mutex_);
+    return files_.size() < kFilesAhead;
+}
+
 bool ReadAhead::Take(const std::string& path, InputFile& in) {
     std::unique_lock lock(mutex_);
     if (files_.empty() || files_.front().path != path) {

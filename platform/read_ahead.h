@@ -25,6 +25,9 @@ public:
     // Adds a file to those to open, after the ones added before; at most kFilesAhead of them are
     // open and not yet taken at a time.
     void Add(const std::string& path);
+    // Whether fewer than kFilesAhead files wait to be taken. A caller adds the next file only
+    // then, so that the list waiting stays short however many files the run has.
+    bool HasRoom();
     // The file at path opened as InputFile::Open opens it, its first block read: the next one
     // added when that is path, else opened here. False when it cannot be opened.
     bool Take(const std::string& path, InputFile& in);

@@ -91,6 +91,24 @@ TEST(ReadAhead, AFileOutOfTurnIsOpenedWhenTaken) {
     EXPECT_EQ(Rest(in), "b");
 }
 
+// However many files a run has, only a few wait at a time: there is room for more until the
+// bound, and again once one is taken.
+TEST(ReadAhead, OnlyAFewFilesWaitToBeTaken) {
+    TempDir dir;
+    ReadAhead ahead;
+    size_t added = 0;
+    for (; ahead.HasRoom() && added < 100; ++added) {
+        const std::string path = dir.File("f" + std::to_string(added));
+        WriteFile(path, "x");
+        ahead.Add(path);
+    }
+    EXPECT_GE(added, 2u);
+    EXPECT_LT(added, 100u);
+    InputFile in;
+    ASSERT_TRUE(ahead.Take(dir.File("f0"), in));
+    EXPECT_TRUE(ahead.HasRoom());
+}
+
 // Taken without any file added, a file is simply opened (a run of one file starts no thread).
 TEST(ReadAhead, WithNothingAddedAFileIsOpenedWhenTaken) {
     TempDir dir;
