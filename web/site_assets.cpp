@@ -27,6 +27,8 @@ pre.text { font: 0.95rem/1.45 ui-monospace, monospace; white-space: pre-wrap; ov
 .tree ul { list-style: none; margin: 0; padding-left: 1.1rem; border-left: 1px solid #d0d0d0; }
 .tree > ul { padding-left: 0; border-left: 0; }
 .tree li { margin: 0.15rem 0; }
+.tree ul.flat { border-left-style: dashed; }
+.tree .level { color: #555; font-variant-numeric: tabular-nums; white-space: nowrap; }
 input[type=search] { font: inherit; width: 100%; max-width: 30rem; padding: 0.3rem; }
 #results li { margin: 0.3rem 0; }
 .note { background: #fff4d6; padding: 0.5rem; }

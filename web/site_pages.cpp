@@ -250,9 +250,8 @@ std::string ThreadPage(const Catalogue& catalogue, uint32_t t) {
         PageStart{subject, PagePlace::kOneDown, false, {{FolderPath(thread.folder + 1, ListOrder::kDate), folder}}});
     out += "<h1>";
     AppendHtmlText(out, subject);
-    out += "</h1>\n<p>" + Number(thread.messages.size()) + (thread.messages.size() == 1 ? " message" : " messages") +
-           ", each under the message it answers.</p>\n<div class=\"tree\">\n";
-    AppendTree(out, thread.parents, [&](std::string& line, size_t i) {
+    std::string tree;
+    const uint32_t levels = AppendTree(tree, thread.parents, [&](std::string& line, size_t i) {
         const uint32_t m = thread.messages[i];
         const CataloguedMessage& message = catalogue.messages[m];
         line += "<a href=\"../" + MessagePath(m + 1) + "\">";
@@ -260,7 +259,14 @@ std::string ThreadPage(const Catalogue& catalogue, uint32_t t) {
         line += "</a>";
         if (message.time) line += " <span class=\"by\">" + MinuteOf(message) + "</span>";
     });
-    out += "</div>\n";
+    out += "</h1>\n<p>" + Number(thread.messages.size()) + (thread.messages.size() == 1 ? " message" : " messages") +
+           ", each under the message it answers.";
+    // The reader is told how the entries below the nested levels read.
+    if (levels > kNestedTreeLevels)
+        out += " Below level " + Number(kNestedTreeLevels) +
+               " the thread goes on in one list: each message follows the one it answers and is marked with its "
+               "level.";
+    out += "</p>\n<div class=\"tree\">\n" + tree + "</div>\n";
     AppendPageEnd(out);
     return out;
 }

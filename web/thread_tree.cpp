@@ -1,5 +1,7 @@
 #include "web/thread_tree.h"
 
+#include <algorithm>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -37,8 +39,8 @@ std::vector<int32_t> ThreadParents(const std::vector<std::string>& messageIds,
     return parents;
 }
 
-void AppendTree(std::string& out, const std::vector<int32_t>& parents,
-                const std::function<void(std::string&, size_t)>& item) {
+uint32_t AppendTree(std::string& out, const std::vector<int32_t>& parents,
+                    const std::function<void(std::string&, size_t)>& item) {
     const size_t count = parents.size();
     // The answers of each message in file order, the roots under the extra entry count.
     std::vector<size_t> start(count + 2, 0);
@@ -49,27 +51,37 @@ void AppendTree(std::string& out, const std::vector<int32_t>& parents,
     std::vector<size_t> filled(start.begin(), start.end() - 1);
     for (size_t i = 0; i < count; ++i) children[filled[slot(i)]++] = i;
 
-    if (start[count] == start[count + 1]) return;
-    // Each level: the message whose answers are listed, and the next of them to draw.
+    if (start[count] == start[count + 1]) return 0;
+    // Each level: the message whose answers are listed, and the next of them to draw. The
+    // answers of levels[d] stand at level d + 1; a list is opened for levels up to the flat one.
     std::vector<std::pair<size_t, size_t>> levels{{count, start[count]}};
+    size_t deepest = 1;
     out += "<ul>\n";
     while (!levels.empty()) {
         auto& [node, next] = levels.back();
         if (next == start[node + 1]) {
+            const size_t closed = levels.size() - 1;
             levels.pop_back();
-            out += levels.empty() ? "</ul>\n" : "</ul></li>\n";
+            if (closed <= kNestedTreeLevels) out += levels.empty() ? "</ul>\n" : "</ul></li>\n";
             continue;
         }
         const size_t child = children[next++];
+        const size_t level = levels.size();
+        deepest = std::max(deepest, level);
         out += "<li>";
+        if (level > kNestedTreeLevels)
+            out +=
+                "<span class=\"level\"><span aria-hidden=\"true\">↳</span> level " + std::to_string(level) + "</span> ";
         item(out, child);
-        if (start[child] == start[child + 1]) {
+        const bool answered = start[child] != start[child + 1];
+        if (!answered || level > kNestedTreeLevels) {
             out += "</li>\n";
         } else {
-            out += "\n<ul>\n";
-            levels.emplace_back(child, start[child]);
+            out += level == kNestedTreeLevels ? "\n<ul class=\"flat\">\n" : "\n<ul>\n";
         }
+        if (answered) levels.emplace_back(child, start[child]);
     }
+    return static_cast<uint32_t>(deepest);
 }
 
 }  // namespace dravlin::web

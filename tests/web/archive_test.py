@@ -10,7 +10,9 @@ one whose texts try to run scripts are each exported with `dravlin export --html
 - every message of the mail export (its Maildir, read with Python's mailbox) has exactly one page,
   found by its Message-ID, and every page is reachable from index.html by links;
 - every thread page draws the parents of the message map, read from the thread file by the
-  tests' own reader (a loop of answers drawn from its first message);
+  tests' own reader (a loop of answers drawn from its first message); a thread 300 levels deep
+  nests far less deeply than browsers' parsers stop nesting and marks each entry below the
+  nested levels with its level;
 - the same cabinet gives the same bytes with one job and with several, and the search index is
   at most a quarter of the archive;
 - an earlier archive is replaced whole, a directory that is no archive is refused, and a run
@@ -18,6 +20,7 @@ one whose texts try to run scripts are each exported with `dravlin export --html
   it; the files sent with e-mails are copied, the archive's own files never read as sources.
 
 Usage: archive_test.py DRAVLIN SAMPLES_DIR MAKE_BENCH_CABINET MAKE_HEADER_CABINET MAKE_SCRIPT_CABINET
+       MAKE_DEEP_THREAD_CABINET
 """
 
 import email
@@ -185,13 +188,20 @@ def check_messages(name, ids, expected):
 
 
 class Tree(html.parser.HTMLParser):
-    """The (message page, parent page) pairs of a thread page's nested lists."""
+    """The (message page, parent page) pairs of a thread page: an entry answers the entry whose
+    list it stands in, or, when it begins with a mark of its level (below the nested levels),
+    the last entry before it one level up. levels holds each entry's (page, level, marked)."""
 
     def __init__(self):
-        super().__init__()
+        super().__init__(convert_charrefs=True)
         self.stack = []  # the open <li>s: the page each names, None until its link
         self.parents = []
+        self.levels = []
+        self.last = []  # the last page drawn at each level, from level 1
         self.inside = False
+        self.mark = None  # the text of the level mark being read
+        self.spans = 0  # the spans open in it
+        self.marked = None  # the level the mark of the current entry gave
 
     def handle_starttag(self, tag, attrs):
         if tag == "div" and ("class", "tree") in attrs:
@@ -200,13 +210,39 @@ class Tree(html.parser.HTMLParser):
             return
         if tag == "li":
             self.stack.append(None)
+            self.marked = None
+        elif tag == "span" and self.mark is not None:
+            self.spans += 1
+        elif tag == "span" and ("class", "level") in attrs and self.stack and self.stack[-1] is None:
+            self.mark, self.spans = "", 1
         elif tag == "a" and self.stack and self.stack[-1] is None:
             page = dict(attrs)["href"].replace("../", "")
             self.stack[-1] = page
-            parent = next((entry for entry in reversed(self.stack[:-1])), None)
+            if self.marked is None:
+                level = len(self.stack)
+                parent = next((entry for entry in reversed(self.stack[:-1])), None)
+            else:
+                level = self.marked
+                check(1 < level <= len(self.last) + 1, f"{page} is marked with level {level} after "
+                      f"an entry at level {len(self.last)}")
+                parent = self.last[level - 2] if 1 < level <= len(self.last) + 1 else None
+            del self.last[level - 1:]
+            self.last.append(page)
             self.parents.append((page, parent))
+            self.levels.append((page, level, self.marked is not None))
+
+    def handle_data(self, data):
+        if self.mark is not None:
+            self.mark += data
 
     def handle_endtag(self, tag):
+        if tag == "span" and self.mark is not None:
+            self.spans -= 1
+            if self.spans == 0:
+                found = re.fullmatch(r"\u21b3 level ([0-9]+)", self.mark)
+                check(found, f"a level mark reads {self.mark!r}")
+                self.marked = int(found.group(1)) if found else None
+                self.mark = None
         if tag == "li" and self.inside:
             self.stack.pop()
         if tag == "div":
@@ -252,6 +288,44 @@ def check_threads(name, cabinet, root, ids):
         check(len(tree.parents) == len(messages), f"{name}: t/{number}.html draws {len(tree.parents)} of "
               f"{len(messages)} messages of {path}")
         check(got == expected, f"{name}: t/{number}.html draws other parents than the map of {path}")
+
+
+NESTED_LEVELS = 32  # the levels a thread page draws as nested lists
+
+
+def element_depth(element):
+    """The most elements open at once in the tree below element, element included."""
+    deepest, waiting = 0, [(element, 1)]
+    while waiting:
+        element, depth = waiting.pop()
+        deepest = max(deepest, depth)
+        waiting += [(child, depth + 1) for child in element]
+    return deepest
+
+
+def check_deep_thread(dravlin, make_deep, work):
+    """A thread 300 levels deep: its page, as html5lib builds it, nests far less deeply than the
+    parsers of browsers stop nesting (about 255 levels of lists); every message is drawn, each
+    below the nested levels marked with its own level and under the message it answers."""
+    cabinet = os.path.join(work, "deep-cabinet")
+    run([make_deep, cabinet], check=True)
+    root = check_cabinet(dravlin, "deep", cabinet, work)
+    page = os.path.join(root, "t", "1.html")
+    with open(page, "rb") as f:
+        document = html5lib.parse(f.read(), transport_encoding="utf-8", namespaceHTMLElements=False)
+    depth = element_depth(document)
+    check(depth <= 2 * NESTED_LEVELS + 12, f"deep: t/1.html nests {depth} elements deep")
+    tree = Tree()
+    with open(page, encoding="utf-8") as f:
+        tree.feed(f.read())
+    level = {}
+    for entry, parent in tree.parents:
+        level[entry] = level[parent] + 1 if parent else 1
+    check(len(tree.levels) == 303 and max(level.values(), default=0) == 300,
+          f"deep: t/1.html draws {len(tree.levels)} messages {max(level.values(), default=0)} levels deep")
+    wrong = [(entry, drawn, marked) for entry, drawn, marked in tree.levels
+             if drawn != level[entry] or marked != (drawn > NESTED_LEVELS)]
+    check(not wrong, f"deep: entries drawn at the wrong level or without their mark: {wrong[:3]}")
 
 
 def same_trees(a, b):
@@ -404,7 +478,7 @@ def check_interrupted(dravlin, cabinet, earlier, work):
 
 
 def main():
-    dravlin, samples, make_bench, make_header, make_script = sys.argv[1:6]
+    dravlin, samples, make_bench, make_header, make_script, make_deep = sys.argv[1:7]
     with tempfile.TemporaryDirectory() as work:
         check_cabinet(dravlin, "samples", os.path.join(samples, "cabinet"), work)
         hostile = os.path.join(work, "hostile-cabinet")
@@ -413,6 +487,7 @@ def main():
         scripts = os.path.join(work, "script-cabinet")
         run([make_script, scripts], check=True)
         check_cabinet(dravlin, "scripts", scripts, work)
+        check_deep_thread(dravlin, make_deep, work)
         bench = os.path.join(work, "bench-cabinet")
         run([make_bench, "--seed", "1", "--messages", "20000", bench], check=True)
         bench_archive = check_cabinet(dravlin, "bench", bench, work)

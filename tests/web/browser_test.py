@@ -4,9 +4,10 @@ a folder, a thread tree, a message page and the search page load without an erro
 or a refused load in the console; typing a word of a body into the search page lists that
 message; and a cabinet whose subjects, names, bodies and folder name hold <script>, an
 attribute that breaks out into onerror, and javascript: URLs shows them as text and runs none
-of them. Screenshots of each page go into SCREENSHOT_DIR.
+of them; a thread 300 levels deep is drawn with every message under the one it answers. Screenshots
+of each page go into SCREENSHOT_DIR.
 
-Usage: browser_test.py DRAVLIN SAMPLES_DIR MAKE_SCRIPT_CABINET SCREENSHOT_DIR
+Usage: browser_test.py DRAVLIN SAMPLES_DIR MAKE_SCRIPT_CABINET MAKE_DEEP_THREAD_CABINET SCREENSHOT_DIR
 """
 
 import os
@@ -131,14 +132,66 @@ def check_scripts(browser, dravlin, make_script, work, shots):
     check(browser.evaluate("document.querySelectorAll('.tree a').length") == 4, "t/1.html does not draw four messages")
 
 
+# Each entry of the thread page: its sender, the level its mark gives or else the entries it
+# stands in, and the sender of the last entry before it one level up; and the most elements
+# open at once in the page as the browser built it.
+THREAD_AS_DRAWN = """(() => {
+  const entries = [], last = [];
+  for (const li of document.querySelectorAll('.tree li')) {
+    const mark = li.querySelector(':scope > .level');
+    let level = 0;
+    for (let n = li; n; n = n.parentElement) if (n.tagName === 'LI') level++;
+    if (mark) level = Number((/level ([0-9]+)/.exec(mark.textContent) || [0, 0])[1]);
+    const link = li.querySelector(':scope > a');
+    const name = link ? link.textContent : '(no link)';
+    entries.push([name, level, level > 1 ? last[level - 2] || '?' : null, Boolean(mark)]);
+    last.length = level - 1;
+    last.push(name);
+  }
+  let depth = 0;
+  for (const e of document.querySelectorAll('*')) {
+    let d = 0;
+    for (let n = e; n; n = n.parentElement) d++;
+    depth = Math.max(depth, d);
+  }
+  return [entries, depth];
+})()"""
+
+
+def check_deep_thread(browser, dravlin, make_deep, work, shots):
+    """A thread 300 levels deep, as the browser builds its page: nested far less deeply than its
+    parser stops nesting, every message under the one it answers, each below level 32 marked
+    with its level, and no wider than the window."""
+    cabinet = os.path.join(work, "deep-cabinet")
+    subprocess.run([make_deep, cabinet], check=True)
+    root = os.path.join(work, "deep")
+    export(dravlin, root, cabinet)
+    visit(browser, root, "t/1.html", shots, "thread-deep")
+    entries, depth = browser.evaluate(THREAD_AS_DRAWN)
+    check(depth < 100, f"the deep thread's page nests {depth} elements deep")
+    expected = {f"Member {1000 + level}": (level, f"Member {999 + level}" if level > 1 else None)
+                for level in range(1, 301)}
+    expected.update({f"Member {2000 + level}": (level + 1, f"Member {1000 + level}") for level in (40, 100, 299)})
+    drawn = {name: (level, parent) for name, level, parent, _ in entries}
+    check(len(entries) == len(expected) and drawn == expected,
+          f"the deep thread is drawn otherwise: {[e for e in entries if drawn[e[0]] != expected.get(e[0])][:3]}")
+    unmarked = [name for name, level, _, marked in entries if marked != (level > 32)]
+    check(not unmarked, f"entries of the deep thread marked wrongly: {unmarked[:3]}")
+    width = browser.evaluate("[document.documentElement.scrollWidth, window.innerWidth]")
+    check(width[0] <= width[1], f"the deep thread's page is {width[0]} pixels wide in a window of {width[1]}")
+    browser.evaluate("document.querySelector('.tree ul.flat')?.parentElement.scrollIntoView()")
+    browser.screenshot(os.path.join(shots, "web-thread-deep-flat.png"))
+
+
 def main():
-    dravlin, samples, make_script, shots = sys.argv[1:5]
+    dravlin, samples, make_script, make_deep, shots = sys.argv[1:6]
     os.makedirs(shots, exist_ok=True)
     with tempfile.TemporaryDirectory() as work:
         browser = Chromium()
         try:
             check_samples(browser, dravlin, samples, work, shots)
             check_scripts(browser, dravlin, make_script, work, shots)
+            check_deep_thread(browser, dravlin, make_deep, work, shots)
         finally:
             browser.close()
     return finish()

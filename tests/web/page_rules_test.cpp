@@ -3,6 +3,7 @@
 // thread tree.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -187,18 +188,57 @@ TEST(PageRules, ThreadsAreTreesOfWhoAnsweredWhom) {
     for (const auto& c : cases) EXPECT_EQ(ThreadParents(c.ids, c.inReplyTo), c.parents) << c.ids.size();
 
     const std::vector<int32_t> parents = {kRoot, 0, 0, 1, kRoot};
+    const auto number = [](std::string& out, size_t i) { out += std::to_string(i); };
     std::string tree;
-    AppendTree(tree, parents, [](std::string& out, size_t i) { out += std::to_string(i); });
+    EXPECT_EQ(AppendTree(tree, parents, number), 3u);
     EXPECT_EQ(tree,
               "<ul>\n<li>0\n<ul>\n<li>1\n<ul>\n<li>3</li>\n</ul></li>\n<li>2</li>\n</ul></li>\n<li>4</li>\n</ul>\n");
+    std::string none;
+    EXPECT_EQ(AppendTree(none, {}, number), 0u);
+    EXPECT_EQ(none, "");
 
-    // A chain far deeper than any stack drawn whole.
+    // A chain far deeper than any stack drawn whole, never nested deeper than the nested levels
+    // and their flat list.
     std::vector<int32_t> chain(100000);
     for (size_t i = 0; i < chain.size(); ++i) chain[i] = static_cast<int32_t>(i) - 1;
     std::string deep;
-    AppendTree(deep, chain, [](std::string& out, size_t) { out += 'x'; });
+    EXPECT_EQ(AppendTree(deep, chain, [](std::string& out, size_t) { out += 'x'; }), 100000u);
     EXPECT_EQ(std::count(deep.begin(), deep.end(), 'x'), 100000);
-    EXPECT_TRUE(deep.ends_with("</ul></li>\n</ul>\n"));
+    std::string closed;
+    for (uint32_t i = 0; i < kNestedTreeLevels; ++i) closed += "</ul></li>\n";
+    EXPECT_TRUE(deep.ends_with(
+        "<span class=\"level\"><span aria-hidden=\"true\">↳</span> level 100000</span> x</li>\n" + closed + "</ul>\n"));
+    size_t open = 0;
+    size_t deepest = 0;
+    for (size_t at = deep.find("ul"); at != std::string::npos; at = deep.find("ul", at + 2)) {
+        open = deep[at - 1] == '/' ? open - 1 : open + 1;
+        deepest = std::max(deepest, open);
+    }
+    EXPECT_EQ(deepest, kNestedTreeLevels + 1);
+}
+
+TEST(PageRules, BelowTheNestedLevelsAThreadGoesOnInOneMarkedList) {
+    // Messages 0 to 33 each answer the one before; 34 answers 32, 35 answers 31 and 36 is a
+    // root of its own: 32 and 35 stand at level 33, 33 and 34 at level 34.
+    std::vector<int32_t> parents(37);
+    for (int32_t i = 0; i < 34; ++i) parents[i] = i - 1;
+    parents[34] = 32;
+    parents[35] = 31;
+    parents[36] = kRoot;
+    std::string tree;
+    EXPECT_EQ(AppendTree(tree, parents, [](std::string& out, size_t i) { out += std::to_string(i); }), 34u);
+
+    std::string nested = "<ul>\n";
+    for (int i = 0; i < 31; ++i) nested += "<li>" + std::to_string(i) + "\n<ul>\n";
+    std::string closed;
+    for (int i = 0; i < 32; ++i) closed += "</ul></li>\n";
+    EXPECT_EQ(tree, nested +
+                        "<li>31\n<ul class=\"flat\">\n"
+                        "<li><span class=\"level\"><span aria-hidden=\"true\">↳</span> level 33</span> 32</li>\n"
+                        "<li><span class=\"level\"><span aria-hidden=\"true\">↳</span> level 34</span> 33</li>\n"
+                        "<li><span class=\"level\"><span aria-hidden=\"true\">↳</span> level 34</span> 34</li>\n"
+                        "<li><span class=\"level\"><span aria-hidden=\"true\">↳</span> level 33</span> 35</li>\n" +
+                        closed + "<li>36</li>\n</ul>\n");
 }
 
 }  // namespace
