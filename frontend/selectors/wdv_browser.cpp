@@ -93,9 +93,7 @@ WDVBrowser::WDVBrowser(QWidget& parent, SelectorContext context, const QString& 
 }
 
 WDVBrowser::~WDVBrowser() {
-    WindowPosition& position = context_.viewer.settings.windowPositions[kFileSelectorPosition];
-    position.x = pos().x();
-    position.y = pos().y();
+    context_.viewer.settings.windowPositions[kFileSelectorPosition].Record(pos().x(), pos().y());
     if (viewer_) viewer_->CloseViewer();
     directoryList_->ResetContent();
     fileList_->ResetContent();

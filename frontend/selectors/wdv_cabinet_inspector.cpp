@@ -80,9 +80,7 @@ void WDVCabinetInspector::SetupWindow() {
 }
 
 void WDVCabinetInspector::done(int result) {
-    WindowPosition& place = context_.settings.windowPositions[kCabinetInspectorPosition];
-    place.x = pos().x();
-    place.y = pos().y();
+    context_.settings.windowPositions[kCabinetInspectorPosition].Record(pos().x(), pos().y());
     ui::Dialog::done(result);
 }
 
