@@ -7,6 +7,7 @@
 
 #include "frontend/shell/directory_tree.h"
 #include "frontend/shell/wdv_dlg_main.h"
+#include "frontend/ui/beep.h"
 #include "frontend/ui/help_window.h"
 #include "frontend/ui/pictures.h"
 #include "frontend/ui/strings.h"
@@ -232,7 +233,7 @@ void WDVBrowser::RefreshViewer() {
     switch (content.kind) {
         case ViewerContent::Kind::kText: viewer_->ShowViewerText(ui::LoadString(content.textId)); break;
         case ViewerContent::Kind::kBeep:
-            QApplication::beep();
+            ui::Beep();
             viewer_->ShowViewerText();
             break;
         case ViewerContent::Kind::kSource: viewer_->ViewSource(content.source, &statusWindow_); break;

@@ -141,8 +141,9 @@ void WDVCabinetInspector::FillMessageList() {
         }
         list.setUpdatesEnabled(true);
     } else {
+        // The one box without the beep: a plain report of the list's result.
         ui::ShowMessage(this, QString::asprintf("Pb DLL_GetMessageList %d", result), ui::MessageIcon::None,
-                        ui::MessageButtons::Ok, ui::MessageTitle::None);
+                        ui::MessageButtons::Ok, ui::MessageTitle::None, ui::MessageSound::None);
     }
     ShowMessageDetails();
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "frontend/shell/settings_file.h"
+#include "frontend/ui/beep.h"
 #include "frontend/ui/wait_cursor.h"
 #include "frontend/ui/window_placement.h"
 #include "frontend/viewer/viewer_source.h"
@@ -107,7 +108,7 @@ bool WDVDlgViewer::ViewSource(const std::string& sourcePath, DravlinWindow* stat
         text = ConvertForViewer(context_.settings, context_.startDirectory, sourcePath, statusWindow);
     }
     if (!text) {
-        QApplication::beep();
+        ui::Beep();
         ShowViewerText();
         return false;
     }
