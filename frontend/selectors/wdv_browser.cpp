@@ -130,8 +130,16 @@ void WDVBrowser::BuildTree() {
 
 void WDVBrowser::FillDirectoryList() {
     directoryList_->setUpdatesEnabled(false);
-    for (WDVDirectory* node : TreeOrder(directoryTree_.get())) directoryList_->AddItem(QString(), node);
+    for (WDVDirectory* node : TreeOrder(directoryTree_.get())) {
+        AddDirectoryItem(directoryList_->Count(), *node);
+    }
     directoryList_->setUpdatesEnabled(true);
+}
+
+void WDVBrowser::AddDirectoryItem(int index, WDVDirectory& node) {
+    directoryList_->InsertItem(index, QString(), &node);
+    // A name longer than the list is wide is cut at its edge: the item's tip gives the whole path.
+    directoryList_->item(index)->setToolTip(FromStd(ChosenDirectory(node)));
 }
 
 void WDVBrowser::SelectCurrentDirectory() {
@@ -178,7 +186,7 @@ void WDVBrowser::ToggleDirectory() {
     const ToggleChange change = frontend::ToggleDirectory(*node);
     for (int i = 0; i < change.removed; ++i) directoryList_->DeleteItem(index + 1);
     for (size_t i = 0; i < change.inserted.size(); ++i) {
-        directoryList_->InsertItem(index + 1 + int(i), QString(), change.inserted[i]);
+        AddDirectoryItem(index + 1 + int(i), *change.inserted[i]);
     }
     directoryList_->setUpdatesEnabled(true);
     directoryList_->viewport()->update();  // the node's own picture changes with it
@@ -202,7 +210,9 @@ void WDVBrowser::ShowSelectedDirectory() {
     const WDVDirectory* node = SelectedDirectory();
     if (node == nullptr) return;
     SetText(kBrowserPath, FromStd(node->IsRoot() ? node->name : DirectoryPath(*node)));
-    Control<QLineEdit>(kBrowserPath)->setCursorPosition(0);
+    // A path longer than the field shows its end, the directory chosen.
+    auto* path = Control<QLineEdit>(kBrowserPath);
+    path->setCursorPosition(int(path->text().size()));
     RefreshFileList();
     RefreshViewer();
 }

@@ -313,6 +313,28 @@ TEST_F(BrowserDialogTest, ChangingTheDriveLeavesTheWorkingDirectoryAlone) {
     });
 }
 
+// A name or a path too long for its control can still be read: each directory's tip is its
+// whole path, and the path field shows the end of the path, the directory chosen.
+TEST_F(BrowserDialogTest, LongNamesAreReadableAndThePathFieldShowsItsEnd) {
+    const std::string name(120, 'n');
+    fs::create_directories(dir_.File("cim/" + name));
+    WithSelector(kIdAddSources, [&](WDVBrowser& browser) {
+        ui::OwnerDrawnList& tree = List(browser, kBrowserDirectories);
+        const int row = DirectoryRow(browser, name);
+        ASSERT_LT(row, tree.Count());
+        EXPECT_EQ(tree.item(row)->toolTip().toStdString(), dir_.File("cim/" + name));
+        EXPECT_EQ(tree.item(0)->toolTip(), "/");
+        ClickRow(tree, row);
+        auto* path = browser.Control<QLineEdit>(kBrowserPath);
+        EXPECT_EQ(path->text().toStdString(), dir_.File("cim/" + name));
+        EXPECT_EQ(path->cursorPosition(), path->text().size());  // scrolled to its end
+        // A directory opened in the tree gives its children their tips too.
+        DoubleClickRow(tree, DirectoryRow(browser, "mail"));
+        EXPECT_EQ(tree.item(DirectoryRow(browser, "old"))->toolTip().toStdString(), dir_.File("cim/mail/old"));
+        ui_test::SaveScreenshot(browser, "file-selector-long-name");
+    });
+}
+
 TEST_F(BrowserDialogTest, ThePositionIsSavedAndComesBackOnTheScreen) {
     QPoint left;
     WithSelector(kIdAddSources, [&](WDVBrowser& browser) {
