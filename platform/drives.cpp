@@ -116,11 +116,19 @@ bool IsRemovableDevice(const std::string& device) {
     return ReadsOne(base + "/removable") || ReadsOne(base + "/../removable");
 }
 
-// The directories that non-current drives were left in, by mount path: one table for the
-// process, as the working directory is one.
-std::map<std::string, std::string>& LeftDirectories() {
-    static std::map<std::string, std::string> directories;
-    return directories;
+// The current drive and directories, by mount path: one table for the process, as the working
+// directory is one (the front end's one thread keeps it).
+struct CurrentDirectories {
+    std::string startedAt;     // the working directory that the table started from
+    std::string currentDrive;  // the mount path of the current drive; empty: the one of startedAt
+    std::map<std::string, std::string> byDrive;
+};
+
+CurrentDirectories& Table() {
+    static CurrentDirectories table;
+    std::string working = DriveDirectories::ProcessDirectory();
+    if (working != table.startedAt) table = {std::move(working), {}, {}};
+    return table;
 }
 
 bool IsDirectory(const std::string& path) {
@@ -220,36 +228,43 @@ std::string DriveDirectories::ProcessDirectory() {
 DriveDirectories::DriveDirectories(std::vector<HostDrive> drives) : drives_(std::move(drives)) {}
 
 int DriveDirectories::CurrentDrive() const {
-    return std::max(0, DriveOfPath(drives_, ProcessDirectory()));
+    const CurrentDirectories& table = Table();
+    if (!table.currentDrive.empty()) {
+        for (size_t i = 0; i < drives_.size(); ++i) {
+            if (drives_[i].mountPath == table.currentDrive) return int(i);
+        }
+    }
+    return std::max(0, DriveOfPath(drives_, table.startedAt));
 }
 
 std::string DriveDirectories::CurrentDirectory(int drive) const {
     if (drive < 0 || size_t(drive) >= drives_.size()) return "/";
     const std::string& mount = drives_[size_t(drive)].mountPath;
-    const std::string working = ProcessDirectory();
-    if (DriveOfPath(drives_, working) == drive) return working;
-    const auto left = LeftDirectories().find(mount);
-    return left != LeftDirectories().end() ? left->second : mount;
-}
-
-void DriveDirectories::RememberWorkingDirectory() {
-    const std::string working = ProcessDirectory();
-    const int drive = DriveOfPath(drives_, working);
-    if (drive >= 0) LeftDirectories()[drives_[size_t(drive)].mountPath] = working;
+    const CurrentDirectories& table = Table();
+    if (const auto kept = table.byDrive.find(mount); kept != table.byDrive.end()) return kept->second;
+    if (DriveOfPath(drives_, table.startedAt) == drive) return table.startedAt;
+    return mount;
 }
 
 bool DriveDirectories::ChangeDrive(int drive) {
     if (drive < 0 || size_t(drive) >= drives_.size()) return false;
-    const std::string target = CurrentDirectory(drive);
-    RememberWorkingDirectory();
-    if (::chdir(target.c_str()) == 0) return true;
-    return ::chdir(drives_[size_t(drive)].mountPath.c_str()) == 0;
+    const std::string& mount = drives_[size_t(drive)].mountPath;
+    std::string directory = CurrentDirectory(drive);
+    if (!IsDirectory(directory)) directory = mount;
+    if (!IsDirectory(directory)) return false;
+    CurrentDirectories& table = Table();
+    table.byDrive[mount] = directory;
+    table.currentDrive = mount;
+    return true;
 }
 
 bool DriveDirectories::ChangeDirectory(const std::string& directory) {
-    if (!IsDirectory(directory)) return false;
-    RememberWorkingDirectory();
-    return ::chdir(directory.c_str()) == 0;
+    const int drive = DriveOfPath(drives_, directory);
+    if (drive < 0 || !IsDirectory(directory)) return false;
+    CurrentDirectories& table = Table();
+    table.byDrive[drives_[size_t(drive)].mountPath] = directory;
+    table.currentDrive = drives_[size_t(drive)].mountPath;
+    return true;
 }
 
 }  // namespace dravlin::platform

@@ -58,10 +58,11 @@ std::vector<HostDrive> HostDrives();
 // of it; -1 when none does.
 int DriveOfPath(const std::vector<HostDrive>& drives, std::string_view path);
 
-// The current directories of the drives. The process's working directory is the current
-// directory of the drive that holds it, and that drive is the current drive; every other
-// drive keeps the directory that was current on it when the process last left it, its root
-// at first.
+// The current drive and the current directory of each drive, kept here as DOS kept them, and
+// never as the process's working directory: a mount that a selector has browsed is not held busy
+// afterwards. At first the drive that holds the process's working directory is current, at that
+// directory; every other drive starts at its root. The table is one for the process; when
+// something else moves the working directory, it starts again from there.
 class DriveDirectories {
 public:
     // The process's working directory as the system reports it.
@@ -70,19 +71,17 @@ public:
     explicit DriveDirectories(std::vector<HostDrive> drives);
     const std::vector<HostDrive>& Drives() const { return drives_; }
 
-    // The drive that holds the working directory (0 when none does).
+    // The current drive (0 when it is none of these drives).
     int CurrentDrive() const;
     // The drive's current directory.
     std::string CurrentDirectory(int drive) const;
-    // Makes the drive current: the working directory moves to the drive's current directory
-    // (its root when that directory is gone). False when the drive cannot be entered.
+    // Makes the drive current, at its current directory (its root when that directory is
+    // gone). False when the drive cannot be entered.
     bool ChangeDrive(int drive);
-    // Makes the directory the working directory, and so the current directory of its drive.
+    // Makes the directory the current directory of its drive, and that drive current.
     bool ChangeDirectory(const std::string& directory);
 
 private:
-    void RememberWorkingDirectory();
-
     std::vector<HostDrive> drives_;
 };
 

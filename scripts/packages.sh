@@ -17,7 +17,7 @@ DRAVLIN_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev googletest
   python3 groff-base notmuch python3-html5lib chromium
   clang libclang-rt-14-dev llvm
-  xvfb xauth xdotool imagemagick
+  xvfb xauth xdotool x11-utils openbox imagemagick
   g++-mingw-w64-x86-64-posix wine64 unzip
   dpkg-dev file lintian
 )

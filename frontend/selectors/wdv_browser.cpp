@@ -7,6 +7,7 @@
 
 #include "frontend/shell/directory_tree.h"
 #include "frontend/shell/wdv_dlg_main.h"
+#include "frontend/ui/beep.h"
 #include "frontend/ui/help_window.h"
 #include "frontend/ui/pictures.h"
 #include "frontend/ui/strings.h"
@@ -93,9 +94,7 @@ WDVBrowser::WDVBrowser(QWidget& parent, SelectorContext context, const QString& 
 }
 
 WDVBrowser::~WDVBrowser() {
-    WindowPosition& position = context_.viewer.settings.windowPositions[kFileSelectorPosition];
-    position.x = pos().x();
-    position.y = pos().y();
+    context_.viewer.settings.windowPositions[kFileSelectorPosition].Record(pos().x(), pos().y());
     if (viewer_) viewer_->CloseViewer();
     directoryList_->ResetContent();
     fileList_->ResetContent();
@@ -131,8 +130,16 @@ void WDVBrowser::BuildTree() {
 
 void WDVBrowser::FillDirectoryList() {
     directoryList_->setUpdatesEnabled(false);
-    for (WDVDirectory* node : TreeOrder(directoryTree_.get())) directoryList_->AddItem(QString(), node);
+    for (WDVDirectory* node : TreeOrder(directoryTree_.get())) {
+        AddDirectoryItem(directoryList_->Count(), *node);
+    }
     directoryList_->setUpdatesEnabled(true);
+}
+
+void WDVBrowser::AddDirectoryItem(int index, WDVDirectory& node) {
+    directoryList_->InsertItem(index, QString(), &node);
+    // A name longer than the list is wide is cut at its edge: the item's tip gives the whole path.
+    directoryList_->item(index)->setToolTip(FromStd(ChosenDirectory(node)));
 }
 
 void WDVBrowser::SelectCurrentDirectory() {
@@ -179,7 +186,7 @@ void WDVBrowser::ToggleDirectory() {
     const ToggleChange change = frontend::ToggleDirectory(*node);
     for (int i = 0; i < change.removed; ++i) directoryList_->DeleteItem(index + 1);
     for (size_t i = 0; i < change.inserted.size(); ++i) {
-        directoryList_->InsertItem(index + 1 + int(i), QString(), change.inserted[i]);
+        AddDirectoryItem(index + 1 + int(i), *change.inserted[i]);
     }
     directoryList_->setUpdatesEnabled(true);
     directoryList_->viewport()->update();  // the node's own picture changes with it
@@ -203,7 +210,9 @@ void WDVBrowser::ShowSelectedDirectory() {
     const WDVDirectory* node = SelectedDirectory();
     if (node == nullptr) return;
     SetText(kBrowserPath, FromStd(node->IsRoot() ? node->name : DirectoryPath(*node)));
-    Control<QLineEdit>(kBrowserPath)->setCursorPosition(0);
+    // A path longer than the field shows its end, the directory chosen.
+    auto* path = Control<QLineEdit>(kBrowserPath);
+    path->setCursorPosition(int(path->text().size()));
     RefreshFileList();
     RefreshViewer();
 }
@@ -234,7 +243,7 @@ void WDVBrowser::RefreshViewer() {
     switch (content.kind) {
         case ViewerContent::Kind::kText: viewer_->ShowViewerText(ui::LoadString(content.textId)); break;
         case ViewerContent::Kind::kBeep:
-            QApplication::beep();
+            ui::Beep();
             viewer_->ShowViewerText();
             break;
         case ViewerContent::Kind::kSource: viewer_->ViewSource(content.source, &statusWindow_); break;

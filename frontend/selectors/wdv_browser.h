@@ -61,6 +61,7 @@ private:
 
     void BuildTree();
     void FillDirectoryList();
+    void AddDirectoryItem(int index, WDVDirectory& node);
     void SelectCurrentDirectory();
     void ChangeDrive();
     void ToggleDirectory();

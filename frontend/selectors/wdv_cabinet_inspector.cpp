@@ -80,9 +80,7 @@ void WDVCabinetInspector::SetupWindow() {
 }
 
 void WDVCabinetInspector::done(int result) {
-    WindowPosition& place = context_.settings.windowPositions[kCabinetInspectorPosition];
-    place.x = pos().x();
-    place.y = pos().y();
+    context_.settings.windowPositions[kCabinetInspectorPosition].Record(pos().x(), pos().y());
     ui::Dialog::done(result);
 }
 
@@ -143,8 +141,9 @@ void WDVCabinetInspector::FillMessageList() {
         }
         list.setUpdatesEnabled(true);
     } else {
+        // The one box without the beep: a plain report of the list's result.
         ui::ShowMessage(this, QString::asprintf("Pb DLL_GetMessageList %d", result), ui::MessageIcon::None,
-                        ui::MessageButtons::Ok, ui::MessageTitle::None);
+                        ui::MessageButtons::Ok, ui::MessageTitle::None, ui::MessageSound::None);
     }
     ShowMessageDetails();
 }

@@ -4,6 +4,7 @@
 // A default-constructed AppSettings holds the defaults that a start without a settings file shows.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -53,6 +54,14 @@ struct WindowPosition {
 
     bool HasPosition() const { return x != -1; }
     bool operator==(const WindowPosition&) const = default;
+
+    // Records where the window's top left corner stands, into 0..32767 as the settings file
+    // keeps it: a window whose left edge happens to stand at -1 keeps a position and is not
+    // taken for one that never had any.
+    void Record(int left, int top) {
+        x = std::clamp(left, 0, 32767);
+        y = std::clamp(top, 0, 32767);
+    }
 };
 
 // The entries of AppSettings::windowPositions.

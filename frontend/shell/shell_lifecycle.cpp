@@ -37,11 +37,9 @@ SetupOutcome RunSetup(SetupHost& host, const EngineEntryPoints& engine, const st
     return SetupOutcome::kReady;
 }
 
-void ExitProgram(AppSettings& settings, int frameX, int frameY, const std::string& startDirectory,
-                 ShellState& state, const std::function<void()>& quitHelp) {
-    WindowPosition& main = settings.windowPositions[kMainWindowPosition];
-    main.x = frameX;
-    main.y = frameY;
+void ExitProgram(AppSettings& settings, int frameX, int frameY, const std::string& startDirectory, ShellState& state,
+                 const std::function<void()>& quitHelp) {
+    settings.windowPositions[kMainWindowPosition].Record(frameX, frameY);
     std::error_code ignored;
     std::filesystem::remove(StartDirectoryFile(startDirectory, kViewerTemporaryFile), ignored);
     SaveSettingsOnce(settings, startDirectory, state);

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "frontend/ui/beep.h"
 #include "frontend/ui/list_box.h"
 
 namespace dravlin::frontend::ui {
@@ -187,7 +188,7 @@ void Dialog::Command(int id) {
 void Dialog::closeEvent(QCloseEvent* event) {
     // Closing from the window frame (SC_CLOSE): the dialog may refuse, else it ends cancelled.
     if (!CanClose()) {
-        QApplication::beep();
+        Beep();
         event->ignore();
         return;
     }

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "frontend/ui/strings.h"
+#include "frontend/ui/window_placement.h"
 #include "resources/resource_ids.h"
 
 namespace dravlin::frontend::ui {
@@ -69,7 +70,8 @@ bool HelpWindow::Open(QWidget* owner, int context) {
         viewer = new HelpViewer;
         viewer->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, viewer, &QWidget::close);
-        if (owner) viewer->move(owner->window()->geometry().topRight() + QPoint(16, 0));
+        // Beside the owner's window where there is room, and wholly on a screen in any case.
+        if (owner) RestoreWindowPosition(*viewer, owner->window()->frameGeometry().topRight() + QPoint(16, 0));
     }
     viewer->Show(context);
     viewer->show();
@@ -82,6 +84,8 @@ void HelpWindow::Quit() {
     if (QPointer<HelpViewer>& viewer = TheViewer()) delete viewer.data();
 }
 
-QWidget* HelpWindow::Window() { return TheViewer().data(); }
+QWidget* HelpWindow::Window() {
+    return TheViewer().data();
+}
 
 }  // namespace dravlin::frontend::ui

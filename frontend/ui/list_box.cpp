@@ -11,11 +11,15 @@
 namespace dravlin::frontend::ui {
 namespace {
 
-QVariant DataVariant(const void* data) { return QVariant::fromValue(const_cast<void*>(data)); }
+QVariant DataVariant(const void* data) {
+    return QVariant::fromValue(const_cast<void*>(data));
+}
 
 }  // namespace
 
-int SystemLineHeight() { return QFontMetrics(QApplication::font()).height(); }
+int SystemLineHeight() {
+    return QFontMetrics(QApplication::font()).height();
+}
 
 QSize ListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
@@ -70,6 +74,14 @@ ListBox::ListBox(QWidget* parent) : QListWidget(parent), delegate_(new ListDeleg
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
+QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex& index, const QEvent* event) const {
+    const QItemSelectionModel::SelectionFlags command = QListWidget::selectionCommand(index, event);
+    if (selectionMode() == SingleSelection && command.testFlag(QItemSelectionModel::Deselect)) {
+        return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+    }
+    return command;
+}
+
 void ListBox::UseDelegate(ListDelegate* delegate) {
     delegate_ = delegate;
     delegate_->SetHorizontalExtent(horizontalExtent_);
@@ -115,14 +127,18 @@ std::vector<int> ListBox::SelectedIndices() const {
     return rows;
 }
 
-int ListBox::SelectionCount() const { return int(selectionModel()->selectedIndexes().size()); }
+int ListBox::SelectionCount() const {
+    return int(selectionModel()->selectedIndexes().size());
+}
 
 void ListBox::SetSelected(int index, bool selected) {
     const QSignalBlocker quiet(this);
     if (QListWidgetItem* it = item(index)) it->setSelected(selected);
 }
 
-int ListBox::CurrentIndex() const { return currentRow(); }
+int ListBox::CurrentIndex() const {
+    return currentRow();
+}
 
 void ListBox::SetCurrentIndex(int index) {
     const QSignalBlocker quiet(this);

@@ -115,6 +115,10 @@ public:
 protected:
     // For lists that draw through a delegate of their own.
     void UseDelegate(ListDelegate* delegate);
+    // A single-selection list keeps its one selected item: Ctrl with a click (or with the space
+    // bar) selects the item as a plain click does, and never leaves the list without a selection
+    // that the dialog's path and OK depend on.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override;
 
 private:
     void* DataPointer(int index) const;

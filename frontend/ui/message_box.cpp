@@ -3,12 +3,13 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "frontend/ui/beep.h"
 #include "frontend/ui/strings.h"
 
 namespace dravlin::frontend::ui {
 
-int ShowMessage(QWidget* parent, const QString& text, MessageIcon icon, MessageButtons buttons,
-                MessageTitle title) {
+int ShowMessage(QWidget* parent, const QString& text, MessageIcon icon, MessageButtons buttons, MessageTitle title,
+                MessageSound sound) {
     QMessageBox box(parent);
     box.setObjectName("messageBox");
     box.setWindowTitle(title == MessageTitle::Attention ? LoadString(kAttentionTitle) : QString());
@@ -26,7 +27,7 @@ int ShowMessage(QWidget* parent, const QString& text, MessageIcon icon, MessageB
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             break;
     }
-    QApplication::beep();
+    if (sound == MessageSound::Beep) Beep();
     switch (box.exec()) {
         case QMessageBox::Yes: return kIdYes;
         case QMessageBox::No: return kIdNo;

@@ -1,11 +1,13 @@
-// Message boxes as the whole front end shows them: the standard beep first, then a modal box with
-// a string of the table as text, the title string 1004 (or none, where a dialog asks for none),
-// the icon and the buttons of the box. The answer is the DialogResult of the button pressed.
+// Message boxes as the whole front end shows them: the standard beep first (none, where a dialog
+// asks for none), then a modal box with a string of the table as text, the title string 1004 (or
+// none, where a dialog asks for none), the icon and the buttons of the box. The answer is the
+// DialogResult of the button pressed.
 //
 //   ui::ShowMessage(this, 1005);                                   // stop icon, OK
 //   if (ui::ShowMessage(this, 1012, ui::MessageIcon::Stop, ui::MessageButtons::YesNo) == ui::kIdNo) ...
 //   ui::ShowMessage(this, ui::FormatString(1020, major, minor));   // a text formatted beforehand
-//   ui::ShowMessage(this, text, ui::MessageIcon::None, ui::MessageButtons::Ok, ui::MessageTitle::None);
+//   ui::ShowMessage(this, text, ui::MessageIcon::None, ui::MessageButtons::Ok, ui::MessageTitle::None,
+//                   ui::MessageSound::None);
 #pragma once
 
 #include <QString>
@@ -23,9 +25,11 @@ enum DialogResult : int { kIdOk = resources::kIdOk, kIdCancel = resources::kIdCa
 enum class MessageIcon { Stop, Question, None };
 enum class MessageButtons { Ok, YesNo, YesNoCancel };
 enum class MessageTitle { Attention, None };  // string 1004, or an empty title
+enum class MessageSound { Beep, None };       // the standard beep before the box, or silence
 
 int ShowMessage(QWidget* parent, const QString& text, MessageIcon icon = MessageIcon::Stop,
-                MessageButtons buttons = MessageButtons::Ok, MessageTitle title = MessageTitle::Attention);
+                MessageButtons buttons = MessageButtons::Ok, MessageTitle title = MessageTitle::Attention,
+                MessageSound sound = MessageSound::Beep);
 int ShowMessage(QWidget* parent, int stringId, MessageIcon icon = MessageIcon::Stop,
                 MessageButtons buttons = MessageButtons::Ok, MessageTitle title = MessageTitle::Attention);
 

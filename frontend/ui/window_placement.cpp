@@ -41,9 +41,9 @@ QRect MovedOntoScreen(const QRect& frame, const QList<QRect>& screens) {
             bestDistance = distance;
         }
     }
-    QRect moved = frame;
-    moved.moveTo(Clamp(frame.left(), frame.width(), best->left(), best->left() + best->width()),
-                 Clamp(frame.top(), frame.height(), best->top(), best->top() + best->height()));
+    QRect moved(frame.topLeft(), frame.size().boundedTo(best->size()));
+    moved.moveTo(Clamp(frame.left(), moved.width(), best->left(), best->left() + best->width()),
+                 Clamp(frame.top(), moved.height(), best->top(), best->top() + best->height()));
     return moved;
 }
 
@@ -58,13 +58,22 @@ QMargins WindowFrameMargins(const QWidget& window) {
     return {};
 }
 
-void RestoreWindowPosition(QWidget& window, QPoint topLeft) {
-    window.move(topLeft);
+QSize WithoutFrame(QSize outer, const QMargins& frame) {
+    return outer.shrunkBy(frame).expandedTo(QSize(1, 1));
+}
+
+QRect RestoreWindowGeometry(QWidget& window, const QRect& frame) {
     QList<QRect> screens;
     for (const QScreen* screen : QApplication::screens()) screens.append(screen->availableGeometry());
-    const QRect frame(topLeft, window.size().grownBy(WindowFrameMargins(window)));
+    const QMargins margins = WindowFrameMargins(window);
     const QRect placed = MovedOntoScreen(frame, screens);
-    if (placed.topLeft() != topLeft) window.move(placed.topLeft());
+    window.resize(WithoutFrame(placed.size(), margins));
+    window.move(placed.topLeft());
+    return QRect(placed.topLeft(), window.size().grownBy(margins));
+}
+
+void RestoreWindowPosition(QWidget& window, QPoint topLeft) {
+    RestoreWindowGeometry(window, QRect(topLeft, window.size().grownBy(WindowFrameMargins(window))));
 }
 
 }  // namespace dravlin::frontend::ui

@@ -32,7 +32,10 @@ std::optional<PixelRect> SavedViewerRect(const AppSettings& settings) {
 }
 
 void SaveViewerPlacement(AppSettings& settings, const PixelRect& window, bool onTop) {
-    settings.windowPositions[kViewerPosition] = {window.x, window.y, window.width, window.height};
+    WindowPosition& kept = settings.windowPositions[kViewerPosition];
+    kept.Record(window.x, window.y);
+    kept.width = window.width;
+    kept.height = window.height;
     settings.viewerOnTop = onTop;
 }
 

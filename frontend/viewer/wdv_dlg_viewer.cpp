@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "frontend/shell/settings_file.h"
+#include "frontend/ui/beep.h"
 #include "frontend/ui/wait_cursor.h"
 #include "frontend/ui/window_placement.h"
 #include "frontend/viewer/viewer_source.h"
@@ -16,18 +17,23 @@
 namespace dravlin::frontend {
 namespace {
 
-QRect ToQRect(const PixelRect& rect) { return QRect(rect.x, rect.y, rect.width, rect.height); }
-PixelRect ToPixelRect(const QRect& rect) { return {rect.x(), rect.y(), rect.width(), rect.height()}; }
+QRect ToQRect(const PixelRect& rect) {
+    return QRect(rect.x, rect.y, rect.width, rect.height);
+}
 
-QSize WithoutFrame(QSize outer, const QMargins& frame) {
-    return outer.shrunkBy(frame).expandedTo(QSize(1, 1));
+// The viewer's smallest frame.
+constexpr QSize kMinViewerFrame{int(kMinViewerWidth), int(kMinViewerHeight)};
+PixelRect ToPixelRect(const QRect& rect) {
+    return {rect.x(), rect.y(), rect.width(), rect.height()};
 }
 
 }  // namespace
 
 WDVDlgViewer* WDVDlgViewer::Create(WDVViewerOpener& opener, ViewerContext context) {
     auto* viewer = new WDVDlgViewer(opener, std::move(context));
-    viewer->winId();  // the window exists, so its frame is known where the window system tells it early
+    // Set up before its native window exists, as every other window: a top-left corner given
+    // then is the frame's, which the window manager places there; once the window exists, the
+    // toolkit would take it for the inner area's until the frame is known.
     viewer->EnsureSetUp();
     viewer->show();
     return viewer;
@@ -57,15 +63,32 @@ std::span<const ui::Message<WDVDlgViewer>> WDVDlgViewer::Messages() {
 
 void WDVDlgViewer::SetupWindow() {
     const AppSettings& settings = context_.settings;
-    const QMargins frame = ui::WindowFrameMargins(*this);
-    setMinimumSize(WithoutFrame(QSize(int(kMinViewerWidth), int(kMinViewerHeight)), frame));
+    assumedFrame_ = ui::WindowFrameMargins(*this);
+    setMinimumSize(ui::WithoutFrame(kMinViewerFrame, assumedFrame_));
     UseFont(settings.viewerFixedFont);
     SetChecked(kViewerOnTop, settings.viewerOnTop);
     ApplyOnTop(settings.viewerOnTop);
     if (const std::optional<PixelRect> saved = SavedViewerRect(settings)) {
-        resize(WithoutFrame(QSize(saved->width, saved->height), frame));
-        ui::RestoreWindowPosition(*this, QPoint(saved->x, saved->y));
+        restoredFrameSize_ = ui::RestoreWindowGeometry(*this, ToQRect(*saved)).size();
     }
+}
+
+void WDVDlgViewer::FitToItsFrame() {
+    // The frame of this window may differ from the one assumed before it existed (a sizing
+    // frame has a handle that a dialog's frame has not): once the window manager has told it,
+    // the inner area is sized so that the frame has the size restored, and the smallest size is
+    // the frame's again.
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull() || frame == assumedFrame_) return;
+    assumedFrame_ = frame;
+    setMinimumSize(ui::WithoutFrame(kMinViewerFrame, frame));
+    if (restoredFrameSize_.isValid()) resize(ui::WithoutFrame(restoredFrameSize_, frame));
+    restoredFrameSize_ = QSize();
+}
+
+void WDVDlgViewer::moveEvent(QMoveEvent* event) {
+    ui::Dialog::moveEvent(event);
+    FitToItsFrame();
 }
 
 void WDVDlgViewer::FocusViewer() {
@@ -74,7 +97,9 @@ void WDVDlgViewer::FocusViewer() {
     activateWindow();
 }
 
-void WDVDlgViewer::ShowViewerText(const QString& text) { SetText(kViewerText, text); }
+void WDVDlgViewer::ShowViewerText(const QString& text) {
+    SetText(kViewerText, text);
+}
 
 bool WDVDlgViewer::ViewSource(const std::string& sourcePath, DravlinWindow* statusWindow) {
     std::unique_ptr<WDVBuffer> text;
@@ -83,7 +108,7 @@ bool WDVDlgViewer::ViewSource(const std::string& sourcePath, DravlinWindow* stat
         text = ConvertForViewer(context_.settings, context_.startDirectory, sourcePath, statusWindow);
     }
     if (!text) {
-        QApplication::beep();
+        ui::Beep();
         ShowViewerText();
         return false;
     }
@@ -115,7 +140,9 @@ void WDVDlgViewer::ChangeParameters() {
     opener_.RefillViewer();
 }
 
-void WDVDlgViewer::OnTopClicked() { ApplyOnTop(IsChecked(kViewerOnTop)); }
+void WDVDlgViewer::OnTopClicked() {
+    ApplyOnTop(IsChecked(kViewerOnTop));
+}
 
 void WDVDlgViewer::ApplyOnTop(bool onTop) {
     const Qt::WindowFlags flags = windowFlags().setFlag(Qt::WindowStaysOnTopHint, onTop);
@@ -152,6 +179,7 @@ void WDVDlgViewer::PlaceControls(const ViewerLayout& layout) {
 void WDVDlgViewer::resizeEvent(QResizeEvent* event) {
     ui::Dialog::resizeEvent(event);
     PlaceControls(LayOutViewer(Layout(), event->size().width(), event->size().height()));
+    FitToItsFrame();
 }
 
 }  // namespace dravlin::frontend

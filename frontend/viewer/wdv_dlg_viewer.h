@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QFont>
+#include <QMargins>
 #include <QSize>
 #include <string>
 
@@ -50,6 +51,7 @@ public:
 protected:
     void SetupWindow() override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     // Without a system menu, Escape does not close the viewer either.
     void reject() override {}
@@ -64,11 +66,14 @@ private:
     void UseFont(bool fixed);
     ViewerLayout Layout() const;
     void PlaceControls(const ViewerLayout& layout);
+    void FitToItsFrame();
 
     WDVViewerOpener& opener_;
     ViewerContext context_;
-    QSize laidOutFor_;      // the window size that the controls are placed for
-    bool closing_ = false;  // only the exit button and the opener close the viewer
+    QSize laidOutFor_;         // the window size that the controls are placed for
+    QMargins assumedFrame_;    // the frame that the window's sizes were given for
+    QSize restoredFrameSize_;  // the frame size restored, until the window's own frame is known
+    bool closing_ = false;     // only the exit button and the opener close the viewer
 };
 
 }  // namespace dravlin::frontend

@@ -1,7 +1,10 @@
 # What the tests that drive wdravlin on a real X display share; sourced by them. Before it:
 # set -euo pipefail, and x_test_name to the script's name for the messages.
 #
-# x_session_start "$@": runs the script again inside an X server of its own (xvfb-run), once.
+# x_session_start "$@": runs the script again inside an X server of its own (xvfb-run), once;
+# with X_WINDOW_MANAGER=openbox in the environment, under that window manager, started here and
+# waited for until it manages windows (the test is skipped where it is missing), so that the
+# windows get the frames, the placement and the focus that a user's desktop gives them.
 # Then: $work, a directory removed at the end; $app, the program's process id, killed at the end
 # while it runs; fail MESSAGE; wait_for_window TITLE (prints its id, fails after 20 seconds);
 # wait_until_gone TITLE; wait_for_exit (sets $exit_status to the program's, fails when it does
@@ -10,7 +13,7 @@
 
 x_session_start() {
   local tool
-  for tool in xvfb-run xdotool; do
+  for tool in xvfb-run xdotool xwininfo ${X_WINDOW_MANAGER:-}; do
     command -v "$tool" >/dev/null || { echo "$x_test_name: $tool is missing" >&2; exit 77; }
   done
   if [ -z "${X_SESSION_READY:-}" ]; then
@@ -22,12 +25,27 @@ x_session_start() {
   if [ -n "${ASAN_OPTIONS:-}" ]; then export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"; fi
   work=$(mktemp -d)
   app=
+  window_manager=
   trap x_session_end EXIT
+  if [ -n "${X_WINDOW_MANAGER:-}" ]; then start_window_manager; fi
 }
 
 x_session_end() {
   if [ -n "$app" ]; then kill "$app" 2>/dev/null || true; fi
+  if [ -n "$window_manager" ]; then kill "$window_manager" 2>/dev/null || true; fi
   rm -rf "$work"
+}
+
+# The window manager manages windows once it has announced itself to the root window (the
+# desktops of the window manager hints are its).
+start_window_manager() {
+  "$X_WINDOW_MANAGER" >"$work/window-manager.log" 2>&1 &
+  window_manager=$!
+  for _ in $(seq 100); do
+    xdotool get_num_desktops >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  fail "$X_WINDOW_MANAGER did not start: $(cat "$work/window-manager.log")"
 }
 
 fail() {
@@ -64,19 +82,32 @@ wait_for_exit() {
   app=
 }
 
-# The whole screen into $screenshots/NAME.png, when $screenshots is set and imagemagick is there.
+# The whole screen into $screenshots/NAME.png (NAME-openbox.png under openbox), when
+# $screenshots is set and imagemagick is there.
 shot() {  # name
   if [ -n "${screenshots:-}" ] && command -v import >/dev/null; then
     mkdir -p "$screenshots"
-    import -window root "$screenshots/$1.png"
+    import -window root "$screenshots/$1${X_WINDOW_MANAGER:+-$X_WINDOW_MANAGER}.png"
   fi
+}
+
+# The window's inner area on the display: X, Y (its top left corner), WIDTH and HEIGHT. (Under a
+# window manager that puts a frame around it, xdotool's own geometry adds the frame's offset once
+# more; the X server's answer is exact.)
+window_geometry() {  # window
+  local info
+  info=$(xwininfo -id "$1")
+  X=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+  Y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+  WIDTH=$(sed -n 's/^ *Width: *//p' <<<"$info")
+  HEIGHT=$(sed -n 's/^ *Height: *//p' <<<"$info")
 }
 
 # A click at a point of a window given in its dialog's units: the window's size in pixels spans
 # the template's size (309 x 250 for the main dialog, 327 x 278 for the selectors).
 click_at() {  # window units_width units_height x y [button]
-  local X Y WIDTH HEIGHT SCREEN WINDOW
-  eval "$(xdotool getwindowgeometry --shell "$1")"
+  local X Y WIDTH HEIGHT
+  window_geometry "$1"
   xdotool mousemove $((X + WIDTH * $4 / $2)) $((Y + HEIGHT * $5 / $3)) click "${6:-1}"
 }
 

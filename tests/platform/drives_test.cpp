@@ -102,7 +102,8 @@ TEST(DriveOfPath, TheLongestWholeComponentPrefix) {
 }
 
 // Each drive keeps its own current directory: leaving a drive and coming back returns to the
-// directory it was left in; a drive never entered starts at its root.
+// directory it was left in; a drive never entered starts at its root. The process's working
+// directory never moves, so no mount that was browsed stays busy.
 TEST(DriveDirectories, EachDriveKeepsTheDirectoryItWasLeftIn) {
     test::TempDir dir;
     const std::string before = DriveDirectories::ProcessDirectory();
@@ -118,21 +119,40 @@ TEST(DriveDirectories, EachDriveKeepsTheDirectoryItWasLeftIn) {
 
     ASSERT_TRUE(drives.ChangeDrive(1));
     EXPECT_EQ(drives.CurrentDrive(), 1);
-    EXPECT_EQ(DriveDirectories::ProcessDirectory(), second);
+    EXPECT_EQ(drives.CurrentDirectory(1), second);
     ASSERT_TRUE(drives.ChangeDirectory(second + "/cim"));
     EXPECT_EQ(drives.CurrentDirectory(0), dir.File("first/deep"));
+    // Another selector's table: the same current drive and directories.
+    EXPECT_EQ(DriveDirectories({HostDrive("/"), HostDrive(second)}).CurrentDrive(), 1);
 
     ASSERT_TRUE(drives.ChangeDrive(0));
-    EXPECT_EQ(DriveDirectories::ProcessDirectory(), dir.File("first/deep"));
+    EXPECT_EQ(drives.CurrentDrive(), 0);
+    EXPECT_EQ(drives.CurrentDirectory(0), dir.File("first/deep"));
     EXPECT_EQ(drives.CurrentDirectory(1), second + "/cim");
 
     // A directory that is gone sends the drive back to its root.
     std::filesystem::remove_all(second + "/cim");
     ASSERT_TRUE(drives.ChangeDrive(1));
-    EXPECT_EQ(DriveDirectories::ProcessDirectory(), second);
+    EXPECT_EQ(drives.CurrentDirectory(1), second);
     EXPECT_FALSE(drives.ChangeDirectory(dir.File("missing")));
     EXPECT_FALSE(drives.ChangeDrive(2));
-    EXPECT_EQ(DriveDirectories::ProcessDirectory(), second);
+    EXPECT_EQ(drives.CurrentDrive(), 1);
+    EXPECT_EQ(DriveDirectories::ProcessDirectory(), before);
+}
+
+// The drive that holds the working directory starts there; when something else moves the
+// working directory, the drives start again from it.
+TEST(DriveDirectories, StartAtTheWorkingDirectoryAndFollowItWhenItMoves) {
+    test::TempDir dir;
+    const std::string before = DriveDirectories::ProcessDirectory();
+    const std::string second = dir.File("second");
+    std::filesystem::create_directories(second + "/cim");
+    DriveDirectories drives({HostDrive("/"), HostDrive(second)});
+    ASSERT_TRUE(drives.ChangeDrive(0));
+    ASSERT_EQ(::chdir((second + "/cim").c_str()), 0);
+    EXPECT_EQ(drives.CurrentDrive(), 1);
+    EXPECT_EQ(drives.CurrentDirectory(1), second + "/cim");
+    EXPECT_EQ(drives.CurrentDirectory(0), "/");
     ASSERT_EQ(::chdir(before.c_str()), 0);
 }
 

@@ -274,7 +274,9 @@ TEST_F(BrowserDialogTest, TheDestinationSelectorChoosesADirectoryAndTheRootAsSla
         ui_test::Click(browser.Control(ui::kIdOk));
     });
     EXPECT_EQ(main_->Text(kIdDestination), "/");
-    EXPECT_EQ(fs::current_path(), "/");  // OK made the chosen directory current
+    // OK made the chosen directory current for the selectors, not for the process.
+    EXPECT_EQ(fs::current_path(), Mail());
+    WithSelector(kIdChooseDestination, [&](WDVBrowser& browser) { EXPECT_EQ(browser.Text(kBrowserPath), "/"); });
 }
 
 TEST_F(BrowserDialogTest, OkMakesTheDirectoryCurrentSoTheNextSelectorOpensThere) {
@@ -284,9 +286,52 @@ TEST_F(BrowserDialogTest, OkMakesTheDirectoryCurrentSoTheNextSelectorOpensThere)
         ui_test::Click(browser.Control(ui::kIdOk));
     });
     EXPECT_EQ(Sources(), Names{dir_.File("cim/forum") + "/*.plx"});
-    EXPECT_EQ(fs::current_path(), dir_.File("cim/forum"));
     WithSelector(kIdAddSources, [&](WDVBrowser& browser) {
         EXPECT_EQ(browser.Text(kBrowserPath).toStdString(), dir_.File("cim/forum"));
+    });
+    // The process stays where it started: a directory browsed holds no mount busy.
+    EXPECT_EQ(fs::current_path(), Mail());
+}
+
+// Another drive: the selector shows it and OK picks from it, and the next selector opens on it,
+// while the process's working directory stays where the program started.
+TEST_F(BrowserDialogTest, ChangingTheDriveLeavesTheWorkingDirectoryAlone) {
+    if (platform::HostDrives().size() < 2) GTEST_SKIP() << "this host has a single drive";
+    WithSelector(kIdAddSources, [&](WDVBrowser& browser) {
+        auto* drives = browser.Control<ui::DropDownList>(kBrowserDrives);
+        const auto* other = drives->Data<WDVDrive>(1);
+        drives->setCurrentIndex(1);
+        emit drives->activated(1);  // as the user's choice in the list
+        EXPECT_EQ(browser.Text(kBrowserPath).toStdString(), other->rootName);
+        EXPECT_EQ(DirectoryNames(browser).front(), other->rootName);
+        EXPECT_EQ(fs::current_path(), Mail());
+        ui_test::Click(browser.Control(ui::kIdOk));
+    });
+    EXPECT_EQ(fs::current_path(), Mail());
+    WithSelector(kIdAddSources, [&](WDVBrowser& browser) {
+        EXPECT_EQ(browser.Control<ui::DropDownList>(kBrowserDrives)->CurrentIndex(), 1);
+    });
+}
+
+// A name or a path too long for its control can still be read: each directory's tip is its
+// whole path, and the path field shows the end of the path, the directory chosen.
+TEST_F(BrowserDialogTest, LongNamesAreReadableAndThePathFieldShowsItsEnd) {
+    const std::string name(120, 'n');
+    fs::create_directories(dir_.File("cim/" + name));
+    WithSelector(kIdAddSources, [&](WDVBrowser& browser) {
+        ui::OwnerDrawnList& tree = List(browser, kBrowserDirectories);
+        const int row = DirectoryRow(browser, name);
+        ASSERT_LT(row, tree.Count());
+        EXPECT_EQ(tree.item(row)->toolTip().toStdString(), dir_.File("cim/" + name));
+        EXPECT_EQ(tree.item(0)->toolTip(), "/");
+        ClickRow(tree, row);
+        auto* path = browser.Control<QLineEdit>(kBrowserPath);
+        EXPECT_EQ(path->text().toStdString(), dir_.File("cim/" + name));
+        EXPECT_EQ(path->cursorPosition(), path->text().size());  // scrolled to its end
+        // A directory opened in the tree gives its children their tips too.
+        DoubleClickRow(tree, DirectoryRow(browser, "mail"));
+        EXPECT_EQ(tree.item(DirectoryRow(browser, "old"))->toolTip().toStdString(), dir_.File("cim/mail/old"));
+        ui_test::SaveScreenshot(browser, "file-selector-long-name");
     });
 }
 

@@ -17,6 +17,7 @@
 #include "frontend/shell/source_list_commands.h"
 #include "frontend/shell/wdv_appli.h"
 #include "frontend/shell/wdv_dlg_main.h"
+#include "frontend/ui/beep.h"
 #include "frontend/ui/help_window.h"
 #include "frontend/viewer/viewer_source.h"
 #include "platform/windows1252.h"
@@ -286,8 +287,10 @@ TEST_F(CabinetInspectorTest, AFailingMessageListKeepsThePreviousFoldersMessages)
     ClickItem(kInspectorFolders, kInBasket);
     ClickItem(kInspectorMessages, 0);
     ui_test::AnswerMessageBox(QMessageBox::Ok);
+    const int beeps = ui::BeepsSounded();
     ClickItem(kInspectorFolders, kNews);
     ASSERT_EQ(ui_test::MessageBoxCount(), 1);
+    EXPECT_EQ(ui::BeepsSounded(), beeps);  // the one box without the beep
     const ui_test::SeenMessageBox box = ui_test::LastMessageBox();
     EXPECT_EQ(box.text, "Pb DLL_GetMessageList 103");
     EXPECT_EQ(box.title, "");

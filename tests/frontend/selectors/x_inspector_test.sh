@@ -48,7 +48,7 @@ sleep 0.3
 
 # The first row of the folder list (1001, at 12,16) and of the message list (1002, at 173,49):
 # a few pixels below the list's frame, inside a row at least as high as a line of text.
-eval "$(xdotool getwindowgeometry --shell "$inspector")"
+window_geometry "$inspector"
 xdotool mousemove $((X + WIDTH * 60 / 327)) $((Y + HEIGHT * 16 / 278 + 7)) click 1
 sleep 0.3
 xdotool mousemove $((X + WIDTH * 220 / 327)) $((Y + HEIGHT * 49 / 278 + 7)) click 1

@@ -52,7 +52,7 @@ sleep 0.5
 
 # The file list (1003) begins at 173,49; its rows are as high as a line of the dialog's font
 # (8 units), at least 16 pixels, below the list's frame.
-eval "$(xdotool getwindowgeometry --shell "$selector")"
+window_geometry "$selector"
 row=$(( HEIGHT * 8 / 278 > 16 ? HEIGHT * 8 / 278 : 16 ))
 list_x=$((X + WIDTH * 200 / 327))
 list_y=$((Y + HEIGHT * 49 / 278 + 2))

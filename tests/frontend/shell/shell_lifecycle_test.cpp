@@ -1,4 +1,6 @@
 // The shell's set-up and exit in their order, on a fake engine and a temporary start directory.
+#include "frontend/shell/shell_lifecycle.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,7 +8,6 @@
 #include <sstream>
 
 #include "frontend/shell/settings_file.h"
-#include "frontend/shell/shell_lifecycle.h"
 #include "tests/frontend/shell/fake_engine.h"
 
 namespace dravlin::frontend {
@@ -136,9 +137,12 @@ TEST_F(ShellLifecycleTest, ExitWithoutViewerFileOrHelp) {
     ShellState state;
     int helpQuits = 0;
     AppSettings settings;
-    ExitProgram(settings, 0, 0, start(), state, [&] { ++helpQuits; });
+    ExitProgram(settings, -1, 5, start(), state, [&] { ++helpQuits; });
     EXPECT_EQ(helpQuits, 0);
     EXPECT_TRUE(fs::exists(ini()));
+    // A frame whose left edge stood at -1 keeps a position, the nearest the file keeps.
+    EXPECT_EQ(LoadSettings(SettingsFilePath(start()))->windowPositions[kMainWindowPosition],
+              (WindowPosition{0, 5, 0, 0}));
 }
 
 }  // namespace

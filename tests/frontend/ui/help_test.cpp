@@ -1,6 +1,8 @@
 // The help window: the contents and the pages of contexts 3 and 4, one window, closed on quit.
 #include <gtest/gtest.h>
 
+#include <QScreen>
+#include <QTest>
 #include <QTextBrowser>
 
 #include "frontend/ui/help_window.h"
@@ -40,6 +42,31 @@ TEST(HelpTest, OpensAtTheContentsOrAtAContextAndQuits) {
     HelpWindow::Quit();
     EXPECT_EQ(HelpWindow::Window(), nullptr);
     HelpWindow::Quit();  // quitting a closed help window is no error
+}
+
+// Beside its owner where there is room, else moved wholly onto the screen.
+TEST(HelpTest, OpensBesideItsOwnerAndWhollyOnTheScreen) {
+    QWidget owner;
+    owner.resize(150, 100);
+    const QRect screen = owner.screen()->availableGeometry();
+    struct Case {
+        QPoint ownerAt;
+        bool beside;
+    };
+    const Case cases[] = {{screen.topLeft() + QPoint(10, 10), true}, {QPoint(screen.right() - 160, 40), false}};
+    for (const Case& c : cases) {
+        owner.move(c.ownerAt);
+        owner.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+        ASSERT_TRUE(HelpWindow::Open(&owner, kHelpContents));
+        const QRect help = HelpWindow::Window()->frameGeometry();
+        EXPECT_TRUE(screen.contains(help))
+            << help.x() << "," << help.y() << " " << help.width() << "x" << help.height();
+        if (c.beside) {
+            EXPECT_EQ(help.left(), owner.frameGeometry().right() + 16);
+        }
+        HelpWindow::Quit();
+    }
 }
 
 }  // namespace

@@ -34,7 +34,9 @@ private:
     void Changed() { ++changes; }
 };
 
-QPoint ItemCentre(ListBox* list, int row) { return list->visualItemRect(list->item(row)).center(); }
+QPoint ItemCentre(ListBox* list, int row) {
+    return list->visualItemRect(list->item(row)).center();
+}
 
 TEST(ListsTest, OnlyTheUsersChangesNotify) {
     ListDialog dialog;
@@ -55,6 +57,25 @@ TEST(ListsTest, OnlyTheUsersChangesNotify) {
     EXPECT_EQ(list->SelectedIndices(), (std::vector<int>{0, 2}));
     EXPECT_EQ(list->SelectionCount(), 2);
     EXPECT_EQ(list->ItemText(2), "c");
+}
+
+// A single-selection list keeps one item selected whatever Ctrl asks: a Ctrl+click or
+// Ctrl+Space on the selected item leaves it selected, on another item selects that one alone.
+TEST(ListsTest, ASingleSelectionListKeepsItsSelectionAgainstCtrl) {
+    ListDialog dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto* list = dialog.Control<ListBox>(11);
+    ASSERT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
+    for (const char* text : {"a", "b", "c"}) list->AddItem(text);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, ItemCentre(list, 1));
+    ASSERT_EQ(list->SelectedIndices(), std::vector<int>{1});
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, ItemCentre(list, 1));
+    EXPECT_EQ(list->SelectedIndices(), std::vector<int>{1});
+    QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(list->SelectedIndices(), std::vector<int>{1});
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, ItemCentre(list, 2));
+    EXPECT_EQ(list->SelectedIndices(), std::vector<int>{2});
 }
 
 TEST(ListsTest, TheHorizontalExtentLetsTheListScrollSideways) {

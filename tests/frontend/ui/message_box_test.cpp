@@ -1,7 +1,9 @@
 // Message boxes: the title string 1004 or none, the icon and the buttons, and the answer of the button pressed.
+#include "frontend/ui/message_box.h"
+
 #include <gtest/gtest.h>
 
-#include "frontend/ui/message_box.h"
+#include "frontend/ui/beep.h"
 #include "frontend/ui/strings.h"
 #include "tests/frontend/ui/gui_test_support.h"
 
@@ -28,10 +30,13 @@ TEST(MessageBoxTest, ShowsTheStringWithTheAttentionTitleAndAnswersTheButtonPress
     };
     for (const Case& c : cases) {
         ui_test::AnswerMessageBox(c.press);
+        const int beeps = BeepsSounded();
         EXPECT_EQ(ShowMessage(nullptr, 1010, c.icon, c.buttons), c.answer);
+        EXPECT_EQ(BeepsSounded(), beeps + 1);  // the standard beep before the box
         const ui_test::SeenMessageBox seen = ui_test::LastMessageBox();
         EXPECT_EQ(seen.title, "WinDravlin 1.0 - Attention !");
-        EXPECT_EQ(seen.text, "Some source files or directories are invalid!\nDo you want to remove them from the list?");
+        EXPECT_EQ(seen.text,
+                  "Some source files or directories are invalid!\nDo you want to remove them from the list?");
         EXPECT_EQ(seen.icon, c.shownIcon);
         EXPECT_EQ(seen.buttons, c.shownButtons);
     }
@@ -39,8 +44,10 @@ TEST(MessageBoxTest, ShowsTheStringWithTheAttentionTitleAndAnswersTheButtonPress
 
 TEST(MessageBoxTest, ABoxWithoutTitleAndAFormattedText) {
     ui_test::AnswerMessageBox(QMessageBox::Ok);
+    const int beeps = BeepsSounded();
     ShowMessage(nullptr, QStringLiteral("Pb DLL_GetMessageList %1").arg(102), MessageIcon::None, MessageButtons::Ok,
-                MessageTitle::None);
+                MessageTitle::None, MessageSound::None);
+    EXPECT_EQ(BeepsSounded(), beeps);  // silent
     EXPECT_EQ(ui_test::LastMessageBox().title, "");
     EXPECT_EQ(ui_test::LastMessageBox().icon, QMessageBox::NoIcon);
     EXPECT_EQ(FormatString(1020, 2, 5),

@@ -22,17 +22,14 @@ app=$!
 main=$(wait_for_window "Dravlin for Windows 1.0") || fail "the main window never showed: $(cat "$work/wdravlin.log")"
 xdotool windowfocus --sync "$main"
 sleep 0.3
-if [ -n "$screenshots" ]; then
-  mkdir -p "$screenshots"
-  import -window root "$screenshots/wdravlin-x.png"
-fi
+shot wdravlin-x
 
 # The about button, by the mouse: at 251,201 37x25 of the dialog's 309 x 250 units, which
 # scale evenly with the window (Alt+A is also the mnemonic of "&ANSI (Windows)").
-eval "$(xdotool getwindowgeometry --shell "$main")"
+window_geometry "$main"
 xdotool mousemove $((X + WIDTH * 2695 / 3090)) $((Y + HEIGHT * 2135 / 2500)) click 1
 about=$(wait_for_window "About Dravlin for Windows 1.0") || fail "the about button opened no about box"
-[ -n "$screenshots" ] && import -window root "$screenshots/wdravlin-x-about.png"
+shot wdravlin-x-about
 xdotool windowfocus --sync "$about"
 xdotool key Escape
 wait_until_gone "About Dravlin for Windows 1.0" || fail "Escape left the about box open"

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStringDecoder>
 #include <QTest>
 #include <QWindow>
@@ -393,8 +394,7 @@ TEST_F(ViewerDialogTest, TheRectangleAndTheOnTopStateComeBack) {
     ASSERT_FALSE(opener.viewer);
     // The window rectangle, its frame included.
     EXPECT_EQ(placed.topLeft(), QPoint(40, 30));
-    EXPECT_EQ(settings.windowPositions[kViewerPosition],
-              (WindowPosition{40, 30, placed.width(), placed.height()}));
+    EXPECT_EQ(settings.windowPositions[kViewerPosition], (WindowPosition{40, 30, placed.width(), placed.height()}));
     EXPECT_TRUE(settings.viewerOnTop);
 
     // Reopened in the same run, and again: the same rectangle each time, not a frame larger.
@@ -418,9 +418,19 @@ TEST_F(ViewerDialogTest, TheRectangleAndTheOnTopStateComeBack) {
     EXPECT_FALSE(viewer.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
     viewer.CloseViewer();
     QTest::qWait(20);
-    EXPECT_EQ(settings.windowPositions[kViewerPosition],
-              (WindowPosition{60, 50, placed.width(), placed.height()}));
+    EXPECT_EQ(settings.windowPositions[kViewerPosition], (WindowPosition{60, 50, placed.width(), placed.height()}));
     EXPECT_FALSE(settings.viewerOnTop);
+}
+
+// Saved on a larger screen or at another scale: the viewer comes back made to fit the screen.
+TEST_F(ViewerDialogTest, ASavedRectangleLargerThanTheScreenIsMadeToFit) {
+    settings.windowPositions[kViewerPosition] = {200, 100, 5000, 4000};
+    WDVDlgViewer& viewer = opener.Open();
+    const QRect screen = viewer.screen()->availableGeometry();
+    EXPECT_EQ(viewer.frameGeometry(), screen);
+    // Laid out for that size: the row below the field stays inside the window.
+    EXPECT_LE(viewer.Control(kViewerExit)->geometry().bottom(), viewer.height());
+    EXPECT_LE(viewer.Control(kViewerText)->geometry().right(), viewer.width());
 }
 
 TEST_F(ViewerDialogTest, TheRectangleAndTheOnTopStateSurviveARestart) {

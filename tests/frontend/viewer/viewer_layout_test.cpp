@@ -64,6 +64,21 @@ TEST(ViewerPlacement, SavedAndRestoredThroughTheSettings) {
     SaveViewerPlacement(settings, {0, 0, 300, 150}, false);
     EXPECT_EQ(SavedViewerRect(settings), (PixelRect{0, 0, 300, 150}));
     EXPECT_FALSE(settings.viewerOnTop);
+
+    // A left edge that happens to stand at -1 (or further off) is a place, kept as the settings
+    // file keeps it, never "no position".
+    SaveViewerPlacement(settings, {-1, -1, 500, 300}, false);
+    EXPECT_EQ(SavedViewerRect(settings), (PixelRect{0, 0, 500, 300}));
+    SaveViewerPlacement(settings, {-40, 40000, 500, 300}, false);
+    EXPECT_EQ(SavedViewerRect(settings), (PixelRect{0, 32767, 500, 300}));
+}
+
+TEST(WindowPosition, ARecordedPlaceIsAlwaysAPosition) {
+    WindowPosition position{-1, 0, 7, 9};
+    EXPECT_FALSE(position.HasPosition());
+    position.Record(-1, 12);
+    EXPECT_TRUE(position.HasPosition());
+    EXPECT_EQ(position, (WindowPosition{0, 12, 7, 9}));  // the size is not the place's
 }
 
 }  // namespace

@@ -1,0 +1,21 @@
+#include "frontend/ui/beep.h"
+
+#include <QApplication>
+
+namespace dravlin::frontend::ui {
+namespace {
+
+int beeps = 0;  // the front end's one thread sounds them
+
+}  // namespace
+
+void Beep() {
+    ++beeps;
+    QApplication::beep();
+}
+
+int BeepsSounded() {
+    return beeps;
+}
+
+}  // namespace dravlin::frontend::ui
