@@ -7,7 +7,10 @@
 #include "cli/own_output.h"
 #include "cli/shown_text.h"
 #include "dravlinw.h"
+#include "engine/cabinet_lists.h"
+#include "engine/cim_records.h"
 #include "platform/file_search.h"
+#include "platform/input_file.h"
 #include "platform/paths.h"
 
 namespace dravlin::cli {
@@ -109,10 +112,17 @@ ConversionPlan PlanConversion(const ConvertSettings& settings) {
     return plan;
 }
 
+bool IsNoMessage(const std::string& path) {
+    // Opened here, not told by the type's number: a CIM file may hold any type byte.
+    platform::InputFile in;
+    return in.Open(path) && !engine::IsMessageType(engine::ProbeType(in));
+}
+
 void LeaveOutDestination(PlannedStep& step) {
     OwnOutput output;
     output.AddFile(step.destination);
-    std::erase_if(step.files, [&](const std::string& file) { return output.Holds(file); });
+    std::erase_if(step.sourcesFound ? step.sources : step.files,
+                  [&](const std::string& file) { return output.Holds(file); });
 }
 
 PlannedStep OneFileStep(const std::string& path, const std::string& directory,

@@ -165,6 +165,34 @@ TEST(Reasons, ASourceThatCannotBeOpenedSaysWhy) {
     }
 }
 
+// The directory search found the file: an open that fails is an error with its reason in every
+// cabinet run, as for a file given by a pattern. Only a file that opened and is no message is
+// passed over.
+TEST(Reasons, ACabinetMessageThatCannotBeOpenedIsAnError) {
+    TempDir root;
+    WriteCabinetWithALockedMessage(root.Path());
+    const std::string folder = root.File("CABINET/FORUMS.001/");
+    const std::string lines = folder + "A.MSG: Ok...\n" + folder +
+                              "B.MSG: Error: File not found... (Permission denied)\n2 files, 1 converted, 1 error\n";
+    const std::vector<std::string> destinations[] = {
+        {"-o", "all.txt"},
+        {"-o", "all.csv", "--database"},
+        {"-d", "text", "--ext", "txt"},
+        {"-d", "text", "-j", "2"},
+    };
+    for (const std::vector<std::string>& destination : destinations) {
+        std::vector<std::string> args{"convert", "--cabinet", root.File("CABINET")};
+        args.insert(args.end(), destination.begin(), destination.end());
+        const ProgramRun run = RunProgram(root.Path(), args, AsUnprivileged());
+        EXPECT_EQ(run.status, 1) << ::testing::PrintToString(destination);
+        EXPECT_EQ(run.err, lines) << ::testing::PrintToString(destination);
+        if (destination[0] == "-d") {
+            EXPECT_EQ(TreeListing(root.File("text")).size(), 1u) << ::testing::PrintToString(destination);
+            fs::remove_all(root.File("text"));
+        }
+    }
+}
+
 TEST(Reasons, AListThatCannotBeReadWhollyFails) {
     TempDir root;
     fs::permissions(root.Path(), fs::perms::all);

@@ -472,6 +472,23 @@ void WriteManyFolders(const std::string& root, size_t count, const std::string& 
     }
 }
 
+// The directory search found the file: an open that fails is an error with its reason in every
+// export of a cabinet, and the other messages are exported all the same.
+TEST(ExportCommand, ACabinetMessageThatCannotBeOpenedIsAnError) {
+    TempDir root;
+    WriteCabinetWithALockedMessage(root.Path());
+    const std::string folder = root.File("CABINET/FORUMS.001/");
+    for (const char* option : {"--mbox", "--maildir", "--eml", "--html"}) {
+        const ProgramRun run =
+            RunProgram(root.Path(), {"export", option, "out", "--cabinet", root.File("CABINET")}, AsUnprivileged());
+        EXPECT_EQ(run.status, 1) << option;
+        EXPECT_EQ(run.err, folder + "A.MSG: Ok...\n" + folder +
+                               "B.MSG: Error: File not found... (Permission denied)\n2 files, 1 converted, 1 error\n")
+            << option;
+        fs::remove_all(root.File("out"));
+    }
+}
+
 // An mbox file of each of hundreds of folders, with far fewer descriptors than mailboxes: a
 // mailbox's file is opened when its first message comes and closed once its folder is done.
 TEST(ExportCommand, MboxFilesOfManyFoldersHoldADescriptorOnlyWhileTheyAreWritten) {
