@@ -193,6 +193,29 @@ TEST(Reasons, ACabinetMessageThatCannotBeOpenedIsAnError) {
     }
 }
 
+// Under a limit of a few descriptors, fewer than the files that a run opens ahead, every
+// message of a cabinet is converted into the one output file.
+TEST(Reasons, AFewDescriptorsLeaveNoCabinetMessageOut) {
+    constexpr int kMessages = 60;
+    TempDir root;
+    CabinetFixture cabinet;
+    cabinet.keyFile = {{"FORUMS", "001", "Forums"}};
+    for (int i = 0; i < kMessages; ++i) {
+        cabinet.files.push_back({"CABINET/FORUMS.001/M" + std::to_string(i) + ".MSG",
+                                 ForumMessageBytes("Message " + std::to_string(i), "Body\r\n")});
+    }
+    cabinet.WriteTo(root.Path());
+    Streams few;
+    few.openFileLimit = 10;
+    for (const char* output : {"all.txt", "all.csv"}) {
+        std::vector<std::string> args{"convert", "-q", "-o", output, "--cabinet", "CABINET"};
+        if (std::string_view(output) == "all.csv") args.push_back("--database");
+        const ProgramRun run = RunProgram(root.Path(), args, few);
+        EXPECT_EQ(run.status, 0) << output;
+        EXPECT_EQ(run.err, "60 files, 60 converted, 0 errors\n") << output;
+    }
+}
+
 TEST(Reasons, AListThatCannotBeReadWhollyFails) {
     TempDir root;
     fs::permissions(root.Path(), fs::perms::all);
