@@ -110,6 +110,32 @@ TEST(StandardOutput, DashIsTheStandardOutputAndNoFileNamedDash) {
 #endif
 }
 
+// A help or a version that the standard output cannot take is an error with the system's
+// reason, never a success.
+TEST(StandardOutput, AHelpThatCannotBeWrittenFails) {
+    TempDir cwd;
+    const struct {
+        std::vector<std::string> args;
+        const char* text;
+    } cases[] = {
+        {{"--help"}, "help"},
+        {{"convert", "--help"}, "help"},
+#ifdef DRAVLIN_MAIL_EXPORT
+        {{"export", "-h"}, "help"},
+#endif
+        {{"folders", "--help"}, "help"},
+        {{"messages", "--help"}, "help"},
+        {{"--version"}, "version"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = RunProgram(cwd.Path(), c.args, StdoutTo("/dev/full"));
+        EXPECT_EQ(run.status, 2) << c.args[0];
+        EXPECT_EQ(run.err, std::string("dravlin: cannot write the ") + c.text + ": No space left on device\n")
+            << c.args[0];
+        EXPECT_EQ(RunProgram(cwd.Path(), c.args).status, 0) << c.args[0];
+    }
+}
+
 // Every destination that cannot be written says why, writes nothing and exits with 2.
 TEST(Reasons, ADestinationThatCannotBeWrittenSaysWhy) {
     SourceSet in;

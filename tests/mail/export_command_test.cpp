@@ -59,6 +59,8 @@ TEST(ExportCommand, UsageErrors) {
         {{"export", "--mbox", dir.File("a")}, "give SOURCEs or --cabinet"},
         {{"export", "--mbox", dir.File("a"), "--cabinet", dir.Path(), dir.File("A.ART")},
          "give either SOURCEs or --cabinet, not both"},
+        {{"export", "--mbox", "-", "--cabinet", dir.Path()},
+         "--mbox - writes one mailbox; with --cabinet give the directory of the folders' mbox files"},
         {{"export", "--mbox", dir.File("a"), "--timezone", "Mars/Olympus_Mons", dir.File("A.ART")},
          "unknown time zone 'Mars/Olympus_Mons'"},
         {{"export", "--eml", dir.File("e"), "-j", "0", dir.File("A.ART")},
