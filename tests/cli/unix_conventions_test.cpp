@@ -219,6 +219,17 @@ TEST(Reasons, ACabinetMessageThatCannotBeOpenedIsAnError) {
     }
 }
 
+// The limit of descriptors that leaves `free` of them to the program that RunProgram starts,
+// which inherits the test's own (a test runner's included) and two more of RunProgram's.
+rlim_t LimitLeavingFree(int free) {
+    int taken = 2;
+    for (int fd = 0;; ++fd) {
+        const int flags = ::fcntl(fd, F_GETFD);
+        if (flags != -1 && (flags & FD_CLOEXEC) == 0) ++taken;
+        if (fd + 1 - taken >= free) return static_cast<rlim_t>(fd + 1);
+    }
+}
+
 // Under a limit of a few descriptors, fewer than the files that a run opens ahead, every
 // message of a cabinet is converted into the one output file.
 TEST(Reasons, AFewDescriptorsLeaveNoCabinetMessageOut) {
@@ -232,7 +243,7 @@ TEST(Reasons, AFewDescriptorsLeaveNoCabinetMessageOut) {
     }
     cabinet.WriteTo(root.Path());
     Streams few;
-    few.openFileLimit = 10;
+    few.openFileLimit = LimitLeavingFree(5);
     for (const char* output : {"all.txt", "all.csv"}) {
         std::vector<std::string> args{"convert", "-q", "-o", output, "--cabinet", "CABINET"};
         if (std::string_view(output) == "all.csv") args.push_back("--database");
