@@ -39,15 +39,16 @@ CabinetPlan PlanCabinetConversion(const ConvertSettings& settings) {
     for (CabinetFolder& folder : folders.folders) directories.push_back(std::move(folder.path));
 
     if (settings.outputFile) {
-        // One call over every folder: the engine tests each file's type as it opens it, so
-        // the files are not opened twice.
+        // One call over every folder's files: the engine tests each file's type as it opens it,
+        // so the files are not opened twice. The files found here are the sources, so that every
+        // report of a file that cannot be opened is one of them, never a folder without files.
         PlannedStep step;
         step.destination = OutputPathOf(*settings.outputFile);
         step.messagesOnly = true;
+        step.sourcesFound = true;
         for (const std::string& directory : directories) {
-            step.sources.push_back(platform::JoinPath(directory, "*.*"));
-            std::vector<std::string> files = FilesReported(step.sources.back());
-            step.files.insert(step.files.end(), files.begin(), files.end());
+            std::vector<std::string> files = platform::FindFiles(platform::JoinPath(directory, "*.*"));
+            step.sources.insert(step.sources.end(), files.begin(), files.end());
         }
         LeaveOutDestination(step);
         if (!step.sources.empty()) result.plan.steps.push_back(std::move(step));
@@ -87,12 +88,12 @@ CabinetPlan PlanCabinetConversion(const ConvertSettings& settings) {
     if (!FindOutputCollision(steps).empty()) {
         // Two files would share an output file. Only messages get one, so their types decide
         // whether two messages really would (two folders whose directories have the same name
-        // share an output directory).
+        // share an output directory). A file that cannot be opened may be one, and is reported
+        // when its turn comes.
         std::vector<PlannedStep> messages;
         for (PlannedStep& step : steps) {
-            if (!engine::IsMessageType(engine::ProbeType(step.sources.front()))) continue;
+            if (IsNoMessage(step.sources.front())) continue;
             messages.push_back(std::move(step));
-            messages.back().messagesOnly = false;  // known to be one
         }
         steps = std::move(messages);
         result.plan.error = FindOutputCollision(steps);

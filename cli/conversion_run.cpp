@@ -26,10 +26,11 @@ namespace {
 
 // A step for one file that may be no message, and is none: it is passed over. Asked only when
 // the engine could not open the step's destination: for a file that is no message the engine
-// writes nothing, and so makes no output file, by itself.
+// writes nothing, and so makes no output file, by itself. A file that cannot be opened may be a
+// message: its destination that cannot be made is reported.
 bool IsPassedOver(const PlannedStep& step) {
     const bool oneFile = step.sources.size() == 1 && step.files.empty();
-    return step.messagesOnly && oneFile && !engine::IsMessageType(engine::ProbeType(step.sources[0]));
+    return step.messagesOnly && oneFile && IsNoMessage(step.sources[0]);
 }
 
 struct StepResult {

@@ -7,7 +7,11 @@
 #include "cli/own_output.h"
 #include "cli/shown_text.h"
 #include "dravlinw.h"
+#include "engine/cabinet_lists.h"
+#include "engine/cim_records.h"
+#include "engine/driver.h"
 #include "platform/file_search.h"
+#include "platform/input_file.h"
 #include "platform/paths.h"
 
 namespace dravlin::cli {
@@ -18,6 +22,62 @@ bool HasPathSeparator(std::string_view text) {
         if (platform::IsPathSeparator(c)) return true;
     }
     return false;
+}
+
+struct IdentityHash {
+    size_t operator()(const platform::FileIdentity& file) const {
+        return std::hash<uint64_t>()(file.inode * 31 + file.device);
+    }
+};
+
+// The steps whose output file exists already, with that file. Most runs write into a directory
+// that does not exist yet: its output files are not looked up one by one.
+std::vector<std::pair<size_t, platform::FileIdentity>> ExistingOutputs(const std::vector<PlannedStep>& steps) {
+    std::unordered_map<std::string_view, bool> directoryExists;
+    std::vector<std::pair<size_t, platform::FileIdentity>> existing;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const PlannedStep& step = steps[i];
+        if (step.kind != StepKind::kConvert) continue;
+        const std::string_view directory(step.destination.data(), platform::DirectoryPartLength(step.destination));
+        auto [known, added] = directoryExists.emplace(directory, false);
+        if (added) known->second = platform::IdentifyFile(directory.empty() ? "." : std::string(directory)).has_value();
+        if (!known->second) continue;
+        if (const auto destination = platform::IdentifyFile(step.destination)) existing.emplace_back(i, *destination);
+    }
+    return existing;
+}
+
+// Leaves out the steps for a file that another step writes and that is no CIM file: the output
+// of an earlier run into the same place (a folder converted into itself with --ext), which this
+// run writes anew. A CIM file there is a source of the user's, never overwritten: its step stays,
+// and the plan is refused.
+void LeaveOutEarlierOutputs(std::vector<PlannedStep>& steps) {
+    const auto existing = ExistingOutputs(steps);
+    if (existing.empty()) return;
+    struct Writers {
+        size_t first;       // the first step that writes the file
+        bool more = false;  // and a step for another source
+    };
+    std::unordered_map<platform::FileIdentity, Writers, IdentityHash> writersOf;
+    for (const auto& [step, output] : existing) {
+        const auto [known, added] = writersOf.emplace(output, Writers{step});
+        if (!added && platform::PathKey(steps[known->second.first].sources.front()) !=
+                          platform::PathKey(steps[step].sources.front())) {
+            known->second.more = true;
+        }
+    }
+    std::vector<bool> leftOut(steps.size(), false);
+    for (size_t i = 0; i < steps.size(); ++i) {
+        if (steps[i].kind != StepKind::kConvert || steps[i].sources.size() != 1) continue;
+        const auto source = platform::IdentifyFile(steps[i].sources.front());
+        if (!source) continue;
+        const auto writers = writersOf.find(*source);
+        const bool writtenByAnother =
+            writers != writersOf.end() && (writers->second.first != i || writers->second.more);
+        leftOut[i] = writtenByAnother && engine::CimFileKind(steps[i].sources.front()) == nullptr;
+    }
+    size_t i = 0;
+    std::erase_if(steps, [&](const PlannedStep&) { return leftOut[i++]; });
 }
 
 // "--ext txt" and "--ext .txt" mean the same extension.
@@ -104,15 +164,23 @@ ConversionPlan PlanConversion(const ConvertSettings& settings) {
         }
         for (const std::string& path : matches) plan.steps.push_back(OneFileStep(path, directory, settings.extension));
     }
+    LeaveOutEarlierOutputs(plan.steps);
     plan.error = FindOutputCollision(plan.steps);
     if (plan.error.empty()) plan.error = FindOutputOverSource(plan.steps);
     return plan;
 }
 
+bool IsNoMessage(const std::string& path) {
+    // Opened here, not told by the type's number: a CIM file may hold any type byte.
+    platform::InputFile in;
+    return in.Open(path) && !engine::IsMessageType(engine::ProbeType(in));
+}
+
 void LeaveOutDestination(PlannedStep& step) {
     OwnOutput output;
     output.AddFile(step.destination);
-    std::erase_if(step.files, [&](const std::string& file) { return output.Holds(file); });
+    std::erase_if(step.sourcesFound ? step.sources : step.files,
+                  [&](const std::string& file) { return output.Holds(file); });
 }
 
 PlannedStep OneFileStep(const std::string& path, const std::string& directory,
@@ -124,28 +192,11 @@ PlannedStep OneFileStep(const std::string& path, const std::string& directory,
 }
 
 std::string FindOutputOverSource(const std::vector<PlannedStep>& steps) {
-    // Only an output file that exists already can be a source. Most runs write into a directory
-    // that does not exist yet: its output files are not looked up one by one, and the sources
-    // only when some output file exists.
-    std::unordered_map<std::string_view, bool> directoryExists;
-    std::vector<std::pair<const PlannedStep*, platform::FileIdentity>> existing;
-    for (const PlannedStep& step : steps) {
-        if (step.kind != StepKind::kConvert) continue;
-        const std::string_view directory(step.destination.data(), platform::DirectoryPartLength(step.destination));
-        auto [known, added] = directoryExists.emplace(directory, false);
-        if (added) known->second = platform::IdentifyFile(directory.empty() ? "." : std::string(directory)).has_value();
-        if (!known->second) continue;
-        if (const auto destination = platform::IdentifyFile(step.destination)) {
-            existing.emplace_back(&step, *destination);
-        }
-    }
+    // Only an output file that exists already can be a source: the sources are looked up only
+    // when some output file exists.
+    const auto existing = ExistingOutputs(steps);
     if (existing.empty()) return {};
 
-    struct IdentityHash {
-        size_t operator()(const platform::FileIdentity& file) const {
-            return std::hash<uint64_t>()(file.inode * 31 + file.device);
-        }
-    };
     std::unordered_map<platform::FileIdentity, std::string_view, IdentityHash> sources;
     sources.reserve(steps.size());
     for (const PlannedStep& step : steps) {
@@ -156,7 +207,7 @@ std::string FindOutputOverSource(const std::vector<PlannedStep>& steps) {
     }
     for (const auto& [step, destination] : existing) {
         if (const auto source = sources.find(destination); source != sources.end()) {
-            return "the output of " + ShownName(step->sources.front()) + " would be written over the source " +
+            return "the output of " + ShownName(steps[step].sources.front()) + " would be written over the source " +
                    ShownName(source->second) + " (give another directory or --ext)";
         }
     }

@@ -64,10 +64,11 @@ struct PlannedStep {
     // thousands): see Reported.
     std::vector<std::string> files;
     // For a cabinet's folders, which may hold other files besides messages: files that are no
-    // readable message are passed over without a report: the engine's own type test decides (its
-    // reports 101 and 102 are left out), and as it writes nothing for such a file, no output file
-    // is made for it. A step whose source is the file itself and whose output file cannot be made
-    // tests the file, so that one that is no message is no error either.
+    // message are passed over without a report: the engine's own type test decides (its report
+    // 102 is left out), and as it writes nothing for such a file, no output file is made for it.
+    // A file that cannot be opened is reported all the same: the search found it, so whatever
+    // keeps it from opening is a failure. A step whose source is the file itself and whose output
+    // file cannot be made tests the file, so that one that is no message is no error either.
     bool messagesOnly = false;
     // The sources are files that the plan's own search found (a step for one file of a pattern or a
     // folder): the engine opens each as it stands instead of searching for it again.
@@ -108,8 +109,13 @@ std::string FindOutputCollision(const std::vector<PlannedStep>& steps);
 // is none. Such a run would replace a file of the user's with a conversion of another.
 std::string FindOutputOverSource(const std::vector<PlannedStep>& steps);
 
-// Drops the destination from the files that a step reports: the engine passes over a match that
-// is its own destination, so that a run never reads its own output.
+// Whether the file at path opens and is no message: in a cabinet's folder the one kind of file
+// that is passed over. A file that cannot be opened may be a message, and is reported.
+bool IsNoMessage(const std::string& path);
+
+// Drops the destination from the files that a step reports (its sources, where they are files
+// found): the engine passes over a match that is its own destination, so that a run never reads
+// its own output.
 void LeaveOutDestination(PlannedStep& step);
 
 // The directory without trailing separators, so that joining gives one separator; "/" becomes

@@ -103,6 +103,11 @@ std::string CheckExportSettings(const ExportSettings& settings) {
     if (settings.cabinet && !settings.sources.empty()) return "give either SOURCEs or --cabinet, not both";
     if (!settings.cabinet && settings.sources.empty()) return "give SOURCEs or --cabinet";
     if (MailboxPathOf(settings).empty()) return "the destination is empty";
+    // A cabinet's folders become mbox files of their own in a directory; the standard output is
+    // one stream.
+    if (settings.cabinet && settings.mbox == kStandardOutputName) {
+        return "--mbox - writes one mailbox; with --cabinet give the directory of the folders' mbox files";
+    }
     if (settings.utf8Folders && !settings.maildir) return "--utf8-folders names the folders of a --maildir";
     return {};
 }

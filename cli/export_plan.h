@@ -45,7 +45,8 @@ struct ExportJob {
     size_t mailbox = 0;
     std::string stem;  // names the file's messages in a directory of .eml files
     bool notFound = false;
-    // In a cabinet's folder: a file that is no readable message is passed over unreported.
+    // In a cabinet's folder: a file that is no CIM file is passed over unreported; one that
+    // cannot be opened is reported.
     bool messagesOnly = false;
 };
 

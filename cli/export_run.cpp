@@ -94,7 +94,9 @@ JobMessages ReadJobMessages(engine::Engine& engine, const ExportJob& job, const 
         return read;
     }
     read.status = mail::ReadMailMessages(engine, job.source, options.reading, read.messages);
-    if (job.messagesOnly && (read.status == STATUS_NOT_FOUND || read.status == STATUS_BAD_FORMAT)) {
+    // The search found the file: one that cannot be opened is an error, only one that is no CIM
+    // file is passed over.
+    if (job.messagesOnly && read.status == STATUS_BAD_FORMAT) {
         read.passedOver = true;
         read.messages.clear();
     }

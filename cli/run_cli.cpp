@@ -1,6 +1,8 @@
 #include "cli/run_cli.h"
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <string>
@@ -60,7 +62,17 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         try {
             program.parse(argc, argv);
         } catch (const CLI::ParseError& error) {
-            return program.exit(error, out, err) == 0 ? kExitConverted : kExitUsage;
+            errno = 0;
+            if (program.exit(error, out, err) != 0) return kExitUsage;
+            // The help or the version, on the standard output: cut short by a full disk or a
+            // closed pipe, it is no help, and the exit status says so.
+            out.flush();
+            if (out) return kExitConverted;
+            const int problem = errno;
+            err << "dravlin: cannot write the "
+                << (dynamic_cast<const CLI::CallForVersion*>(&error) ? "version" : "help")
+                << (problem != 0 ? std::string(": ") + std::strerror(problem) : std::string()) << '\n';
+            return kExitUsage;
         }
         if (convertCommand->parsed()) return RunConvertCommand(convert, out, err);
 #ifdef DRAVLIN_MAIL_EXPORT

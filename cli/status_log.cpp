@@ -238,7 +238,9 @@ intptr_t StatusWindow::Proc(DravlinWindow* window, uint16_t message, uint16_t wP
     if (file.empty()) file = TrimmedStatusName(lParam);
     ++self->next_;
     const bool goOn = !Interrupted();
-    if (self->messagesOnly_ && (wParam == STATUS_NOT_FOUND || wParam == STATUS_BAD_FORMAT)) {
+    // A file that the search found and that cannot be opened is an error whatever the reason, a
+    // file gone since the search too: only one that opened and is no CIM file is passed over.
+    if (self->messagesOnly_ && wParam == STATUS_BAD_FORMAT) {
         ++self->passedOver_;
         return goOn;
     }

@@ -110,8 +110,9 @@ struct FileStatus {
 
 // The status window of one engine call: forwards every report to the log, with the file's
 // whole path where it is the one the plan expects next (the engine sends only a 12-character
-// name), else the name as sent. With messagesOnly, the reports that a file is not found or no
-// CIM message are passed over. Answers continue until the run is interrupted.
+// name), else the name as sent. With messagesOnly (the files of a cabinet's folders, which may
+// hold other files besides messages), the reports that a file is no CIM file are passed over; a
+// file that cannot be opened is still reported. Answers continue until the run is interrupted.
 class StatusWindow {
 public:
     StatusWindow(StatusLog& log, const std::vector<std::string>& expectedFiles, bool messagesOnly);

@@ -28,7 +28,8 @@ public:
     InputFile& operator=(InputFile&& other) noexcept;
 
     // Opens a regular file (or a link to one) for reading; anything else fails without
-    // blocking, so a FIFO or a device counts as a file that cannot be opened.
+    // blocking, so a FIFO or a device counts as a file that cannot be opened. Where the open
+    // itself fails, errno holds the host's reason.
     bool Open(const std::string& path);
     void Close();
     bool IsOpen() const { return fd_ >= 0; }

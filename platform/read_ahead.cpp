@@ -1,5 +1,6 @@
 #include "platform/read_ahead.h"
 
+#include <cerrno>
 #include <system_error>
 #include <utility>
 
@@ -47,12 +48,13 @@ bool ReadAhead::Take(const std::string& path, InputFile& in) {
     changed_.wait(lock, [this] { return files_.front().done; });
     Ahead& next = files_.front();
     const bool opened = next.opened;
+    const bool openHere = next.openWhenTaken;
     in = std::move(next.in);
     files_.pop_front();
     --tried_;
     lock.unlock();
     changed_.notify_all();  // room for one more ahead
-    return opened;
+    return openHere ? in.Open(path) : opened;
 }
 
 void ReadAhead::Run() {
@@ -63,10 +65,17 @@ void ReadAhead::Run() {
         // The entry stays where it is: the deque only grows at the back and loses its front, which
         // is taken only once it is done.
         Ahead& next = files_[tried_];
-        lock.unlock();
-        next.opened = next.in.Open(next.path);
-        next.in.FillBuffer();
-        lock.lock();
+        if (shortOfDescriptors_) {
+            next.openWhenTaken = true;
+        } else {
+            lock.unlock();
+            next.opened = next.in.Open(next.path);
+            // A failed open leaves the host's reason in errno.
+            const bool noDescriptor = !next.opened && (errno == EMFILE || errno == ENFILE);
+            next.in.FillBuffer();
+            lock.lock();
+            if (noDescriptor) next.openWhenTaken = shortOfDescriptors_ = true;
+        }
         next.done = true;
         ++tried_;
         changed_.notify_all();

@@ -1,6 +1,12 @@
 // The source files of a run opened ahead of their conversion, on a thread of its own: the open,
 // the test of what the file is and the read of its first block are system calls that would
 // otherwise cost the conversion as much as its own work on a file of a few kilobytes.
+//
+// The files opened ahead take descriptors that the run may lack: once an open ahead finds none
+// left (EMFILE, ENFILE), no further file is opened ahead, and that file and every later one are
+// opened when taken, as without a read-ahead. By then the files opened ahead before it are
+// taken, so the read-ahead holds no descriptor: being short of them ahead never makes a file
+// fail; only a file that cannot be opened at its turn does, for its own reason.
 #pragma once
 
 #include <condition_variable>
@@ -29,7 +35,8 @@ public:
     // then, so that the list waiting stays short however many files the run has.
     bool HasRoom();
     // The file at path opened as InputFile::Open opens it, its first block read: the next one
-    // added when that is path, else opened here. False when it cannot be opened.
+    // added when that is path, else opened here (so is one that found no descriptor ahead).
+    // False when it cannot be opened.
     bool Take(const std::string& path, InputFile& in);
 
 private:
@@ -41,7 +48,8 @@ private:
         std::string path;
         InputFile in;
         bool opened = false;
-        bool done = false;  // the open was tried, opened or not
+        bool done = false;           // the open was tried, opened or not, or given up
+        bool openWhenTaken = false;  // no descriptor was left for it ahead
     };
 
     void Run();
@@ -52,6 +60,7 @@ private:
     size_t tried_ = 0;         // the files at the front of files_ whose open was tried
     bool ending_ = false;
     bool noThread_ = false;  // the host gave no thread: every file is opened when it is taken
+    bool shortOfDescriptors_ = false;  // an open ahead found none left: no further file is opened ahead
     std::thread thread_;
 };
 

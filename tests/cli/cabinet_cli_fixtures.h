@@ -101,6 +101,26 @@ inline CabinetFixture SmallCabinet() {
     return cabinet;
 }
 
+// A cabinet of one folder under root: a message, the message B.MSG, which only its owner may
+// read, and a file that is no message. The directories are open to every user, so that a run
+// as another user (nobody, where the tests run as root) reads the cabinet and writes beside it.
+inline void WriteCabinetWithALockedMessage(const std::string& root) {
+    namespace fs = std::filesystem;
+    CabinetFixture cabinet;
+    cabinet.keyFile = {{"FORUMS", "001", "Forums"}};
+    cabinet.files = {
+        {"CABINET/FORUMS.001/A.MSG", ForumMessageBytes("Open", "Anyone may read it.\r\n")},
+        {"CABINET/FORUMS.001/B.MSG", ForumMessageBytes("Locked", "Only its owner may.\r\n")},
+        {"CABINET/FORUMS.001/NOTES.TXT", "plain text\r\n"},
+    };
+    cabinet.WriteTo(root);
+    fs::permissions(root, fs::perms::all);
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.is_directory()) fs::permissions(entry.path(), fs::perms::all);
+    }
+    fs::permissions(root + "/CABINET/FORUMS.001/B.MSG", fs::perms::owner_write);
+}
+
 // The files below a directory, relative to it with '/' between components, sorted.
 inline std::vector<std::string> TreeListing(const std::string& directory) {
     std::vector<std::string> files;

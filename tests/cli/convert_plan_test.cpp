@@ -106,6 +106,26 @@ TEST(ConvertPlan, TwoSourcesBoundForOneDestinationAreRefused) {
     EXPECT_EQ(PlanConversion(settings).error, "");
 }
 
+// A file that another source's step writes, and that is no CIM file, is an earlier output of
+// the plan: left out, in whatever place the sources name it. A file whose only output is itself
+// stays a source, and the plan is refused.
+TEST(ConvertPlan, AnEarlierOutputAmongTheSourcesIsLeftOut) {
+    TempDir dir;
+    WriteArticle(dir.File("A.ART"));
+    WriteTextFile(dir.File("A.txt"), "the earlier output");
+    ConvertSettings settings;
+    settings.outputDirectory = dir.Path();
+    settings.extension = "txt";
+    settings.sources = {dir.File("A.txt"), dir.File("A.ART")};
+    const ConversionPlan plan = PlanConversion(settings);
+    EXPECT_EQ(plan.error, "");
+    ASSERT_EQ(plan.steps.size(), 1u);
+    EXPECT_EQ(plan.steps[0].sources, std::vector<std::string>{dir.File("A.ART")});
+
+    settings.sources = {dir.File("A.txt")};
+    EXPECT_NE(PlanConversion(settings).error.find("would be written over the source"), std::string::npos);
+}
+
 TEST(ConvertPlan, UsageErrors) {
     const auto make = [](std::optional<std::string> file, std::optional<std::string> directory,
                          std::optional<std::string> extension, bool append, std::vector<std::string> sources) {

@@ -77,6 +77,28 @@ TEST(OutputSafety, TheOutputOfAFolderIsNeverReadAsOneOfItsSources) {
     }
 }
 
+// A folder converted into itself: the second run passes over the outputs of the first, which
+// are the files it writes again; a message at an output's name is still never written over.
+TEST(OutputSafety, TheOutputsOfAnEarlierRunIntoTheFolderAreNoSources) {
+    TempDir dir;
+    WriteArticle(dir.File("RECIPE.PLX"));
+    WriteStory(dir.File("STORY.NWS"));
+    const std::vector<std::string> args{"convert", "-d", ".", "--ext", "txt", "*.*"};
+    const ProgramRun first = RunProgram(dir.Path(), args);
+    ASSERT_EQ(first.status, 0) << first.err;
+    const std::string recipe = ReadFile(dir.File("RECIPE.txt"));
+    const ProgramRun second = RunProgram(dir.Path(), args);
+    EXPECT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(second.err, first.err);
+    EXPECT_EQ(ReadFile(dir.File("RECIPE.txt")), recipe);
+
+    WriteStory(dir.File("STORY.txt"));
+    const ProgramRun refused = RunProgram(dir.Path(), args);
+    EXPECT_EQ(refused.status, 2) << refused.err;
+    EXPECT_NE(refused.err.find("would both be written to ./STORY.txt"), std::string::npos) << refused.err;
+    EXPECT_EQ(ReadFile(dir.File("STORY.txt")), StoryBytes());
+}
+
 TEST(OutputSafety, AnEarlierOutputStaysWhenItsSourceNowFails) {
     UserFolder folder;
     TempDir out;

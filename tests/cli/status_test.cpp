@@ -79,7 +79,8 @@ TEST(StatusWindow, ShowsTheExpectedPathElseTheNameAsSent) {
 }
 
 // A cabinet folder's other files are no messages: their reports are passed over, and the
-// next message still gets its whole path.
+// next message still gets its whole path. A file that the search found and that is gone by its
+// turn is no such file: it is an error.
 TEST(StatusWindow, MessagesOnlyPassesOverFilesThatAreNoMessages) {
     StatusTextTable table;
     LoadStatusTexts(table);
@@ -93,9 +94,10 @@ TEST(StatusWindow, MessagesOnlyPassesOverFilesThatAreNoMessages) {
     engine::SendMessage(window.Window(), WM_USER, STATUS_OK, "a-long-name.");
     log.WriteSummary();
     EXPECT_EQ(err.str(),
+              "f/gone.msg: Error: File not found...\n"
               "f/broken.art: Error reading message header...\n"
               "f/a-long-name.nws: Ok...\n"
-              "2 files, 1 converted, 1 error\n");
+              "3 files, 1 converted, 2 errors\n");
 }
 
 // Where no terminal watches, the lines go out in blocks: when one is full, when the run waits

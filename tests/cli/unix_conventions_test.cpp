@@ -110,6 +110,32 @@ TEST(StandardOutput, DashIsTheStandardOutputAndNoFileNamedDash) {
 #endif
 }
 
+// A help or a version that the standard output cannot take is an error with the system's
+// reason, never a success.
+TEST(StandardOutput, AHelpThatCannotBeWrittenFails) {
+    TempDir cwd;
+    const struct {
+        std::vector<std::string> args;
+        const char* text;
+    } cases[] = {
+        {{"--help"}, "help"},
+        {{"convert", "--help"}, "help"},
+#ifdef DRAVLIN_MAIL_EXPORT
+        {{"export", "-h"}, "help"},
+#endif
+        {{"folders", "--help"}, "help"},
+        {{"messages", "--help"}, "help"},
+        {{"--version"}, "version"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = RunProgram(cwd.Path(), c.args, StdoutTo("/dev/full"));
+        EXPECT_EQ(run.status, 2) << c.args[0];
+        EXPECT_EQ(run.err, std::string("dravlin: cannot write the ") + c.text + ": No space left on device\n")
+            << c.args[0];
+        EXPECT_EQ(RunProgram(cwd.Path(), c.args).status, 0) << c.args[0];
+    }
+}
+
 // Every destination that cannot be written says why, writes nothing and exits with 2.
 TEST(Reasons, ADestinationThatCannotBeWrittenSaysWhy) {
     SourceSet in;
@@ -162,6 +188,68 @@ TEST(Reasons, ASourceThatCannotBeOpenedSaysWhy) {
         const ProgramRun run = RunProgram(in.Path(), {"convert", "-o", "-", c.source}, AsUnprivileged());
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, c.source + c.line + "\n1 file, 0 converted, 1 error\n");
+    }
+}
+
+// The directory search found the file: an open that fails is an error with its reason in every
+// cabinet run, as for a file given by a pattern. Only a file that opened and is no message is
+// passed over.
+TEST(Reasons, ACabinetMessageThatCannotBeOpenedIsAnError) {
+    TempDir root;
+    WriteCabinetWithALockedMessage(root.Path());
+    const std::string folder = root.File("CABINET/FORUMS.001/");
+    const std::string lines = folder + "A.MSG: Ok...\n" + folder +
+                              "B.MSG: Error: File not found... (Permission denied)\n2 files, 1 converted, 1 error\n";
+    const std::vector<std::string> destinations[] = {
+        {"-o", "all.txt"},
+        {"-o", "all.csv", "--database"},
+        {"-d", "text", "--ext", "txt"},
+        {"-d", "text", "-j", "2"},
+    };
+    for (const std::vector<std::string>& destination : destinations) {
+        std::vector<std::string> args{"convert", "--cabinet", root.File("CABINET")};
+        args.insert(args.end(), destination.begin(), destination.end());
+        const ProgramRun run = RunProgram(root.Path(), args, AsUnprivileged());
+        EXPECT_EQ(run.status, 1) << ::testing::PrintToString(destination);
+        EXPECT_EQ(run.err, lines) << ::testing::PrintToString(destination);
+        if (destination[0] == "-d") {
+            EXPECT_EQ(TreeListing(root.File("text")).size(), 1u) << ::testing::PrintToString(destination);
+            fs::remove_all(root.File("text"));
+        }
+    }
+}
+
+// The limit of descriptors that leaves `free` of them to the program that RunProgram starts,
+// which inherits the test's own (a test runner's included) and two more of RunProgram's.
+rlim_t LimitLeavingFree(int free) {
+    int taken = 2;
+    for (int fd = 0;; ++fd) {
+        const int flags = ::fcntl(fd, F_GETFD);
+        if (flags != -1 && (flags & FD_CLOEXEC) == 0) ++taken;
+        if (fd + 1 - taken >= free) return static_cast<rlim_t>(fd + 1);
+    }
+}
+
+// Under a limit of a few descriptors, fewer than the files that a run opens ahead, every
+// message of a cabinet is converted into the one output file.
+TEST(Reasons, AFewDescriptorsLeaveNoCabinetMessageOut) {
+    constexpr int kMessages = 60;
+    TempDir root;
+    CabinetFixture cabinet;
+    cabinet.keyFile = {{"FORUMS", "001", "Forums"}};
+    for (int i = 0; i < kMessages; ++i) {
+        cabinet.files.push_back({"CABINET/FORUMS.001/M" + std::to_string(i) + ".MSG",
+                                 ForumMessageBytes("Message " + std::to_string(i), "Body\r\n")});
+    }
+    cabinet.WriteTo(root.Path());
+    Streams few;
+    few.openFileLimit = LimitLeavingFree(5);
+    for (const char* output : {"all.txt", "all.csv"}) {
+        std::vector<std::string> args{"convert", "-q", "-o", output, "--cabinet", "CABINET"};
+        if (std::string_view(output) == "all.csv") args.push_back("--database");
+        const ProgramRun run = RunProgram(root.Path(), args, few);
+        EXPECT_EQ(run.status, 0) << output;
+        EXPECT_EQ(run.err, "60 files, 60 converted, 0 errors\n") << output;
     }
 }
 

@@ -59,6 +59,8 @@ TEST(ExportCommand, UsageErrors) {
         {{"export", "--mbox", dir.File("a")}, "give SOURCEs or --cabinet"},
         {{"export", "--mbox", dir.File("a"), "--cabinet", dir.Path(), dir.File("A.ART")},
          "give either SOURCEs or --cabinet, not both"},
+        {{"export", "--mbox", "-", "--cabinet", dir.Path()},
+         "--mbox - writes one mailbox; with --cabinet give the directory of the folders' mbox files"},
         {{"export", "--mbox", dir.File("a"), "--timezone", "Mars/Olympus_Mons", dir.File("A.ART")},
          "unknown time zone 'Mars/Olympus_Mons'"},
         {{"export", "--eml", dir.File("e"), "-j", "0", dir.File("A.ART")},
@@ -469,6 +471,23 @@ void WriteManyFolders(const std::string& root, size_t count, const std::string& 
     cabinet.WriteTo(root);
     for (const KeyFileEntry& folder : cabinet.keyFile) {
         fs::create_directories(root + "/CABINET/" + FolderDirectoryName(folder));
+    }
+}
+
+// The directory search found the file: an open that fails is an error with its reason in every
+// export of a cabinet, and the other messages are exported all the same.
+TEST(ExportCommand, ACabinetMessageThatCannotBeOpenedIsAnError) {
+    TempDir root;
+    WriteCabinetWithALockedMessage(root.Path());
+    const std::string folder = root.File("CABINET/FORUMS.001/");
+    for (const char* option : {"--mbox", "--maildir", "--eml", "--html"}) {
+        const ProgramRun run =
+            RunProgram(root.Path(), {"export", option, "out", "--cabinet", root.File("CABINET")}, AsUnprivileged());
+        EXPECT_EQ(run.status, 1) << option;
+        EXPECT_EQ(run.err, folder + "A.MSG: Ok...\n" + folder +
+                               "B.MSG: Error: File not found... (Permission denied)\n2 files, 1 converted, 1 error\n")
+            << option;
+        fs::remove_all(root.File("out"));
     }
 }
 

@@ -6,7 +6,10 @@
 #include <vector>
 
 #ifndef _WIN32
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 #include "tests/support/engine_run.h"
@@ -72,6 +75,39 @@ TEST(ReadAhead, FilesComeInTheirOrderAsAnOpenGivesThem) {
         EXPECT_FALSE(in.HadError()) << s.name;
     }
 }
+
+#ifndef _WIN32
+// With descriptors for only a few of the files that it would open ahead, every file still
+// opens when its turn comes: a descriptor short ahead makes no file fail. (In a child process,
+// whose limit the test lowers.)
+TEST(ReadAhead, FewDescriptorsMakeNoFileFail) {
+    TempDir dir;
+    constexpr int kFiles = 30;
+    for (int i = 0; i < kFiles; ++i) WriteFile(dir.File("f" + std::to_string(i)), std::to_string(i));
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // Three descriptors above those open now: fewer than the files opened ahead.
+        const int free = ::dup(0);
+        ::close(free);
+        const rlimit few{static_cast<rlim_t>(free + 3), static_cast<rlim_t>(free + 3)};
+        if (free < 0 || ::setrlimit(RLIMIT_NOFILE, &few) != 0) _exit(2);
+        // Added as a run adds them: a few ahead of the one taken.
+        ReadAhead ahead;
+        int next = 0;
+        bool allOpened = true;
+        for (int i = 0; i < kFiles; ++i) {
+            while (next < kFiles && ahead.HasRoom()) ahead.Add(dir.File("f" + std::to_string(next++)));
+            InputFile in;
+            allOpened = allOpened && ahead.Take(dir.File("f" + std::to_string(i)), in) && Rest(in) == std::to_string(i);
+        }
+        _exit(allOpened ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a file could not be opened; 2: the limit could not be set";
+}
+#endif
 
 // A file asked for out of turn is opened then and there; the files added stay in turn, and
 // those never taken are closed with the read-ahead.
