@@ -77,8 +77,6 @@ InterruptionGuard::~InterruptionGuard() {
     for (const Previous& kept : previous) sigaction(kept.signal, &kept.action, nullptr);
 }
 
-int InterruptingSignal() {
-    return interruptingSignal.load(std::memory_order_relaxed);
-}
+int InterruptingSignal() { return interruptingSignal.load(std::memory_order_relaxed); }
 
 }  // namespace dravlin::cli
