@@ -1,7 +1,5 @@
 #include "cli/export_plan.h"
 
-#include <filesystem>
-
 #include "cli/cabinet_listing.h"
 #include "cli/convert_plan.h"
 #include "cli/own_output.h"
@@ -9,6 +7,7 @@
 #include "platform/file_search.h"
 #include "platform/paths.h"
 #include "platform/windows1252.h"
+#include "web/archive_manifest.h"
 
 namespace dravlin::cli {
 namespace {
@@ -72,12 +71,17 @@ void PlanCabinet(const ExportSettings& settings, ExportPlan& plan) {
 void LeaveOutOwnOutput(ExportPlan& plan, const ExportSettings& settings) {
     OwnOutput output;
     if (settings.html) {
-        // Every file of an earlier archive there, the copied attachments included.
-        output.AddDirectory(*settings.html);
-        std::error_code error;
-        for (auto entry = std::filesystem::recursive_directory_iterator(*settings.html, error);
-             !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error)) {
-            if (entry->is_directory(error)) output.AddDirectory(entry->path().string());
+        // The files that the manifest of an earlier archive there names, the copied attachments
+        // included, and the manifest itself; anything else in it (a cabinet, a user's files) is
+        // a source like any other. Without a manifest there is no archive, and the run refuses
+        // the directory.
+        std::vector<web::ManifestEntry> entries;
+        std::string ignored;
+        if (web::ReadManifest(*settings.html, entries, ignored) == web::ManifestFound::kRead) {
+            output.AddFile(platform::JoinPath(*settings.html, web::kManifestName));
+            for (const web::ManifestEntry& entry : entries) {
+                if (!entry.directory) output.AddFile(platform::JoinPath(*settings.html, entry.path));
+            }
         }
     }
     for (const PlannedMailbox& mailbox : plan.mailboxes) {

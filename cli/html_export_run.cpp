@@ -103,6 +103,7 @@ int ExecuteHtmlExport(const std::string& destination, const ExportPlan& plan, co
         if (failure.empty() && !Interrupted()) {
             failure = archive->PutInPlace();
             placed = failure.empty();
+            for (const std::string& note : archive->Notes()) log.WriteNote(note);
         }
         if (!failure.empty()) unwritten(failure);
     }

@@ -39,6 +39,8 @@ bool IsInterrupting(int signal) {
 void OnSignal(int signal) {
     int none = 0;
     if (IsInterrupting(signal) && interruptingSignal.compare_exchange_strong(none, signal)) return;
+    // Moving a user's files and swapping an archive in are finished first.
+    if (platform::HoldBackEnding(signal)) return;
     platform::RemovePendingFiles();
     WriteHeldStatusLines();
     struct sigaction byDefault {};

@@ -1,7 +1,10 @@
 #include "platform/temporary_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <signal.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -74,6 +77,7 @@ int LinkUnnamedFile(int fd, const std::string& path) {
 // when the whole run has succeeded), and a few dozen bytes a name keep that cheap.
 struct PendingSlot {
     std::atomic<unsigned long> version{0};
+    bool directory = false;  // written before the version that makes the name valid
     size_t capacity = 0;
     char* path = nullptr;
     PendingSlot* next = nullptr;
@@ -140,13 +144,14 @@ void EndName(PendingSlot& slot) {
 
 }  // namespace
 
-void PendingName::Set(const std::string& path) {
+void PendingName::Set(const std::string& path, bool directory) {
     if (slot_ != nullptr) EndName(*slot_);
     // A longer path names no file that the host would open.
     if (path.size() >= PATH_MAX) return;
     if (slot_ != nullptr && slot_->capacity <= path.size()) Clear();
     if (slot_ == nullptr) slot_ = TakeSlot(SizeClass(path.size() + 1));
     std::memcpy(slot_->path, path.c_str(), path.size() + 1);
+    slot_->directory = directory;
     slot_->version.fetch_add(1, std::memory_order_release);
 }
 
@@ -164,9 +169,104 @@ void RemovePendingFiles() noexcept {
         char path[PATH_MAX];
         std::memcpy(path, slot->path, slot->capacity);
         path[slot->capacity - 1] = '\0';
+        const bool directory = slot->directory;
         std::atomic_thread_fence(std::memory_order_acquire);
-        if (slot->version.load(std::memory_order_relaxed) == before) ::unlink(path);
+        if (slot->version.load(std::memory_order_relaxed) != before) continue;
+        if (directory) {
+            RemoveDirectoryTree(path);
+        } else {
+            ::unlink(path);
+        }
     }
+}
+
+namespace {
+
+// Deeper than anything a run builds; a bound keeps a signal handler's stack small.
+constexpr int kDeepestTree = 16;
+
+bool EmptyDirectoryAt(int fd, int depth) noexcept {
+    // A buffer of each level's own: the entries of a level are still being read when the
+    // handler goes down into one of them.
+    alignas(8) char entries[2048];
+    bool removedSome = true;
+    bool left = false;
+    // Another pass while one removes something: a directory listed while its entries go may
+    // skip some.
+    while (removedSome) {
+        removedSome = false;
+        left = false;
+        if (::lseek(fd, 0, SEEK_SET) != 0) return false;
+        while (true) {
+            const long got = ::syscall(SYS_getdents64, fd, entries, sizeof entries);
+            if (got <= 0) break;
+            for (long at = 0; at < got;) {
+                const auto* entry = reinterpret_cast<const struct dirent64*>(entries + at);
+                at += entry->d_reclen;
+                const char* name = entry->d_name;
+                if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+                if (::unlinkat(fd, name, 0) == 0) {
+                    removedSome = true;
+                    continue;
+                }
+                if ((errno == EISDIR || errno == EPERM) && depth < kDeepestTree) {
+                    const int inner = ::openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                    if (inner >= 0) {
+                        EmptyDirectoryAt(inner, depth + 1);
+                        ::close(inner);
+                    }
+                    if (::unlinkat(fd, name, AT_REMOVEDIR) == 0) {
+                        removedSome = true;
+                        continue;
+                    }
+                }
+                left = true;
+            }
+        }
+    }
+    return !left;
+}
+
+std::atomic<int> holders{0};
+std::atomic<int> heldSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+}  // namespace
+
+bool EmptyDirectory(int fd) noexcept {
+    return EmptyDirectoryAt(fd, 0);
+}
+
+bool RemoveDirectoryTree(const char* path) noexcept {
+    const int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT;
+    // Threads of the run may still be writing into it: a few more passes catch what they add.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        EmptyDirectoryAt(fd, 0);
+        if (::rmdir(path) == 0 || errno == ENOENT) {
+            ::close(fd);
+            return true;
+        }
+        if (errno != ENOTEMPTY && errno != EEXIST) break;
+    }
+    ::close(fd);
+    return false;
+}
+
+HeldEnding::HeldEnding() {
+    holders.fetch_add(1);
+}
+
+HeldEnding::~HeldEnding() {
+    if (holders.fetch_sub(1) != 1) return;
+    if (const int signal = heldSignal.exchange(0); signal != 0) ::raise(signal);
+}
+
+bool HoldBackEnding(int signal) noexcept {
+    if (holders.load() == 0) return false;
+    int none = 0;
+    heldSignal.compare_exchange_strong(none, signal);
+    return true;
 }
 
 }  // namespace dravlin::platform

@@ -1,8 +1,9 @@
-// Files of a run that are not yet in place. Where the host has unnamed files (O_TMPFILE), output
-// is written into one and gets its name only when it is whole, so that even a killed program
-// leaves nothing behind. Where a name is needed meanwhile (a host without them, the moment
-// before a rename), the name is pending: a signal that ends the program removes every pending
-// name first, so no catchable signal leaves a temporary file.
+// Files and directories of a run that are not yet in place. Where the host has unnamed files
+// (O_TMPFILE), output is written into one and gets its name only when it is whole, so that even a
+// killed program leaves nothing behind. Where a name is needed meanwhile (a host without them,
+// the moment before a rename, a directory built beside its destination), the name is pending: a
+// signal that ends the program removes every pending name first, so no catchable signal leaves a
+// temporary file or directory.
 #pragma once
 
 #include <sys/types.h>
@@ -36,15 +37,41 @@ public:
     PendingName(const PendingName&) = delete;
     PendingName& operator=(const PendingName&) = delete;
 
-    void Set(const std::string& path);
+    // A file, removed alone.
+    void Set(const std::string& path) { Set(path, false); }
+    // A directory, removed with everything in it (links are removed, never followed).
+    void SetDirectory(const std::string& path) { Set(path, true); }
     void Clear();
 
 private:
+    void Set(const std::string& path, bool directory);
+
     PendingSlot* slot_ = nullptr;
 };
 
-// Removes the file of every pending name. Only async-signal-safe calls: made from a signal
-// handler just before the signal ends the program.
+// Removes the file or directory of every pending name. Only async-signal-safe calls: made from a
+// signal handler just before the signal ends the program.
 void RemovePendingFiles() noexcept;
+
+// Removes everything in the directory open as fd, and in its directories down to a bounded depth,
+// never following a link; whether it is empty then. Only async-signal-safe calls.
+bool EmptyDirectory(int fd) noexcept;
+// The directory at path and everything in it, as EmptyDirectory does; whether it is gone.
+bool RemoveDirectoryTree(const char* path) noexcept;
+
+// While one lives, a signal that would end the program waits until the last one is gone, and then
+// ends it: the steps that it covers (a user's files moved across, an archive swapped in) are never
+// left half done.
+class HeldEnding {
+public:
+    HeldEnding();
+    ~HeldEnding();
+    HeldEnding(const HeldEnding&) = delete;
+    HeldEnding& operator=(const HeldEnding&) = delete;
+};
+
+// For the handler of a signal that ends the program: true when a HeldEnding holds it back (the
+// signal is raised again when the last one ends), false when it may end the program now.
+bool HoldBackEnding(int signal) noexcept;
 
 }  // namespace dravlin::platform

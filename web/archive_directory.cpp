@@ -1,7 +1,10 @@
 #include "web/archive_directory.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #ifdef __linux__
@@ -9,10 +12,12 @@
 #include <sys/syscall.h>
 #endif
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <map>
 #include <system_error>
 
 #include "platform/descriptor_writes.h"
@@ -28,15 +33,39 @@ std::string Reason(int error) {
 }
 
 // The longest file name that the hidden name may take.
-constexpr size_t kLongestName = 255;
+constexpr size_t kLongestName = NAME_MAX;
+// The letters after the hidden name's last dot.
+constexpr size_t kHiddenSuffix = 6;
 
-// How the index page names its maker; an archive is recognised by it.
+// How the index page names its maker: an archive of a version that kept no manifest is told
+// by it, so that the refusal can say what to do.
 constexpr std::string_view kGeneratorLine = "<meta name=\"generator\" content=\"dravlin export --html\">";
+
+// A hidden directory that is still being filled holds this file until its manifest is written, so
+// that the next run into the same destination knows it for its own when a killed run left it.
+constexpr char kBuildingName[] = ".dravlin-building";
+constexpr std::string_view kBuildingText = "dravlin export --html: an archive being built\n";
+
+// At most this many names in a message: the rest are counted.
+constexpr size_t kNamesShown = 10;
 
 mode_t NewDirectoryMode() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0777 & ~mask;
+}
+
+// The path as the destination's name: trailing separators are no part of it ("DIR/" is DIR).
+std::string WithoutTrailingSeparators(std::string path) {
+    while (path.size() > 1 && platform::IsPathSeparator(path.back())) path.pop_back();
+    return path;
+}
+
+std::string NamesOf(const std::vector<std::string>& names) {
+    std::string text;
+    for (size_t i = 0; i < names.size() && i < kNamesShown; ++i) text += (i == 0 ? "" : ", ") + names[i];
+    if (names.size() > kNamesShown) text += " and " + std::to_string(names.size() - kNamesShown) + " more";
+    return text;
 }
 
 // rename(2) with the two paths exchanged in one step: 0, or the host's error number (EINVAL or
@@ -52,85 +81,342 @@ int ExchangePaths(const std::string& a, const std::string& b) {
 #endif
 }
 
-}  // namespace
-
-bool IsArchive(const std::string& directory) {
-    std::ifstream index(platform::JoinPath(directory, "index.html"), std::ios::binary);
-    std::string head(1024, '\0');
-    index.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<size_t>(index.gcount()));
-    return head.find(kGeneratorLine) != std::string::npos;
+// The names in the directory open as fd, "." and ".." left out; the descriptor stays open.
+std::vector<std::string> NamesIn(int fd) {
+    std::vector<std::string> names;
+    const int listed = ::dup(fd);
+    if (listed < 0) return names;
+    DIR* directory = ::fdopendir(listed);
+    if (directory == nullptr) {
+        ::close(listed);
+        return names;
+    }
+    ::rewinddir(directory);
+    while (const dirent* entry = ::readdir(directory)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
+    }
+    ::closedir(directory);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
-std::optional<ArchiveDirectory> ArchiveDirectory::Create(const std::string& given, std::string& error) {
-    std::error_code failure;
-    std::string destination = given;
+// The directory that holds relative (a path of the archive) inside root, each part opened
+// without following a link, and relative's last part in leaf: -1 when a part is no directory.
+int OpenParent(int root, const std::string& relative, std::string& leaf) {
+    const size_t slash = relative.rfind('/');
+    leaf = slash == std::string::npos ? relative : relative.substr(slash + 1);
+    int fd = ::dup(root);
+    for (size_t at = 0; fd >= 0 && slash != std::string::npos && at <= slash;) {
+        const size_t end = relative.find('/', at);
+        const std::string part = relative.substr(at, end - at);
+        const int inner = ::openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        ::close(fd);
+        fd = inner;
+        at = end + 1;
+    }
+    return fd;
+}
+
+// What an lstat of relative inside root tells: 0 for nothing there.
+mode_t KindAt(int root, const std::string& relative) {
+    std::string leaf;
+    const int parent = OpenParent(root, relative, leaf);
+    if (parent < 0) return 0;
+    struct stat info {};
+    const bool found = ::fstatat(parent, leaf.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+    ::close(parent);
+    return found ? info.st_mode & S_IFMT : 0;
+}
+
+// Removes from the directory open as root what the manifest names: its files, then its
+// directories that are empty then, the deepest first, then the manifest. Nothing else.
+void RemoveManifestEntries(int root, const std::vector<ManifestEntry>& entries) {
+    std::vector<std::string> directories;
+    for (const ManifestEntry& entry : entries) {
+        if (entry.directory) {
+            directories.push_back(entry.path);
+            continue;
+        }
+        std::string leaf;
+        const int parent = OpenParent(root, entry.path, leaf);
+        if (parent < 0) continue;
+        struct stat info {};
+        if (::fstatat(parent, leaf.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(info.st_mode)) {
+            ::unlinkat(parent, leaf.c_str(), 0);
+        }
+        ::close(parent);
+    }
+    std::sort(directories.rbegin(), directories.rend());  // "a/1" before "a"
+    for (const std::string& path : directories) {
+        std::string leaf;
+        const int parent = OpenParent(root, path, leaf);
+        if (parent < 0) continue;
+        ::unlinkat(parent, leaf.c_str(), AT_REMOVEDIR);
+        ::close(parent);
+    }
+    ::unlinkat(root, std::string(kManifestName).c_str(), 0);
+}
+
+// Whether the directory open as fd holds the file that marks a directory being built.
+bool HoldsBuildingMark(int fd) {
+    const int mark = ::openat(fd, kBuildingName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (mark < 0) return false;
+    struct stat info {};
+    std::string text(kBuildingText.size() + 1, '\0');
+    const bool ours = ::fstat(mark, &info) == 0 && S_ISREG(info.st_mode) &&
+                      ::read(mark, text.data(), text.size()) == static_cast<ssize_t>(kBuildingText.size()) &&
+                      std::string_view(text.data(), kBuildingText.size()) == kBuildingText;
+    ::close(mark);
+    return ours;
+}
+
+// Removes the hidden directories beside destination that a run of this command left when it was
+// killed: of the shape of its hidden names, the user's own, locked by no live run, and marked as
+// ours (being built, or holding a manifest). Of one with a manifest only what it names goes, so
+// that a user's file moved into it is kept. Anything else is left as it is.
+void RemoveStaleDirectories(const std::string& destination) {
+    const size_t directoryLength = platform::DirectoryPartLength(destination);
+    const std::string parent = directoryLength == 0 ? "." : destination.substr(0, directoryLength);
+    const std::string_view name = std::string_view(destination).substr(directoryLength);
+    const std::string prefix = "." + std::string(name.substr(0, kLongestName - kHiddenSuffix - 2)) + ".";
+    DIR* listing = ::opendir(parent.c_str());
+    if (listing == nullptr) return;
+    const int parentFd = ::dirfd(listing);
+    std::vector<std::string> candidates;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string_view found = entry->d_name;
+        if (found.size() != prefix.size() + kHiddenSuffix || !found.starts_with(prefix)) continue;
+        const std::string_view suffix = found.substr(prefix.size());
+        if (std::all_of(suffix.begin(), suffix.end(),
+                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)); })) {
+            candidates.emplace_back(found);
+        }
+    }
+    for (const std::string& candidate : candidates) {
+        const int fd = ::openat(parentFd, candidate.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat info {};
+        if (::fstat(fd, &info) != 0 || info.st_uid != ::geteuid() || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            continue;
+        }
+        std::vector<ManifestEntry> entries;
+        std::string ignored;
+        const ManifestFound manifest = ReadManifestAt(fd, entries, ignored);
+        const bool building = HoldsBuildingMark(fd);
+        if (manifest == ManifestFound::kRead) {
+            RemoveManifestEntries(fd, entries);
+            if (building) ::unlinkat(fd, kBuildingName, 0);
+            ::unlinkat(parentFd, candidate.c_str(), AT_REMOVEDIR);
+        } else if (manifest == ManifestFound::kNone && building) {
+            // Nothing of a user's is moved in before the manifest is written.
+            platform::EmptyDirectory(fd);
+            ::unlinkat(parentFd, candidate.c_str(), AT_REMOVEDIR);
+        }
+        ::close(fd);
+    }
+    ::closedir(listing);
+}
+
+// Whether the file named by index.html in the directory open as fd says that this program wrote
+// it. Only a regular file is opened, and without waiting, so that a FIFO there never blocks.
+bool HasGeneratorLine(int fd) {
+    const int index = ::openat(fd, "index.html", O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (index < 0) return false;
+    struct stat info {};
+    std::string head(1024, '\0');
+    ssize_t got = -1;
+    if (::fstat(index, &info) == 0 && S_ISREG(info.st_mode)) got = ::read(index, head.data(), head.size());
+    ::close(index);
+    return got > 0 && head.substr(0, static_cast<size_t>(got)).find(kGeneratorLine) != std::string::npos;
+}
+
+using Kinds = std::map<std::string, bool, std::less<>>;  // path of the archive: whether a directory
+
+Kinds KindsOf(const std::vector<ManifestEntry>& entries) {
+    Kinds kinds;
+    for (const ManifestEntry& entry : entries) kinds.emplace(entry.path, entry.directory);
+    return kinds;
+}
+
+// What of the old archive open as root is a user's (its manifest, ownKinds, does not name it
+// with its kind), below relative: moves gets what is to be carried into the new archive, whose
+// entries are newKinds, clashes what has a name that the new archive writes. A directory of the
+// old archive's, or one of the user's that the new archive writes as a directory too, is looked
+// into.
+void PlanCarry(int root, const std::string& relative, const Kinds& ownKinds, const Kinds& newKinds,
+               std::vector<std::string>& moves, std::vector<std::string>& clashes) {
+    int fd = ::dup(root);
+    if (!relative.empty()) {
+        std::string leaf;
+        const int parent = OpenParent(root, relative, leaf);
+        ::close(fd);
+        fd = parent < 0 ? -1 : ::openat(parent, leaf.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (parent >= 0) ::close(parent);
+    }
+    if (fd < 0) return;
+    for (const std::string& name : NamesIn(fd)) {
+        const std::string path = relative.empty() ? name : relative + "/" + name;
+        if (relative.empty() && name == kManifestName) continue;
+        struct stat info {};
+        if (::fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        const bool isDirectory = S_ISDIR(info.st_mode);
+        const auto own = ownKinds.find(path);
+        if (own != ownKinds.end() && own->second == isDirectory) {
+            if (isDirectory) PlanCarry(root, path, ownKinds, newKinds, moves, clashes);
+            continue;
+        }
+        const auto written = newKinds.find(path);
+        if (written == newKinds.end()) {
+            moves.push_back(path);
+        } else if (written->second && isDirectory) {
+            PlanCarry(root, path, ownKinds, newKinds, moves, clashes);
+        } else {
+            clashes.push_back(path);
+        }
+    }
+    ::close(fd);
+}
+
+std::string ClashMessage(const std::string& given, const std::vector<std::string>& clashes) {
+    return given + " holds files of its own where the archive writes: " + NamesOf(clashes) +
+           "; move them away or give a new directory";
+}
+
+}  // namespace
+
+std::unique_ptr<ArchiveDirectory> ArchiveDirectory::Create(const std::string& given, std::string& error,
+                                                           const std::vector<ManifestEntry>& alwaysWritten) {
+    std::unique_ptr<ArchiveDirectory> archive(new ArchiveDirectory);
+    archive->given_ = given;
+    archive->newMode_ = NewDirectoryMode();
+    std::string destination = WithoutTrailingSeparators(given);
+    struct stat info {};
     // A link to a directory stays a link: the archive replaces the directory it names.
-    if (fs::is_symlink(given, failure)) {
-        const fs::path target = fs::canonical(given, failure);
+    if (::lstat(destination.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        std::error_code failure;
+        const fs::path target = fs::canonical(destination, failure);
         if (failure) {
             error = "cannot resolve " + given + ": " + failure.message();
-            return std::nullopt;
+            return nullptr;
         }
         destination = target.string();
     }
-    const fs::file_status status = fs::status(destination, failure);
-    mode_t mode = NewDirectoryMode();
-    if (fs::exists(status)) {
-        if (!fs::is_directory(status)) {
+    if (destination == "/") {
+        error = "the archive cannot replace /; give a directory below it";
+        return nullptr;
+    }
+    archive->destination_ = destination;
+    if (::lstat(destination.c_str(), &info) == 0) {
+        if (!S_ISDIR(info.st_mode)) {
             error = given + " is no directory";
-            return std::nullopt;
+            return nullptr;
         }
-        if (!fs::is_empty(destination, failure) && !IsArchive(destination)) {
-            error = given + " holds files and is no archive of dravlin export --html; give a new or empty directory";
-            return std::nullopt;
+        const int fd = ::open(destination.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0 || ::fstat(fd, &archive->old_) != 0) {
+            error = "cannot open " + given + ": " + Reason(errno);
+            if (fd >= 0) ::close(fd);
+            return nullptr;
         }
-        mode = static_cast<mode_t>(status.permissions()) & 07777;
+        archive->destinationFd_ = fd;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            error = "another run is writing the archive " + given;
+            return nullptr;
+        }
+        std::string reason;
+        switch (ReadManifestAt(fd, archive->oldEntries_, reason)) {
+            case ManifestFound::kRefused:
+                error = given + ": " + reason + "; give a new or empty directory";
+                return nullptr;
+            case ManifestFound::kNone:
+                if (NamesIn(fd).empty()) break;
+                if (HasGeneratorLine(fd)) {
+                    error = given +
+                            " is an archive of an earlier dravlin that kept no record of its files; remove it or "
+                            "give a new directory";
+                } else {
+                    error = given +
+                            " holds files and is no archive of dravlin export --html; give a new or empty "
+                            "directory";
+                }
+                return nullptr;
+            case ManifestFound::kRead: {
+                std::vector<std::string> moves, clashes;
+                PlanCarry(fd, "", KindsOf(archive->oldEntries_), KindsOf(alwaysWritten), moves, clashes);
+                if (!clashes.empty()) {
+                    error = ClashMessage(given, clashes);
+                    return nullptr;
+                }
+                break;
+            }
+        }
     }
     const std::string parent(destination, 0, platform::DirectoryPartLength(destination));
     if (!parent.empty()) {
+        std::error_code failure;
         fs::create_directories(parent, failure);
         if (failure) {
             error = "cannot create the directory " + parent + ": " + failure.message();
-            return std::nullopt;
+            return nullptr;
         }
     }
+    RemoveStaleDirectories(destination);
     while (true) {
         const std::string path = platform::HiddenTemporaryName(destination, kLongestName);
-        if (::mkdir(path.c_str(), 0700) == 0) return ArchiveDirectory(destination, path, mode);
+        // Pending from before it exists, so that no signal leaves it.
+        archive->pending_.SetDirectory(path);
+        if (::mkdir(path.c_str(), 0700) == 0) {
+            archive->path_ = path;
+            break;
+        }
+        archive->pending_.Clear();
         if (errno != EEXIST) {
             error = "cannot create a directory beside " + given + ": " + Reason(errno);
-            return std::nullopt;
+            return nullptr;
         }
     }
-}
-
-ArchiveDirectory::ArchiveDirectory(ArchiveDirectory&& other) noexcept
-    : destination_(std::move(other.destination_)), path_(std::move(other.path_)), mode_(other.mode_) {
-    other.path_.clear();
+    archive->fd_ = ::open(archive->path_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int mark = archive->fd_ < 0 || ::flock(archive->fd_, LOCK_EX) != 0
+                         ? -1
+                         : ::openat(archive->fd_, kBuildingName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int written = mark < 0 ? errno : platform::WriteEvery(mark, kBuildingText);
+    if (mark >= 0 && ::close(mark) != 0 && written == 0) errno = EIO;
+    if (mark < 0 || written != 0) {
+        error = "cannot create a file in " + archive->path_ + ": " + Reason(mark < 0 ? errno : written);
+        return nullptr;
+    }
+    return archive;
 }
 
 ArchiveDirectory::~ArchiveDirectory() {
-    if (path_.empty()) return;
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
+    if (!path_.empty() && !holdsUsersFiles_) platform::RemoveDirectoryTree(path_.c_str());
+    pending_.Clear();
+    if (fd_ >= 0) ::close(fd_);
+    if (destinationFd_ >= 0) ::close(destinationFd_);
 }
 
-std::string ArchiveDirectory::MakeDirectory(std::string_view relative) const {
+void ArchiveDirectory::Record(std::string_view relative, bool directory) {
+    std::lock_guard lock(writtenMutex_);
+    written_.push_back(ManifestEntry{std::string(relative), directory});
+}
+
+std::string ArchiveDirectory::MakeDirectory(std::string_view relative) {
     const std::string path = platform::JoinPath(path_, relative);
     if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) return "cannot create " + path + ": " + Reason(errno);
+    Record(relative, true);
     return {};
 }
 
-std::string ArchiveDirectory::WriteFile(std::string_view relative, std::string_view bytes) const {
+std::string ArchiveDirectory::WriteFile(std::string_view relative, std::string_view bytes) {
     return WriteFile(relative, [bytes](const Sink& put) { put(bytes); });
 }
 
-std::string ArchiveDirectory::WriteFile(std::string_view relative,
-                                        const std::function<void(const Sink&)>& produce) const {
+std::string ArchiveDirectory::WriteFile(std::string_view relative, const std::function<void(const Sink&)>& produce) {
     const std::string path = platform::JoinPath(path_, relative);
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return "cannot create " + path + ": " + Reason(errno);
+    Record(relative, false);
     bool written = true;
     int writeError = 0;
     produce([&](std::string_view part) {
@@ -144,7 +430,7 @@ std::string ArchiveDirectory::WriteFile(std::string_view relative,
 }
 
 std::optional<uint64_t> ArchiveDirectory::CopyFile(const std::string& source, std::string_view relative,
-                                                   std::string& error, bool& sourceMissing) const {
+                                                   std::string& error, bool& sourceMissing) {
     sourceMissing = false;
     const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat info {};
@@ -182,36 +468,130 @@ std::optional<uint64_t> ArchiveDirectory::CopyFile(const std::string& source, st
         ::unlink(path.c_str());
         return std::nullopt;
     }
+    Record(relative, false);
     return copied;
 }
 
 std::string ArchiveDirectory::PutInPlace() {
-    if (::chmod(path_.c_str(), mode_) != 0) return "cannot set the permissions of " + path_ + ": " + Reason(errno);
-    std::error_code failure;
-    if (!fs::exists(fs::symlink_status(destination_, failure))) {
+    std::vector<ManifestEntry> written;
+    {
+        std::lock_guard lock(writtenMutex_);
+        written = written_;
+    }
+    std::sort(written.begin(), written.end());
+    written.erase(std::unique(written.begin(), written.end()), written.end());
+    // The manifest last: an archive is known by it, and it names every file and directory made.
+    if (std::string error = WriteFile(kManifestName, ManifestText(written)); !error.empty()) return error;
+    if (::unlinkat(fd_, kBuildingName, 0) != 0)
+        return "cannot remove " + path_ + "/" + kBuildingName + ": " + Reason(errno);
+    if (destinationFd_ < 0) {
+        if (::fchmod(fd_, newMode_) != 0) return "cannot set the permissions of " + path_ + ": " + Reason(errno);
         if (::rename(path_.c_str(), destination_.c_str()) != 0) {
             return "cannot rename " + path_ + " to " + destination_ + ": " + Reason(errno);
         }
+        pending_.Clear();
         path_.clear();
         return {};
     }
-    // The old archive now lies under the hidden name, which the destructor removes.
-    const int exchanged = ExchangePaths(path_, destination_);
-    if (exchanged == 0) return {};
-    if (exchanged != EINVAL && exchanged != ENOSYS && exchanged != ENOTSUP) {
-        return "cannot put " + path_ + " in place of " + destination_ + ": " + Reason(exchanged);
+    // The archive takes the owner and group of the one it replaces where the process may (root
+    // may; a user may give a group of its own), then its permissions, which a change of owner may
+    // clear.
+    if (::fchown(fd_, old_.st_uid, old_.st_gid) != 0) (void)::fchown(fd_, static_cast<uid_t>(-1), old_.st_gid);
+    if (::fchmod(fd_, old_.st_mode & 07777) != 0) {
+        return "cannot set the permissions of " + path_ + ": " + Reason(errno);
     }
-    const std::string aside = platform::HiddenTemporaryName(destination_, kLongestName);
-    if (::rename(destination_.c_str(), aside.c_str()) != 0) {
-        return "cannot move " + destination_ + " aside: " + Reason(errno);
+    return CarryAndSwap(written);
+}
+
+std::string ArchiveDirectory::CarryAndSwap(const std::vector<ManifestEntry>& written) {
+    std::vector<std::string> moves, clashes;
+    PlanCarry(destinationFd_, "", KindsOf(oldEntries_), KindsOf(written), moves, clashes);
+    if (!clashes.empty()) return ClashMessage(given_, clashes);
+
+    std::string aside;
+    {
+        // No signal ends the program while a user's files are on their way.
+        const platform::HeldEnding held;
+        // From here the hidden directory may hold a user's files: never removed whole.
+        pending_.Clear();
+        holdsUsersFiles_ = true;
+        std::vector<std::string> moved, made;
+        const auto undo = [&] {
+            bool back = true;
+            for (auto path = moved.rbegin(); path != moved.rend(); ++path) {
+                back = ::renameat(fd_, path->c_str(), destinationFd_, path->c_str()) == 0 && back;
+            }
+            for (auto path = made.rbegin(); path != made.rend(); ++path) ::unlinkat(fd_, path->c_str(), AT_REMOVEDIR);
+            if (back) {
+                holdsUsersFiles_ = false;
+                pending_.SetDirectory(path_);
+            } else {
+                notes_.push_back("dravlin: " + path_ + " holds files of " + given_ +
+                                 " that could not be moved back; they are kept there");
+            }
+        };
+        for (const std::string& path : moves) {
+            // The directories of the old archive that hold it, where the new one has none.
+            for (size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+                const std::string directory = path.substr(0, slash);
+                if (KindAt(fd_, directory) != 0) continue;
+                struct stat info {};
+                const mode_t mode = ::fstatat(destinationFd_, directory.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0
+                                        ? info.st_mode & 07777
+                                        : 0777;
+                if (::mkdirat(fd_, directory.c_str(), mode) != 0) {
+                    const int failure = errno;
+                    undo();
+                    return "cannot create " + path_ + "/" + directory + ": " + Reason(failure);
+                }
+                made.push_back(directory);
+            }
+            if (::renameat(destinationFd_, path.c_str(), fd_, path.c_str()) != 0) {
+                const int failure = errno;
+                undo();
+                return "cannot move " + given_ + "/" + path + " into the new archive: " + Reason(failure);
+            }
+            moved.push_back(path);
+        }
+        const int exchanged = ExchangePaths(path_, destination_);
+        if (exchanged == 0) {
+            aside = path_;
+        } else if (exchanged != EINVAL && exchanged != ENOSYS && exchanged != ENOTSUP) {
+            undo();
+            return "cannot put " + path_ + " in place of " + destination_ + ": " + Reason(exchanged);
+        } else {
+            aside = platform::HiddenTemporaryName(destination_, kLongestName);
+            if (::rename(destination_.c_str(), aside.c_str()) != 0) {
+                const int failure = errno;
+                undo();
+                return "cannot move " + given_ + " aside: " + Reason(failure);
+            }
+            if (::rename(path_.c_str(), destination_.c_str()) != 0) {
+                const int failure = errno;
+                ::rename(aside.c_str(), destination_.c_str());
+                undo();
+                return "cannot rename " + path_ + " to " + destination_ + ": " + Reason(failure);
+            }
+        }
+        // The old archive under the hidden name holds only its own files now.
+        holdsUsersFiles_ = false;
+        path_.clear();
+        pending_.SetDirectory(aside);
+        if (!moves.empty())
+            notes_.push_back("dravlin: kept in " + given_ + " what no archive wrote: " + NamesOf(moves));
     }
-    if (::rename(path_.c_str(), destination_.c_str()) != 0) {
-        const int error = errno;
-        ::rename(aside.c_str(), destination_.c_str());
-        return "cannot rename " + path_ + " to " + destination_ + ": " + Reason(error);
-    }
-    path_ = aside;
+    RemoveOldArchive(aside, destinationFd_);
     return {};
+}
+
+void ArchiveDirectory::RemoveOldArchive(const std::string& aside, int asideFd) {
+    RemoveManifestEntries(asideFd, oldEntries_);
+    if (::rmdir(aside.c_str()) != 0 && errno != ENOENT) {
+        // Something came into the old archive after its files were moved across: it is kept.
+        notes_.push_back("dravlin: " + aside +
+                         " holds files that the earlier archive did not write; they are kept there");
+    }
+    pending_.Clear();
 }
 
 }  // namespace dravlin::web

@@ -96,23 +96,40 @@ void AppendMessageIdField(std::string& page, const std::string& messageId) {
     page += "</dd>\n</dl>\n";
 }
 
+// The files and directories that every archive has, whatever it holds: a user's file of one of
+// these names in an earlier archive is refused before the run starts.
+const std::vector<ManifestEntry>& AlwaysWritten() {
+    static const std::vector<ManifestEntry> entries = {
+        {"a", true},
+        {"f", true},
+        {"index.html", false},
+        {"m", true},
+        {"search-index.js", false},
+        {"search.html", false},
+        {"search.js", false},
+        {"style.css", false},
+        {"t", true},
+    };
+    return entries;
+}
+
 }  // namespace
 
 std::unique_ptr<ArchiveWriter> ArchiveWriter::Open(const std::string& destination,
                                                    const std::vector<std::string>& folders, std::string& error) {
-    std::optional<ArchiveDirectory> directory = ArchiveDirectory::Create(destination, error);
+    std::unique_ptr<ArchiveDirectory> directory = ArchiveDirectory::Create(destination, error, AlwaysWritten());
     if (!directory) return nullptr;
     const int scratch = platform::CreateScratchFile(directory->Path());
     if (scratch < 0) {
         error = "cannot create a file in " + directory->Path() + ": " + std::strerror(errno);
         return nullptr;
     }
-    std::unique_ptr<ArchiveWriter> writer(new ArchiveWriter(std::move(*directory), scratch));
+    std::unique_ptr<ArchiveWriter> writer(new ArchiveWriter(std::move(directory), scratch));
     for (const std::string& name : folders) writer->catalogue_.folders.push_back(CataloguedFolder{name, {}, {}});
     return writer;
 }
 
-ArchiveWriter::ArchiveWriter(ArchiveDirectory directory, int scratch)
+ArchiveWriter::ArchiveWriter(std::unique_ptr<ArchiveDirectory> directory, int scratch)
     : directory_(std::move(directory)), scratch_(scratch) {}
 
 ArchiveWriter::~ArchiveWriter() {
@@ -175,7 +192,7 @@ std::string ArchiveWriter::Add(uint32_t folder, bool isThread, std::vector<Prepa
 
 std::string ArchiveWriter::WritePages(unsigned threads) {
     for (const char* part : {"m", "f", "t", "a"}) {
-        if (std::string error = directory_.MakeDirectory(part); !error.empty()) return error;
+        if (std::string error = directory_->MakeDirectory(part); !error.empty()) return error;
     }
     const SiteLinks links = LinkSite(catalogue_);
 
@@ -187,9 +204,9 @@ std::string ArchiveWriter::WritePages(unsigned threads) {
     files.emplace_back("search.js", std::string(kSearchScript));
     files.emplace_back("search.html", SearchPage());
     for (auto& [name, bytes] : files) {
-        if (std::string error = directory_.WriteFile(name, bytes); !error.empty()) return error;
+        if (std::string error = directory_->WriteFile(name, bytes); !error.empty()) return error;
     }
-    if (std::string error = directory_.WriteFile(
+    if (std::string error = directory_->WriteFile(
             "search-index.js",
             [&](const ArchiveDirectory::Sink& put) { WriteSearchIndexScript(catalogue_, indexed, put); });
         !error.empty()) {
@@ -199,20 +216,19 @@ std::string ArchiveWriter::WritePages(unsigned threads) {
     for (uint32_t f = 0; f < catalogue_.folders.size(); ++f) {
         for (const ListOrder order : kListOrders) {
             if (std::string error =
-                    directory_.WriteFile(FolderPath(f + 1, order), FolderPage(catalogue_, links, f, order));
+                    directory_->WriteFile(FolderPath(f + 1, order), FolderPage(catalogue_, links, f, order));
                 !error.empty()) {
                 return error;
             }
         }
     }
     for (uint32_t t = 0; t < catalogue_.threads.size(); ++t) {
-        if (std::string error = directory_.WriteFile(ThreadPath(t + 1), ThreadPage(catalogue_, t)); !error.empty()) {
+        if (std::string error = directory_->WriteFile(ThreadPath(t + 1), ThreadPage(catalogue_, t)); !error.empty()) {
             return error;
         }
     }
     if (std::string error = WriteMessagePages(threads, links); !error.empty()) return error;
-    // The index last: an archive is known by it.
-    return directory_.WriteFile("index.html", IndexPage(catalogue_));
+    return directory_->WriteFile("index.html", IndexPage(catalogue_));
 }
 
 std::string ArchiveWriter::IndexWords(unsigned threads, std::vector<IndexedWord>& indexed) const {
@@ -269,14 +285,14 @@ std::string ArchiveWriter::WriteMessagePage(uint32_t m, const SiteLinks& links) 
     std::vector<StoredAttachment> stored(message.attachments.size());
     if (!message.attachments.empty()) {
         const std::string directory = "a/" + std::to_string(m + 1);
-        if (std::string error = directory_.MakeDirectory(directory); !error.empty()) return error;
+        if (std::string error = directory_->MakeDirectory(directory); !error.empty()) return error;
         for (size_t i = 0; i < message.attachments.size(); ++i) {
             const ArchiveAttachment& attachment = message.attachments[i];
             const std::string path = AttachmentPath(m + 1, static_cast<uint32_t>(i + 1), attachment.contentType);
             std::string error;
             bool missing = false;
             const std::optional<uint64_t> size =
-                attachment.path.empty() ? std::nullopt : directory_.CopyFile(attachment.path, path, error, missing);
+                attachment.path.empty() ? std::nullopt : directory_->CopyFile(attachment.path, path, error, missing);
             if (!error.empty()) return error;
             if (size) stored[i] = StoredAttachment{path, *size};
         }
@@ -290,7 +306,7 @@ std::string ArchiveWriter::WriteMessagePage(uint32_t m, const SiteLinks& links) 
     AppendMessageIdField(page, message.messageId);
     page.append(body, message.fieldsLength);
     AppendMessagePageEnd(page, catalogue_, links, m, stored);
-    return directory_.WriteFile(MessagePath(m + 1), page);
+    return directory_->WriteFile(MessagePath(m + 1), page);
 }
 
 }  // namespace dravlin::web

@@ -40,17 +40,18 @@ public:
     std::string WritePages(unsigned threads);
     // Then puts the archive in place; what went wrong, empty when it is in place. The destination
     // is unchanged unless this succeeds.
-    std::string PutInPlace() { return directory_.PutInPlace(); }
-
+    std::string PutInPlace() { return directory_->PutInPlace(); }
+    // What the run should say of it: the files of a user's kept in the archive.
+    const std::vector<std::string>& Notes() const { return directory_->Notes(); }
 
 private:
-    ArchiveWriter(ArchiveDirectory directory, int scratch);
+    ArchiveWriter(std::unique_ptr<ArchiveDirectory> directory, int scratch);
 
     std::string IndexWords(unsigned threads, std::vector<IndexedWord>& indexed) const;
     std::string WriteMessagePages(unsigned threads, const SiteLinks& links);
     std::string WriteMessagePage(uint32_t message, const SiteLinks& links) const;
 
-    ArchiveDirectory directory_;
+    std::unique_ptr<ArchiveDirectory> directory_;
     int scratch_;  // the bodies, one after the other
     uint64_t scratchSize_ = 0;
     Catalogue catalogue_;

@@ -27,7 +27,9 @@ std::vector<std::string> Entries(const std::string& directory) {
     return names;
 }
 
-bool Put(OutputFile& out, std::string_view text) { return out.Write(text.data(), text.size()); }
+bool Put(OutputFile& out, std::string_view text) {
+    return out.Write(text.data(), text.size());
+}
 
 #ifndef _WIN32
 // Whether the host makes unnamed files in this directory, which the output then grows in.
@@ -37,7 +39,9 @@ bool HasUnnamedFiles(const std::string& directory) {
     return fd >= 0;
 }
 #else
-bool HasUnnamedFiles(const std::string&) { return false; }
+bool HasUnnamedFiles(const std::string&) {
+    return false;
+}
 #endif
 
 TEST(OutputFile, ReplacesTheDestinationOnlyWhenTheRunCommits) {
@@ -73,7 +77,7 @@ TEST(OutputFile, ARunThatKeepsNothingLeavesTheDestinationAsItWas) {
         const char* before;  // null: no such file
         bool append;
         End end;
-        const char* after;   // null: no such file
+        const char* after;  // null: no such file
     } cases[] = {
         {"new, nothing written", nullptr, false, End::kCommitEmpty, nullptr},
         {"old, nothing written", "old", false, End::kCommitEmpty, "old"},
@@ -133,6 +137,29 @@ TEST(PendingNames, ASignalRemovesEveryPendingFileWhateverTheLengthOfItsName) {
     pending[1].Clear();
     platform::RemovePendingFiles();
     for (size_t i = 0; i < paths.size(); ++i) EXPECT_EQ(fs::exists(paths[i]), i <= 1) << paths[i].size();
+}
+
+// A pending directory goes with everything in it, however deep and however many entries (more
+// than a read of the directory returns at once); a link in it goes, what it names stays.
+TEST(PendingNames, ASignalRemovesAPendingDirectoryWithEverythingInItButNotWhatItsLinksName) {
+    TempDir dir;
+    const std::string tree = dir.File(".site.Ab12Cd");
+    std::string deep = tree;
+    for (int depth = 0; depth < 5; ++depth) {
+        deep += "/d" + std::to_string(depth);
+        fs::create_directories(deep);
+        CimWriter().Bytes("page").WriteTo(deep + "/page.html");
+    }
+    for (int i = 0; i < 300; ++i)
+        CimWriter().Bytes("page").WriteTo(tree + "/" + std::string(40, 'm') + std::to_string(i));
+    fs::create_directory(dir.File("kept"));
+    CimWriter().Bytes("mine").WriteTo(dir.File("kept/mine"));
+    fs::create_directory_symlink(dir.File("kept"), tree + "/d0/link");
+    platform::PendingName pending;
+    pending.SetDirectory(tree);
+    platform::RemovePendingFiles();
+    EXPECT_FALSE(fs::exists(tree));
+    EXPECT_EQ(ReadFile(dir.File("kept/mine")), "mine");
 }
 
 size_t OpenDescriptors() {
@@ -215,12 +242,9 @@ TEST(OutputFile, TheReplacementTakesThePermissionsOfTheFileItReplaces) {
         bool otherOwner;  // the file replaced belongs to nobody (only root can give it away)
         mode_t expected;
     } cases[] = {
-        {"new", -1, 022, false, 0644},
-        {"new under a strict umask", -1, 077, false, 0600},
-        {"private", 0600, 022, false, 0600},
-        {"for the group", 0640, 022, false, 0640},
-        {"a program", 0755, 077, false, 0755},
-        {"private, of another user", 0600, 022, true, 0600},
+        {"new", -1, 022, false, 0644},         {"new under a strict umask", -1, 077, false, 0600},
+        {"private", 0600, 022, false, 0600},   {"for the group", 0640, 022, false, 0640},
+        {"a program", 0755, 077, false, 0755}, {"private, of another user", 0600, 022, true, 0600},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

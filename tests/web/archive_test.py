@@ -15,9 +15,12 @@ one whose texts try to run scripts are each exported with `dravlin export --html
   nested levels with its level;
 - the same cabinet gives the same bytes with one job and with several, and the search index is
   at most a quarter of the archive;
-- an earlier archive is replaced whole, a directory that is no archive is refused, and a run
-  that cannot write, or that Ctrl+C stops, leaves the archive that was there and nothing beside
-  it; the files sent with e-mails are copied, the archive's own files never read as sources.
+- an earlier archive is replaced in what its manifest names, a user's files in it (a cabinet
+  that is the run's source, attachments, a repository) are kept, a directory that is no archive
+  is refused, and a run that cannot write, or that Ctrl+C stops, leaves the archive that was
+  there and nothing beside it; a second signal leaves nothing hidden, and the next run removes
+  what a killed one left; the files sent with e-mails are copied, the archive's own files never
+  read as sources.
 
 Usage: archive_test.py DRAVLIN SAMPLES_DIR MAKE_BENCH_CABINET MAKE_HEADER_CABINET MAKE_SCRIPT_CABINET
        MAKE_DEEP_THREAD_CABINET
@@ -477,6 +480,100 @@ def check_interrupted(dravlin, cabinet, earlier, work):
     check(not [entry for entry in os.listdir(work) if entry.startswith(".")], "an interrupted run left a directory")
 
 
+def hidden_in(directory):
+    return [entry for entry in os.listdir(directory) if entry.startswith(".")]
+
+
+def check_users_files(dravlin, samples, work):
+    """An earlier archive that holds a user's cabinet, attachments, repository and notes: the
+    cabinet inside is read as the run's source, and all of the user's is kept in the new archive;
+    a trailing separator names the directory; a FIFO where the index page stands is refused at once."""
+    base = os.path.join(work, "users")
+    os.makedirs(base)
+    site = os.path.join(base, "site")
+    cabinet = os.path.join(site, "cim")
+    first = export_html(dravlin, site, os.path.join(samples, "cabinet"))
+    check(first.returncode == 0, f"the first archive: {first.stderr[-300:]}")
+    subprocess.run(["cp", "-r", os.path.join(samples, "cabinet"), cabinet], check=True)
+    files = os.path.join(site, "download")
+    os.makedirs(files)
+    with open(os.path.join(files, "Q3CHART.GIF"), "wb") as f:
+        f.write(b"GIF89a")
+    os.makedirs(os.path.join(site, ".git"))
+    for name, text in ((".git/HEAD", "ref: main\n"), ("CNAME", "cim.example\n"), ("m/notes.txt", "mine\n")):
+        with open(os.path.join(site, name), "w") as f:
+            f.write(text)
+    cabinet_files = sorted(os.path.relpath(os.path.join(d, n), cabinet) for d, _, ns in os.walk(cabinet) for n in ns)
+    again = run([dravlin, "export", "--html", site + "/", "--cabinet", cabinet, "--attachments", files,
+                 "--timezone", "UTC"])
+    check(again.returncode == 0 and "11 files, 11 converted, 0 errors" in again.stderr,
+          f"the cabinet inside an earlier archive was not read: {again.returncode} {again.stderr[-400:]}")
+    check("kept in" in again.stderr and "CNAME" in again.stderr, f"the files kept are not named: {again.stderr}")
+    kept = sorted(os.path.relpath(os.path.join(d, n), cabinet) for d, _, ns in os.walk(cabinet) for n in ns)
+    check(kept == cabinet_files, "the cabinet inside the archive was not kept whole")
+    for name, text in ((".git/HEAD", "ref: main\n"), ("CNAME", "cim.example\n"), ("m/notes.txt", "mine\n")):
+        path = os.path.join(site, name)
+        check(os.path.exists(path) and open(path).read() == text, f"{name} of the user's was not kept")
+    check(os.path.exists(os.path.join(files, "Q3CHART.GIF")), "the attachments inside the archive went")
+    stored = glob.glob(os.path.join(site, "a", "*", "*.gif"))
+    check(len(stored) == 1, f"the attachment inside the archive was not copied: {stored}")
+    check(not hidden_in(base), f"replacing left {hidden_in(base)}")
+    check_archive("users", site)
+    # A FIFO where the index page stands: refused at once, never opened.
+    fifo = os.path.join(base, "fifo")
+    os.makedirs(fifo)
+    os.mkfifo(os.path.join(fifo, "index.html"))
+    try:
+        refused = export_html(dravlin, fifo, os.path.join(samples, "cabinet"), timeout=20)
+        check(refused.returncode == 2 and "no archive" in refused.stderr, f"a FIFO index page: {refused.stderr}")
+    except subprocess.TimeoutExpired:
+        check(False, "a FIFO index page blocked the run")
+    check(not hidden_in(base), f"a refused run left {hidden_in(base)}")
+
+
+def check_second_signal(dravlin, cabinet, work):
+    """A second signal while the hidden directory is being filled ends the program and leaves
+    nothing hidden; the next run removes the hidden directory that a killed run left."""
+    base = os.path.join(work, "signals")
+    os.makedirs(base)
+    root = os.path.join(base, "site")
+    for first, second in ((signal.SIGHUP, signal.SIGINT), (signal.SIGTERM, signal.SIGINT), (signal.SIGINT, None)):
+        process = subprocess.Popen([dravlin, "export", "--html", root, "--cabinet", cabinet, "-j", "1", "-q"],
+                                   stderr=subprocess.PIPE, text=True)
+        deadline = time.time() + 30
+        while not hidden_in(base) and time.time() < deadline:
+            time.sleep(0.005)
+        # Stopped, the program takes both signals at once when it goes on: the first has not yet
+        # stopped the run when the second comes.
+        process.send_signal(signal.SIGSTOP)
+        process.send_signal(first)
+        if second:
+            process.send_signal(second)
+        process.send_signal(signal.SIGCONT)
+        _, stderr = process.communicate(timeout=120)
+        check(process.returncode == (-second if second else 128 + first),
+              f"signals {first}, {second}: {process.returncode} {stderr[-300:]}")
+        check(not hidden_in(base), f"signals {first}, {second} left {hidden_in(base)}")
+    # SIGKILL leaves the hidden directory; the next run removes it, and no user's of another shape.
+    process = subprocess.Popen([dravlin, "export", "--html", root, "--cabinet", cabinet, "-j", "1", "-q"])
+    deadline = time.time() + 30
+    while not hidden_in(base) and time.time() < deadline:
+        time.sleep(0.005)
+    time.sleep(0.2)
+    process.kill()
+    process.wait()
+    left = hidden_in(base)
+    check(len(left) == 1, f"a killed run left {left}")
+    os.makedirs(os.path.join(base, ".site.mine00"))
+    os.makedirs(os.path.join(base, ".site.my-notes"))
+    tiny = os.path.join(work, "users", "site", "cim")
+    after = export_html(dravlin, root, tiny)
+    check(after.returncode == 0, f"the run after a killed one: {after.stderr[-300:]}")
+    check(hidden_in(base) == sorted([".site.mine00", ".site.my-notes"]) or
+          sorted(hidden_in(base)) == [".site.mine00", ".site.my-notes"],
+          f"the hidden directories after the next run: {hidden_in(base)}")
+
+
 def main():
     dravlin, samples, make_bench, make_header, make_script, make_deep = sys.argv[1:7]
     with tempfile.TemporaryDirectory() as work:
@@ -492,6 +589,8 @@ def main():
         run([make_bench, "--seed", "1", "--messages", "20000", bench], check=True)
         bench_archive = check_cabinet(dravlin, "bench", bench, work)
         check_interrupted(dravlin, bench, bench_archive, work)
+        check_users_files(dravlin, samples, work)
+        check_second_signal(dravlin, bench, work)
         check_replacing(dravlin, samples, work)
         check_attachments(dravlin, samples, work)
         check_own_output(dravlin, samples, work)
