@@ -224,7 +224,10 @@ std::string MessageIdOfMailId(std::string_view cimMessageId) {
     std::string_view text = Trimmed(cimMessageId);
     if (text.size() >= 2 && text.front() == '<' && text.back() == '>') text = text.substr(1, text.size() - 2);
     if (text.empty()) return {};
-    if (IsPlainAddress(text)) return Capped(std::string(text));
+    // Readers decode an encoded word in a msg-id too, and two IDs that differ only by one
+    // would become one message: such an ID goes in the generated form, as any other that is
+    // no msg-id does.
+    if (IsPlainAddress(text) && !LooksEncoded(text)) return Capped(std::string(text));
     return Capped(Escaped(text) + "@mail.cim.invalid");
 }
 

@@ -117,6 +117,10 @@ TEST(MailAddresses, MessageIdsOfEMails) {
         // Escaping keeps different texts apart: a '%' of the text is escaped too.
         {"96%2F05", "96%252F05@mail.cim.invalid"},
         {"a.b", "a%2Eb@mail.cim.invalid"},
+        // An encoded word, which readers decode even in a msg-id, is no Message-ID of its own.
+        {"=?utf-8?q?a?=@b.c", "%3D%3Futf-8%3Fq%3Fa%3F%3D%40b%2Ec@mail.cim.invalid"},
+        {"<a=?b@c.d>", "a%3D%3Fb%40c%2Ed@mail.cim.invalid"},
+        {"a=b?c@d.e", "a=b?c@d.e"},
         {"", ""},
         {" <> ", ""},
     };

@@ -459,6 +459,45 @@ TEST(MimeWriter, SameMessageSameBytesAndOtherContentOtherIds) {
     g_object_unref(out);
 }
 
+// Stored IDs that differ only by what a reader decodes (an encoded word) stay two messages, and
+// the answer to each still finds it.
+TEST(MimeWriter, IdsThatDifferOnlyByAnEncodedWordStayApart) {
+    const struct {
+        std::string stored;  // the e-mail's stored ID
+        std::string plain;   // the ID that a reader could decode it to
+    } cases[] = {
+        {"=?utf-8?q?a?=@b.c", "a@b.c"},
+        {"<=?iso-8859-1?b?YQ==?=@b.c>", "a@b.c"},
+        {"x=?utf-8?q?=41?=y@b.c", "xAy@b.c"},
+    };
+    const TimeZone zone = Zone("UTC");
+    for (const auto& c : cases) {
+        MailMessage encoded = Sample();
+        encoded.messageId = MessageIdOfMailId(c.stored);
+        encoded.inReplyTo = MessageIdOfMailId(c.stored);
+        MailMessage plain = Sample();
+        plain.messageId = MessageIdOfMailId(c.plain);
+        plain.inReplyTo = MessageIdOfMailId(c.plain);
+        plain.parts[0].content += "Another text\n";
+        Parsed first(SerializeMessage(encoded, zone).bytes);
+        Parsed second(SerializeMessage(plain, zone).bytes);
+        const char* firstId = g_mime_message_get_message_id(first.message);
+        const char* secondId = g_mime_message_get_message_id(second.message);
+        ASSERT_TRUE(firstId != nullptr && secondId != nullptr) << c.stored;
+        EXPECT_STRNE(firstId, secondId) << c.stored;
+        EXPECT_EQ(std::string(firstId), encoded.messageId) << c.stored;
+        for (const char* header : {"In-Reply-To", "References"}) {
+            for (const Parsed* parsed : {&first, &second}) {
+                char* decoded = g_mime_utils_header_decode_text(nullptr, parsed->Header(header).c_str());
+                EXPECT_EQ(decoded, parsed->Header(header)) << c.stored << " " << header;
+                g_free(decoded);
+            }
+            EXPECT_NE(first.Header(header), second.Header(header)) << c.stored << " " << header;
+        }
+        EXPECT_EQ(first.Header("In-Reply-To"), "<" + std::string(firstId) + ">") << c.stored;
+    }
+}
+
 // The transfer encoding that GMime itself chooses for a text.
 std::string GMimeChoice(const std::string& text) {
     g_mime_init();
