@@ -96,8 +96,6 @@ SignalsHeldBack::~SignalsHeldBack() {
     pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
 }
 
-int InterruptingSignal() {
-    return interruptingSignal.load(std::memory_order_relaxed);
-}
+int InterruptingSignal() { return interruptingSignal.load(std::memory_order_relaxed); }
 
 }  // namespace dravlin::cli

@@ -46,8 +46,6 @@ private:
 
 // The signal that interrupted the run, 0 when none did.
 int InterruptingSignal();
-inline bool Interrupted() {
-    return InterruptingSignal() != 0;
-}
+inline bool Interrupted() { return InterruptingSignal() != 0; }
 
 }  // namespace dravlin::cli
