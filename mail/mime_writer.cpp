@@ -253,8 +253,7 @@ void SetTextHeader(GMimeObject* object, const char* name, const std::string& val
 
 // The content as the stream gives it, already in that transfer encoding where it is not the
 // default (GMime then writes it as it stands).
-void SetContent(GMimePart* part, GMimeStream* stream,
-                GMimeContentEncoding encoding = GMIME_CONTENT_ENCODING_DEFAULT) {
+void SetContent(GMimePart* part, GMimeStream* stream, GMimeContentEncoding encoding = GMIME_CONTENT_ENCODING_DEFAULT) {
     Owned<GMimeDataWrapper> wrapper(g_mime_data_wrapper_new_with_stream(stream, encoding));
     g_mime_part_set_content(part, wrapper.get());
 }

@@ -583,8 +583,8 @@ TEST(MimeWriter, TextsComeBackWithTheirCarriageReturnsAndFinalLineBreaks) {
     const MailPart attachment{MailPart::Kind::kAttachment, "image/gif", "A.GIF", "GIF89a"};
     for (const auto& c : cases) {
         const MailPart text{MailPart::Kind::kText, "", "", c.text};
-        const std::vector<MailPart> layouts[] = {{text}, {text, attachment}, {attachment, text},
-                                                 {attachment, text, attachment}, {text, attachment, text}};
+        const std::vector<MailPart> layouts[] = {
+            {text}, {text, attachment}, {attachment, text}, {attachment, text, attachment}, {text, attachment, text}};
         for (const std::vector<MailPart>& layout : layouts) {
             MailMessage mail = Sample();
             mail.parts = layout;
@@ -609,7 +609,8 @@ TEST(MimeWriter, TextsComeBackWithTheirCarriageReturnsAndFinalLineBreaks) {
                 layout.size() == 1 && std::string(c.encoding) != "base64" && !c.text.ends_with('\n');
             const std::string expected = lineEndAdded ? c.text + "\n" : c.text;
             for (GMimeObject* part : texts) {
-                const char* encoding = g_mime_content_encoding_to_string(g_mime_part_get_content_encoding(GMIME_PART(part)));
+                const char* encoding =
+                    g_mime_content_encoding_to_string(g_mime_part_get_content_encoding(GMIME_PART(part)));
                 EXPECT_STREQ(encoding ? encoding : "", c.encoding) << trace;
                 EXPECT_EQ(DecodedContent(part), expected) << trace;
             }
