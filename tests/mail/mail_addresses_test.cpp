@@ -55,6 +55,10 @@ TEST(MailAddresses, CimAddressesBecomeAsciiAddressesOrStandInsThatShowTheirText)
         {"Ren\xC3\xA9" "e", "ren\xC3\xA9" "e@example.com", "Ren\xC3\xA9" "e (ren\xC3\xA9" "e@example.com)", nullptr,
          "ren\xC3\xA9" "e@example.com"},
         {"M", "MHS:M\xC3\xBCller@Acme", "M (MHS:M\xC3\xBCller@Acme)", nullptr, "MHS:M\xC3\xBCller@Acme"},
+        // A host that IDNA gives back as what is no host name.
+        {"L", "L@\xC5\x93_8*", "L (L@\xC5\x93_8*)", nullptr, "L@\xC5\x93_8*"},
+        {"L", "INTERNET:l@\xC5\x93.ex_ample", "L (INTERNET:l@\xC5\x93.ex_ample)", nullptr,
+         "INTERNET:l@\xC5\x93.ex_ample"},
         {"B", "INTERNET:bob@exa mple.\xC3\xBC", "B (INTERNET:bob@exa mple.\xC3\xBC)", nullptr,
          "INTERNET:bob@exa mple.\xC3\xBC"},
         {"", "INTERNET:not an address", "INTERNET:not an address", nullptr, "INTERNET:not an address"},
