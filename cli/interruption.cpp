@@ -35,8 +35,8 @@ bool IsInterrupting(int signal) {
 
 // Runs with every signal of the guard held back. A signal that ends the program first removes
 // the temporary files that the run holds under a name, once no other thread is naming one, so
-// that none is left behind, and writes the status lines held back; then it ends the program as it would have, with the
-// default action once the handler returns.
+// that none is left behind, and writes the status lines held back; then it ends the program as
+// it would have, with the default action once the handler returns.
 void OnSignal(int signal) {
     int none = 0;
     if (IsInterrupting(signal) && interruptingSignal.compare_exchange_strong(none, signal)) return;
