@@ -14,6 +14,7 @@
 #include "dravlinw.h"
 #include "engine/engine.h"
 #include "mail/distinct_messages.h"
+#include "platform/naming_gate.h"
 
 namespace dravlin::cli {
 namespace {
@@ -22,6 +23,7 @@ struct JobOutcome {
     uint16_t status = STATUS_OK;
     bool passedOver = false;
     std::vector<mail::SerializedMessage> messages;  // until they are stored
+    mail::StoredFiles stored;                       // their files, pending until the file's line is out
     std::string failure;                            // a mailbox that cannot be written, or what threw
     bool abandoned = false;                         // the run stopped before they were stored: none is kept
 };
@@ -167,6 +169,7 @@ int ExecuteExport(const ExportPlan& plan, const ExportOptions& options, const St
             mail::Mailbox::Stored stored = mailbox.StoreUnlessStopped(outcome.messages, job.stem, &stopped);
             outcome.failure = std::move(stored.failure);
             outcome.abandoned = stored.abandoned;
+            outcome.stored = std::move(stored.files);
         } catch (const std::exception& error) {
             outcome.failure = error.what();
         }
@@ -174,10 +177,15 @@ int ExecuteExport(const ExportPlan& plan, const ExportOptions& options, const St
         outcome.messages.clear();
     };
     // The one worker of a single engine makes only the file after the one being stored, so
-    // that memory stays as small as without it.
-    OrderedPool<JobOutcome> pool(WorkOrder::InPlanOrder(plan.jobs.size()), threads,
-                                 storedHere ? kStoredFilesAhead : threads * kExportFilesAheadPerWorker, std::move(work),
-                                 stopped);
+    // that memory stays as small as without it. The workers start with the signals held back:
+    // a signal that ends the program is taken on this thread, never between a file's status
+    // line and the keeping of its message files.
+    OrderedPool<JobOutcome> pool = [&] {
+        const SignalsHeldBack onThisThreadOnly;
+        return OrderedPool<JobOutcome>(WorkOrder::InPlanOrder(plan.jobs.size()), threads,
+                                       storedHere ? kStoredFilesAhead : threads * kExportFilesAheadPerWorker,
+                                       std::move(work), stopped);
+    }();
 
     const std::vector<size_t> lastJobs = LastJobs(plan);
     bool unwritable = false;
@@ -193,7 +201,13 @@ int ExecuteExport(const ExportPlan& plan, const ExportOptions& options, const St
             continue;
         }
         if (outcome->failure.empty() && storesHere(mailbox)) {
-            outcome->failure = mailbox.Store(outcome->messages, job.stem);
+            // This thread takes the signals: held back while it names each file, a signal that
+            // ends the program comes before the file is made or once it has its pending name.
+            const sigset_t outside = OutsideSignals();
+            const platform::SignalsHeldDuringPasses whileNaming(outside);
+            mail::Mailbox::Stored stored = mailbox.StoreUnlessStopped(outcome->messages, job.stem, nullptr);
+            outcome->failure = std::move(stored.failure);
+            outcome->stored = std::move(stored.files);
         }
         if (outcome->failure.empty() && i == lastJobs[job.mailbox]) outcome->failure = mailbox.Close();
         if (!outcome->failure.empty()) {
@@ -207,7 +221,15 @@ int ExecuteExport(const ExportPlan& plan, const ExportOptions& options, const St
             log.PassOver(1);
             continue;
         }
-        log.Report(job.source, outcome->status);
+        if (outcome->stored.Empty()) {
+            log.Report(job.source, outcome->status);
+        } else {
+            // The files are kept once the line that names them is out, and not one moment
+            // before: a signal that ends the program takes either both or neither.
+            const SignalsHeldBack lineAndFilesTogether;
+            log.Report(job.source, outcome->status);
+            outcome->stored.Keep();
+        }
         if (outcome->status == STATUS_OK) tally.Exported(job.mailbox);
     }
     if (leftOut > 0) {

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "cli/status_log.h"
+#include "platform/naming_gate.h"
 #include "platform/temporary_files.h"
 
 namespace dravlin::cli {
@@ -33,14 +34,15 @@ bool IsInterrupting(int signal) {
 }
 
 // Runs with every signal of the guard held back. A signal that ends the program first removes
-// the temporary files that the run holds under a name, so that none is left behind, and writes
-// the status lines held back; then it ends the program as it would have, with the default
-// action once the handler returns.
+// the temporary files that the run holds under a name, once no other thread is naming one, so
+// that none is left behind, and writes the status lines held back; then it ends the program as
+// it would have, with the default action once the handler returns.
 void OnSignal(int signal) {
     int none = 0;
     if (IsInterrupting(signal) && interruptingSignal.compare_exchange_strong(none, signal)) return;
     // Moving a user's files and swapping an archive in are finished first.
     if (platform::HoldBackEnding(signal)) return;
+    platform::CloseNamingGate();
     platform::RemovePendingFiles();
     WriteHeldStatusLines();
     struct sigaction byDefault {};
@@ -75,6 +77,25 @@ InterruptionGuard::InterruptionGuard() {
 
 InterruptionGuard::~InterruptionGuard() {
     for (const Previous& kept : previous) sigaction(kept.signal, &kept.action, nullptr);
+}
+
+sigset_t OutsideSignals() {
+    sigset_t outside;
+    sigemptyset(&outside);
+    for (const int signal : kInterrupting) sigaddset(&outside, signal);
+    for (const int signal : kEnding) {
+        if (signal != SIGPIPE && signal != SIGXFSZ) sigaddset(&outside, signal);
+    }
+    return outside;
+}
+
+SignalsHeldBack::SignalsHeldBack() {
+    const sigset_t held = OutsideSignals();
+    pthread_sigmask(SIG_BLOCK, &held, &previous_);
+}
+
+SignalsHeldBack::~SignalsHeldBack() {
+    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
 }
 
 int InterruptingSignal() { return interruptingSignal.load(std::memory_order_relaxed); }

@@ -35,6 +35,11 @@ InterruptionGuard::~InterruptionGuard() {
     std::signal(SIGBREAK, previousBreak);
 }
 
+// A second Ctrl+C ends the program by the default action, which removes nothing: there is no
+// moment to hold it back from.
+SignalsHeldBack::SignalsHeldBack() = default;
+SignalsHeldBack::~SignalsHeldBack() = default;
+
 int InterruptingSignal() {
     return interruptingSignal.load(std::memory_order_relaxed);
 }

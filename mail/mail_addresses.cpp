@@ -82,8 +82,28 @@ std::optional<AddressParts> SplitAddress(std::string_view text) {
     return parts;
 }
 
+// A host name: labels of letters, digits and hyphens (none at either end of a label) of at
+// most 63 characters, between dots.
+bool IsHostName(std::string_view name) {
+    constexpr size_t kLongestLabel = 63;
+    constexpr size_t kLongestName = 253;
+    if (name.empty() || name.size() > kLongestName) return false;
+    for (size_t start = 0; start <= name.size();) {
+        const size_t end = std::min(name.find('.', start), name.size());
+        const std::string_view label = name.substr(start, end - start);
+        if (label.empty() || label.size() > kLongestLabel || label.front() == '-' || label.back() == '-') return false;
+        if (!std::all_of(label.begin(), label.end(),
+                         [](char c) { return IsAsciiAlnum(static_cast<unsigned char>(c)) || c == '-'; })) {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
 // The domain in ASCII: as it is, or a host name in another script as its IDNA A-label; none
-// when it is neither.
+// when it is neither. IDNA passes what it does not map through as it stands (the ligature oe
+// and "_8*" come back as "xn--_8*-eya"), which names no host: only a host name is taken.
 std::optional<std::string> AsciiDomain(std::string_view domain) {
     if (IsDotAtom(domain) || IsDomainLiteral(domain)) return std::string(domain);
     if (domain.empty() || IsAscii(domain)) return std::nullopt;
@@ -91,7 +111,7 @@ std::optional<std::string> AsciiDomain(std::string_view domain) {
     if (ascii == nullptr) return std::nullopt;
     std::string label(ascii);
     g_free(ascii);
-    if (!IsDotAtom(label)) return std::nullopt;
+    if (!IsHostName(label)) return std::nullopt;
     return label;
 }
 
@@ -224,7 +244,10 @@ std::string MessageIdOfMailId(std::string_view cimMessageId) {
     std::string_view text = Trimmed(cimMessageId);
     if (text.size() >= 2 && text.front() == '<' && text.back() == '>') text = text.substr(1, text.size() - 2);
     if (text.empty()) return {};
-    if (IsPlainAddress(text)) return Capped(std::string(text));
+    // Readers decode an encoded word in a msg-id too, and two IDs that differ only by one
+    // would become one message: such an ID goes in the generated form, as any other that is
+    // no msg-id does.
+    if (IsPlainAddress(text) && !LooksEncoded(text)) return Capped(std::string(text));
     return Capped(Escaped(text) + "@mail.cim.invalid");
 }
 

@@ -43,9 +43,10 @@ bool IsMailAddress(std::string_view text);
 inline constexpr size_t kLongestMessageId = 250;
 
 // A Message-ID (without angle brackets) for the ID that an e-mail stores: kept when it is
-// one already, else its text with every character outside a dot-atom escaped as %XX, at
-// cim.invalid. Empty for an empty ID. The same text always gives the same ID, so an
-// e-mail's In-Reply-To finds the e-mail it answers. An ID longer than kLongestMessageId is
+// one already and holds nothing that a reader would decode as an encoded word, else its text
+// with every character outside a dot-atom escaped as %XX, at mail.cim.invalid. Empty for an
+// empty ID. The same text always gives the same ID, so an e-mail's In-Reply-To finds the
+// e-mail it answers. An ID longer than kLongestMessageId is
 // cut to a readable beginning of its local part, a '.' and 16 hexadecimal digits of a hash of
 // the whole ID, at its domain (at mail.cim.invalid when the domain alone would not leave room
 // for that): the same long ID always gives the same short one, and different ones different.

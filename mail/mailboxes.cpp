@@ -13,6 +13,7 @@
 #include "engine/driver.h"
 #include "platform/descriptor_writes.h"
 #include "platform/directories.h"
+#include "platform/naming_gate.h"
 #include "platform/output_file.h"
 #include "platform/paths.h"
 #include "platform/temporary_files.h"
@@ -158,21 +159,13 @@ Placed PlaceWhole(const std::string& path, const SerializedMessage& message, std
     return Placed::kDone;
 }
 
-// The files that one call of Store made: removed again when not every message of the source is
-// stored, so that a source is stored whole or not at all.
-class MadeFiles {
-public:
-    void Add(std::string path) { paths_.push_back(std::move(path)); }
-
-    Mailbox::Stored Remove(std::string failure) {
-        for (const std::string& path : paths_) ::unlink(path.c_str());
-        const bool abandoned = failure.empty();
-        return {std::move(failure), abandoned};
-    }
-
-private:
-    std::vector<std::string> paths_;
-};
+// A source that is not stored whole: the files made for it go again. Abandoned when the run
+// stopped first (no failure).
+Mailbox::Stored NoneStored(StoredFiles& made, std::string failure) {
+    made.Remove();
+    const bool abandoned = failure.empty();
+    return {std::move(failure), abandoned, {}};
+}
 
 bool Stopped(const std::atomic<bool>* stop) {
     return stop != nullptr && stop->load(std::memory_order_relaxed);
@@ -195,13 +188,14 @@ public:
         if (messages.empty()) return {};
         if (!opened_) {
             opened_ = true;
-            if (!file_.Open(path_, false)) return {"cannot write " + path_ + ": " + ErrorText(file_.Error())};
+            if (!file_.Open(path_, false))
+                return {"cannot write " + path_ + ": " + ErrorText(file_.Error()), false, {}};
             direct_ = !file_.IsRegularFile();
         }
         for (const SerializedMessage& message : messages) {
             const int failure = PutMboxEntry(
                 message, [this](const char* data, size_t size) { return file_.Write(data, size) ? 0 : file_.Error(); });
-            if (failure != 0) return {"cannot write " + path_ + ": " + ErrorText(failure)};
+            if (failure != 0) return {"cannot write " + path_ + ": " + ErrorText(failure), false, {}};
         }
         return {};
     }
@@ -259,35 +253,38 @@ public:
 
     Stored StoreUnlessStopped(const std::vector<SerializedMessage>& messages, const std::string& /*stem*/,
                               const std::atomic<bool>* stop) override {
-        MadeFiles made;
+        StoredFiles made;
         for (const SerializedMessage& message : messages) {
-            if (Stopped(stop)) return made.Remove({});
+            if (Stopped(stop)) return NoneStored(made, {});
             // Named after the content: the same message exported again takes the same name,
             // and is there already.
             const std::string name = message.fingerprint + ".dravlin";
             const std::string final =
                 platform::JoinPath(platform::JoinPath(path_, "cur"), name + (message.seen ? ":2,S" : ":2,"));
+            const platform::NamingPass pass;
+            if (!pass.Open()) return NoneStored(made, {});
             std::string error;
             Placed placed = PlaceWhole(final, message, error);
-            if (placed == Placed::kNoUnnamedFiles) {
-                placed = Deliver(platform::JoinPath(platform::JoinPath(path_, "tmp"), name), final, message, error);
-            }
-            if (placed == Placed::kFailed) return made.Remove(error);
             if (placed == Placed::kDone) made.Add(final);
+            if (placed == Placed::kNoUnnamedFiles) {
+                placed =
+                    Deliver(platform::JoinPath(platform::JoinPath(path_, "tmp"), name), final, message, made, error);
+            }
+            if (placed == Placed::kFailed) return NoneStored(made, error);
         }
-        return {};
+        return {{}, false, std::move(made)};
     }
 
     std::string Finish() override { return {}; }
     std::string ScratchDirectory() const override { return platform::JoinPath(path_, "tmp"); }
 
 private:
-    // The Maildir way: written in tmp/, then moved into cur/.
+    // The Maildir way: written in tmp/, then moved into cur/. The file is pending under its
+    // name in tmp/, then under its name in cur/ among the files made.
     static Placed Deliver(const std::string& temporary, const std::string& final, const SerializedMessage& message,
-                          std::string& error) {
-        // Removed by a signal that ends the program while the file is in tmp/.
-        platform::PendingName pending;
-        pending.Set(temporary);
+                          StoredFiles& made, std::string& error) {
+        auto pending = std::make_unique<platform::PendingName>();
+        pending->Set(temporary);
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (fd < 0) {
             error = "cannot write " + temporary + ": " + ErrorText(errno);
@@ -297,7 +294,12 @@ private:
         if (::close(fd) != 0 && failure == 0 && errno != EINTR) failure = errno;
         const bool there = ::access(final.c_str(), F_OK) == 0;
         if (failure == 0 && ::rename(temporary.c_str(), final.c_str()) != 0) failure = errno;
-        if (failure == 0) return there ? Placed::kNameTaken : Placed::kDone;
+        if (failure == 0 && there) return Placed::kNameTaken;
+        if (failure == 0) {
+            pending->Set(final);
+            made.Add(std::move(pending), final);
+            return Placed::kDone;
+        }
         ::unlink(temporary.c_str());
         error = "cannot write " + final + ": " + ErrorText(failure);
         return Placed::kFailed;
@@ -317,26 +319,28 @@ public:
 
     Stored StoreUnlessStopped(const std::vector<SerializedMessage>& messages, const std::string& stem,
                               const std::atomic<bool>* stop) override {
-        MadeFiles made;
+        StoredFiles made;
         for (size_t i = 0; i < messages.size(); ++i) {
-            if (Stopped(stop)) return made.Remove({});
+            if (Stopped(stop)) return NoneStored(made, {});
             // The messages of a thread file are numbered in file order.
             char number[24] = "";
             if (messages.size() > 1) std::snprintf(number, sizeof number, ".%03zu", i + 1);
             const std::string path = platform::JoinPath(path_, stem + number + ".eml");
+            const platform::NamingPass pass;
+            if (!pass.Open()) return NoneStored(made, {});
             std::string error;
             const Placed placed = PlaceWhole(path, messages[i], error);
             if (placed == Placed::kDone) made.Add(path);
             // A file of an earlier export is replaced, whole or not at all; a CIM file never.
             if (placed == Placed::kNameTaken || placed == Placed::kNoUnnamedFiles) {
-                if (std::string refusal = CimFileRefusal(path); !refusal.empty()) return made.Remove(refusal);
+                if (std::string refusal = CimFileRefusal(path); !refusal.empty()) return NoneStored(made, refusal);
                 const bool there = ::access(path.c_str(), F_OK) == 0;
                 error = WriteWhole(path, messages[i]);
                 if (error.empty() && !there) made.Add(path);
             }
-            if (!error.empty()) return made.Remove(error);
+            if (!error.empty()) return NoneStored(made, error);
         }
-        return {};
+        return {{}, false, std::move(made)};
     }
 
     std::string Finish() override { return {}; }
@@ -347,6 +351,29 @@ private:
 };
 
 }  // namespace
+
+StoredFiles& StoredFiles::operator=(StoredFiles&& other) noexcept {
+    if (this != &other) {
+        Remove();
+        files_ = std::exchange(other.files_, {});
+    }
+    return *this;
+}
+
+void StoredFiles::Add(std::unique_ptr<platform::PendingName> pending, std::string path) {
+    files_.push_back({std::move(pending), std::move(path)});
+}
+
+void StoredFiles::Add(std::string path) {
+    auto pending = std::make_unique<platform::PendingName>();
+    pending->Set(path);
+    Add(std::move(pending), std::move(path));
+}
+
+void StoredFiles::Remove() {
+    for (const File& file : files_) ::unlink(file.path.c_str());
+    files_.clear();
+}
 
 std::unique_ptr<Mailbox> OpenMailbox(MailboxFormat format, const std::string& path, bool maildirSubfolder,
                                      std::string& error) {

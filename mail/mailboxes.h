@@ -7,13 +7,47 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mail/mime_writer.h"
+#include "platform/temporary_files.h"
 
 namespace dravlin::mail {
 
 enum class MailboxFormat { kMbox, kMaildir, kEml };
+
+// The message files that one source's store made. Each is held under a pending name from the
+// moment it has a name until the source's status line is out: a signal that ends the program
+// removes them all, so that a source is kept with all of its messages and its line, or with
+// none. Keep clears the names and leaves the files; a holder that goes without being kept
+// removes its files, which no status line names.
+class StoredFiles {
+public:
+    StoredFiles() = default;
+    StoredFiles(StoredFiles&& other) noexcept : files_(std::exchange(other.files_, {})) {}
+    StoredFiles& operator=(StoredFiles&& other) noexcept;
+    StoredFiles(const StoredFiles&) = delete;
+    StoredFiles& operator=(const StoredFiles&) = delete;
+    ~StoredFiles() { Remove(); }
+
+    // A file made under path, whose pending name already holds path.
+    void Add(std::unique_ptr<platform::PendingName> pending, std::string path);
+    // A file made under path, pending from now on.
+    void Add(std::string path);
+    bool Empty() const { return files_.empty(); }
+    // The files stay, for good.
+    void Keep() { files_.clear(); }
+    // The files go.
+    void Remove();
+
+private:
+    struct File {
+        std::unique_ptr<platform::PendingName> pending;
+        std::string path;
+    };
+    std::vector<File> files_;
+};
 
 class Mailbox {
 public:
@@ -22,6 +56,9 @@ public:
     struct Stored {
         std::string failure;     // what went wrong, empty when every message is stored
         bool abandoned = false;  // the run stopped first: none of the messages is stored
+        // The files made for the messages, pending until the caller keeps them (a file of an
+        // earlier export that one replaced is not among them: it is no file of this run).
+        StoredFiles files;
     };
     // Stores the messages of one source file, all of them or none: where one cannot be stored,
     // the files made for the others are removed again (a file of an earlier export that one
@@ -31,9 +68,11 @@ public:
     // several threads at once; an mbox takes them in order from one thread (see InOrder).
     virtual Stored StoreUnlessStopped(const std::vector<SerializedMessage>& messages, const std::string& stem,
                                       const std::atomic<bool>* stop) = 0;
-    // What went wrong, empty when all are stored.
+    // Stores the messages for good; what went wrong, empty when all are stored.
     std::string Store(const std::vector<SerializedMessage>& messages, const std::string& stem) {
-        return StoreUnlessStopped(messages, stem, nullptr).failure;
+        Stored stored = StoreUnlessStopped(messages, stem, nullptr);
+        stored.files.Keep();
+        return std::move(stored.failure);
     }
     // No more messages come: a mailbox that holds a file open (an mbox) closes it and keeps what
     // it holds for Finish, so that a run of many mailboxes holds open only the one it writes.

@@ -251,14 +251,17 @@ void SetTextHeader(GMimeObject* object, const char* name, const std::string& val
                                 raw.c_str());
 }
 
-void SetContent(GMimePart* part, GMimeStream* stream) {
-    Owned<GMimeDataWrapper> wrapper(g_mime_data_wrapper_new_with_stream(stream, GMIME_CONTENT_ENCODING_DEFAULT));
+// The content as the stream gives it, already in that transfer encoding where it is not the
+// default (GMime then writes it as it stands).
+void SetContent(GMimePart* part, GMimeStream* stream, GMimeContentEncoding encoding = GMIME_CONTENT_ENCODING_DEFAULT) {
+    Owned<GMimeDataWrapper> wrapper(g_mime_data_wrapper_new_with_stream(stream, encoding));
     g_mime_part_set_content(part, wrapper.get());
 }
 
-void SetContent(GMimePart* part, const std::string& content) {
+void SetContent(GMimePart* part, const std::string& content,
+                GMimeContentEncoding encoding = GMIME_CONTENT_ENCODING_DEFAULT) {
     Owned<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(content.data(), content.size()));
-    SetContent(part, stream.get());
+    SetContent(part, stream.get(), encoding);
 }
 
 // An attachment's content, read from its file block by block as the message is written.
@@ -289,6 +292,14 @@ std::optional<GMimeContentEncoding> TextEncoding(std::string_view text) {
     return plain ? GMIME_CONTENT_ENCODING_DEFAULT : GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE;
 }
 
+// A CR that the body filter leaves is a character of the text, and a reader takes one that
+// stands as it is for a line end or drops it: a text that holds one goes as quoted-printable,
+// the CR as =0D, unless base64 is the choice (which keeps every byte).
+GMimeContentEncoding KeepingCarriageReturns(GMimeContentEncoding encoding, std::string_view text) {
+    if (encoding == GMIME_CONTENT_ENCODING_BASE64 || text.find('\r') == std::string_view::npos) return encoding;
+    return GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE;
+}
+
 // The name and filename parameters of an attachment: one line of text. GMime quotes an ASCII
 // name as it stands, and readers decode an encoded word even there: such a name goes in the
 // RFC 2231 form, which no reader takes for anything else.
@@ -311,9 +322,17 @@ Owned<GMimeObject> NewPart(const MailPart& part) {
         g_mime_object_set_content_type_parameter(GMIME_OBJECT(text), "charset", kCharset);
         // As it is where the text allows it, else quoted-printable or base64, whichever is shorter.
         const std::optional<GMimeContentEncoding> known = TextEncoding(part.content);
-        g_mime_part_set_content_encoding(
-            GMIME_PART(text),
-            known ? *known : g_mime_part_get_best_content_encoding(GMIME_PART(text), GMIME_ENCODING_CONSTRAINT_7BIT));
+        const GMimeContentEncoding encoding = KeepingCarriageReturns(
+            known ? *known : g_mime_part_get_best_content_encoding(GMIME_PART(text), GMIME_ENCODING_CONSTRAINT_7BIT),
+            part.content);
+        if (encoding == GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE && part.content.find('\r') != std::string::npos) {
+            // GMime's encoder drops a CR before an LF; the project's keeps every CR, and gives
+            // GMime's bytes for any other text.
+            std::string encoded;
+            AppendQuotedPrintable(encoded, part.content);
+            SetContent(GMIME_PART(text), encoded, GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE);
+        }
+        g_mime_part_set_content_encoding(GMIME_PART(text), encoding);
         return Owned<GMimeObject>(GMIME_OBJECT(text));
     }
     const size_t slash = part.contentType.find('/');
@@ -589,23 +608,16 @@ void AppendEncoded(std::string& out, std::string_view text, size_t bound, int st
 // written here.
 bool AppendTextPart(std::string& out, const std::string& text) {
     const std::optional<GMimeContentEncoding> known = TextEncoding(text);
-    const GMimeContentEncoding encoding = known ? *known : BestEncoding(text);
+    const GMimeContentEncoding encoding = KeepingCarriageReturns(known ? *known : BestEncoding(text), text);
     out += "Content-Type: text/plain; charset=utf-8\n";
     switch (encoding) {
         case GMIME_CONTENT_ENCODING_DEFAULT:
-            // GMime writes such a text as it is, but with CR LF made LF.
-            if (text.find('\r') != std::string::npos) return false;
             out += "\n";
             out += text;
             break;
         case GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE:
             out += "Content-Transfer-Encoding: quoted-printable\n\n";
-            // GMime's encoder where the text holds what the project's does not take; it begins
-            // with no blank held back.
-            if (!AppendQuotedPrintable(out, text)) {
-                AppendEncoded(out, text, GMIME_QP_ENCODE_LEN(text.size()) + kStreamBlock, -1,
-                              g_mime_encoding_quoted_encode_step, g_mime_encoding_quoted_encode_close);
-            }
+            AppendQuotedPrintable(out, text);
             break;
         case GMIME_CONTENT_ENCODING_BASE64:
             out += "Content-Transfer-Encoding: base64\n\n";

@@ -23,8 +23,7 @@ constexpr size_t kEscapedLineEnd = 72;
 
 }  // namespace
 
-bool AppendQuotedPrintable(std::string& out, std::string_view text) {
-    if (text.find('\r') != std::string_view::npos) return false;
+void AppendQuotedPrintable(std::string& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     // At most three bytes of each, and a soft break per 24 bytes of the text and at its end.
     const size_t start = out.size();
@@ -84,7 +83,6 @@ bool AppendQuotedPrintable(std::string& out, std::string_view text) {
         }
     }
     out.resize(static_cast<size_t>(to - out.data()));
-    return true;
 }
 
 }  // namespace dravlin::mail

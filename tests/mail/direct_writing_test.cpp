@@ -155,5 +155,39 @@ TEST(DirectWriting, GivesTheBytesOfGMimesObjects) {
     EXPECT_GT(encodedSubjects, 20);
 }
 
+// A text that holds a CR is written directly too, its CRs kept as the objects keep them: in
+// quoted-printable as =0D wherever they stand, in base64 as they are.
+TEST(DirectWriting, KeepsTheCarriageReturnsAsTheObjectsDo) {
+    const std::optional<TimeZone> zone = TimeZone::Named("UTC");
+    ASSERT_TRUE(zone.has_value());
+    const std::string eightBit = "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9";
+    const struct {
+        std::string text;
+        const char* body;  // as written, after the empty line; empty: not checked
+    } cases[] = {
+        {"one\rtwo\n", "one=0Dtwo\n"},
+        {"one\r\ntwo\r\n", "one=0D\ntwo=0D\n"},
+        {"end\r", "end=0D\n"},
+        {"end \r\r\n", "end =0D=0D\n"},
+        {"From here\r\n", "From here=0D\n"},
+        {std::string(80, 'x') + "\r\n", ""},
+        {eightBit + "\r\n" + eightBit + "\r", ""},
+        {"\r", "=0D\n"},
+    };
+    for (const auto& c : cases) {
+        MailMessage mail;
+        mail.subject = "Hello";
+        mail.from = MailAddress{"Ann", "ann@example.com"};
+        mail.messageId = "1@example.com";
+        mail.parts = {MailPart{MailPart::Kind::kText, "", "", c.text}};
+        EXPECT_TRUE(WrittenDirectly(mail, *zone)) << c.text;
+        const std::string written = SerializeMessage(mail, *zone).bytes;
+        EXPECT_EQ(written, SerializeMessage(mail, *zone, {}, MessageWriting::kObjectsAlone).bytes) << c.text;
+        if (*c.body != '\0') {
+            EXPECT_EQ(written.substr(written.find("\n\n") + 2), c.body) << c.text;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace dravlin::mail

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/inotify.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -593,6 +596,88 @@ TEST(ExportCommand, AFullDiskUnderJobsKeepsOnlyWholeReportedFiles) {
                       std::string::npos)
                 << trace << run.err;
         }
+        fs::remove_all(dir.File("out"));
+    }
+}
+// A second Ctrl+C while the messages are being stored: every source keeps all of its messages or
+// none, and every source that keeps any is named by its status line.
+TEST(ExportCommand, ASecondInterruptionKeepsEachFileWholeOrNotAtAllAndNamed) {
+    TempDir dir;
+    std::map<std::string, size_t> messagesOf;  // by source, its subject is its name
+    for (int t = 0; t < 6; ++t) {
+        ForumThread thread;
+        thread.subject = "T" + std::to_string(t);
+        for (uint32_t id = 1; id <= 500; ++id) {
+            ThreadMessage message;
+            message.id = id;
+            message.body = thread.subject + " answer " + std::to_string(id) + "\r\n" + std::string(2000, 'x') + "\r\n";
+            thread.messages.push_back(message);
+        }
+        ThreadFile(thread).WriteTo(dir.File(thread.subject + ".THD"));
+        messagesOf[thread.subject + ".THD"] = thread.messages.size();
+    }
+    for (int i = 0; i < 30; ++i) {
+        const std::string name = "A" + std::to_string(i);
+        WriteArticle(dir.File(name + ".PLX"), name);
+        messagesOf[name + ".PLX"] = 1;
+    }
+    const struct {
+        const char* option;
+        const char* jobs;
+        const char* watched;  // where the message files appear
+    } cases[] = {
+        {"--eml", "6", "out"},
+        {"--maildir", "6", "out/cur"},
+        {"--eml", "1", "out"},
+    };
+    for (const auto& c : cases) {
+        const std::string trace = std::string(c.option) + " -j " + c.jobs;
+        fs::create_directories(dir.File(c.watched));
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(::inotify_add_watch(watch, dir.File(c.watched).c_str(), IN_CREATE | IN_MOVED_TO), 0);
+        const std::string errFile = dir.File("err.txt");
+        const std::vector<std::string> args{DRAVLIN_PROGRAM, "export", c.option, "out", "-j",
+                                            c.jobs,          "T*.THD", "A*.PLX"};
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::dup2(::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666), 2);
+            if (::chdir(dir.Path().c_str()) != 0) _exit(126);
+            std::vector<char*> argv;
+            for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            _exit(127);
+        }
+        ASSERT_GT(pid, 0);
+        // The first message file is there: the store is under way.
+        char events[4096];
+        ASSERT_GT(::read(watch, events, sizeof events), 0) << trace;
+        ::close(watch);
+        ::kill(pid, SIGINT);
+        ::usleep(1000);
+        ::kill(pid, SIGINT);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status)) << trace << " ended before the second signal: " << status;
+        EXPECT_EQ(WTERMSIG(status), SIGINT) << trace;
+
+        const std::string err = ReadFile(errFile);
+        std::map<std::string, size_t> kept;
+        for (const auto& entry : fs::recursive_directory_iterator(dir.File("out"))) {
+            EXPECT_NE(entry.path().filename().string().front(), '.') << trace << entry.path();
+            if (!entry.is_regular_file()) continue;
+            EXPECT_NE(entry.path().parent_path().filename(), "tmp") << trace << entry.path();
+            const std::string subject = HeaderOf(ReadFile(entry.path().string()), "Subject");
+            ++kept[subject + (subject.front() == 'T' ? ".THD" : ".PLX")];
+        }
+        size_t named = 0;
+        for (const auto& [source, count] : messagesOf) {
+            const bool reported = err.find(source + ": Ok...\n") != std::string::npos;
+            EXPECT_EQ(kept[source], reported ? count : 0u) << trace << " " << source << "\n" << err;
+            named += reported;
+        }
+        EXPECT_LT(named, messagesOf.size()) << trace << ": the run was not cut short";
         fs::remove_all(dir.File("out"));
     }
 }

@@ -55,6 +55,10 @@ TEST(MailAddresses, CimAddressesBecomeAsciiAddressesOrStandInsThatShowTheirText)
         {"Ren\xC3\xA9" "e", "ren\xC3\xA9" "e@example.com", "Ren\xC3\xA9" "e (ren\xC3\xA9" "e@example.com)", nullptr,
          "ren\xC3\xA9" "e@example.com"},
         {"M", "MHS:M\xC3\xBCller@Acme", "M (MHS:M\xC3\xBCller@Acme)", nullptr, "MHS:M\xC3\xBCller@Acme"},
+        // A host that IDNA gives back as what is no host name.
+        {"L", "L@\xC5\x93_8*", "L (L@\xC5\x93_8*)", nullptr, "L@\xC5\x93_8*"},
+        {"L", "INTERNET:l@\xC5\x93.ex_ample", "L (INTERNET:l@\xC5\x93.ex_ample)", nullptr,
+         "INTERNET:l@\xC5\x93.ex_ample"},
         {"B", "INTERNET:bob@exa mple.\xC3\xBC", "B (INTERNET:bob@exa mple.\xC3\xBC)", nullptr,
          "INTERNET:bob@exa mple.\xC3\xBC"},
         {"", "INTERNET:not an address", "INTERNET:not an address", nullptr, "INTERNET:not an address"},
@@ -117,6 +121,10 @@ TEST(MailAddresses, MessageIdsOfEMails) {
         // Escaping keeps different texts apart: a '%' of the text is escaped too.
         {"96%2F05", "96%252F05@mail.cim.invalid"},
         {"a.b", "a%2Eb@mail.cim.invalid"},
+        // An encoded word, which readers decode even in a msg-id, is no Message-ID of its own.
+        {"=?utf-8?q?a?=@b.c", "%3D%3Futf-8%3Fq%3Fa%3F%3D%40b%2Ec@mail.cim.invalid"},
+        {"<a=?b@c.d>", "a%3D%3Fb%40c%2Ed@mail.cim.invalid"},
+        {"a=b?c@d.e", "a=b?c@d.e"},
         {"", ""},
         {" <> ", ""},
     };

@@ -107,8 +107,18 @@ CimDate DateOf(BenchRandom& random) {
     }
 }
 
+// The bodies hold CRs that the body filter leaves (one not directly before an LF), at the end
+// and before a line break, in ASCII and in 8-bit texts, and end with and without a line break.
 std::string Body(uint32_t number) {
-    return "Body of message " + std::to_string(number) + ".\r\n";
+    const std::string start = "Body of message " + std::to_string(number) + ".";
+    switch (number % 6) {
+        case 1: return start + "\rA CR inside a line.\r\n";
+        case 2: return start + "\r\r\nA CR before the line break.\r\n";
+        case 3: return start + " It ends with a CR\r";
+        case 4: return start + "\r\nAn empty line at the end.\r\n\r\n";
+        case 5: return start + " Caf\xE9 \xE0 l'\xE9t\xE9\r, \xE9\xE9\xE9\r\r\n";
+        default: return start + "\r\n";
+    }
 }
 
 std::vector<EMailRecipient> Recipients(BenchRandom& random, uint32_t most) {
@@ -143,6 +153,11 @@ std::string EMailFile(BenchRandom& random, uint32_t number) {
         file.itemType = 2;
         file.pathName = Cut("C:\\CIM\\DOWNLOAD\\" + Text(random));
         mail.items.push_back(file);
+        // A text after the file: the last part of the message.
+        if (random.Percent(50)) {
+            text.text = Body(number + 1);
+            mail.items.push_back(text);
+        }
     }
     return mail.Bytes();
 }

@@ -459,6 +459,45 @@ TEST(MimeWriter, SameMessageSameBytesAndOtherContentOtherIds) {
     g_object_unref(out);
 }
 
+// Stored IDs that differ only by what a reader decodes (an encoded word) stay two messages, and
+// the answer to each still finds it.
+TEST(MimeWriter, IdsThatDifferOnlyByAnEncodedWordStayApart) {
+    const struct {
+        std::string stored;  // the e-mail's stored ID
+        std::string plain;   // the ID that a reader could decode it to
+    } cases[] = {
+        {"=?utf-8?q?a?=@b.c", "a@b.c"},
+        {"<=?iso-8859-1?b?YQ==?=@b.c>", "a@b.c"},
+        {"x=?utf-8?q?=41?=y@b.c", "xAy@b.c"},
+    };
+    const TimeZone zone = Zone("UTC");
+    for (const auto& c : cases) {
+        MailMessage encoded = Sample();
+        encoded.messageId = MessageIdOfMailId(c.stored);
+        encoded.inReplyTo = MessageIdOfMailId(c.stored);
+        MailMessage plain = Sample();
+        plain.messageId = MessageIdOfMailId(c.plain);
+        plain.inReplyTo = MessageIdOfMailId(c.plain);
+        plain.parts[0].content += "Another text\n";
+        Parsed first(SerializeMessage(encoded, zone).bytes);
+        Parsed second(SerializeMessage(plain, zone).bytes);
+        const char* firstId = g_mime_message_get_message_id(first.message);
+        const char* secondId = g_mime_message_get_message_id(second.message);
+        ASSERT_TRUE(firstId != nullptr && secondId != nullptr) << c.stored;
+        EXPECT_STRNE(firstId, secondId) << c.stored;
+        EXPECT_EQ(std::string(firstId), encoded.messageId) << c.stored;
+        for (const char* header : {"In-Reply-To", "References"}) {
+            for (const Parsed* parsed : {&first, &second}) {
+                char* decoded = g_mime_utils_header_decode_text(nullptr, parsed->Header(header).c_str());
+                EXPECT_EQ(decoded, parsed->Header(header)) << c.stored << " " << header;
+                g_free(decoded);
+            }
+            EXPECT_NE(first.Header(header), second.Header(header)) << c.stored << " " << header;
+        }
+        EXPECT_EQ(first.Header("In-Reply-To"), "<" + std::string(firstId) + ">") << c.stored;
+    }
+}
+
 // The transfer encoding that GMime itself chooses for a text.
 std::string GMimeChoice(const std::string& text) {
     g_mime_init();
@@ -492,6 +531,7 @@ TEST(MimeWriter, TextsGetTheTransferEncodingThatGMimeChooses) {
         "mostly ASCII with one caf\xC3\xA9 among many words\n",
         "bell\a\n",
         "cr\rhere\n",
+        "\xC3\xA9\xC3\xA9\xC3\xA9\r\n",
         "",
     };
     for (const std::string& text : texts) {
@@ -500,7 +540,81 @@ TEST(MimeWriter, TextsGetTheTransferEncodingThatGMimeChooses) {
         Parsed parsed(SerializeMessage(mail, Zone("UTC")).bytes);
         GMimeObject* body = g_mime_message_get_mime_part(parsed.message);
         const char* written = g_mime_content_encoding_to_string(g_mime_part_get_content_encoding(GMIME_PART(body)));
-        EXPECT_EQ(written ? written : "", GMimeChoice(text)) << text.substr(0, 40);
+        // A CR is kept as =0D: a text that holds one and that GMime would write as it is goes
+        // as quoted-printable.
+        const std::string choice = GMimeChoice(text);
+        const bool keepsCr = text.find('\r') != std::string::npos && choice != "base64";
+        EXPECT_EQ(written ? written : "", keepsCr ? "quoted-printable" : choice) << text.substr(0, 40);
+    }
+}
+
+// The bytes of a part's content with its transfer encoding undone, as a reader has them.
+std::string DecodedContent(GMimeObject* part) {
+    GMimeStream* out = g_mime_stream_mem_new();
+    g_mime_data_wrapper_write_to_stream(g_mime_part_get_content(GMIME_PART(part)), out);
+    GByteArray* bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(out));
+    std::string content(reinterpret_cast<char*>(bytes->data), bytes->len);
+    g_object_unref(out);
+    return content;
+}
+
+// A CR that the body filter leaves is a character of the text, and a text's final line break
+// is its own: both come back from a text alone and from a text before, between and after
+// attachments, in every transfer encoding, and no CR stands as it is in the message.
+TEST(MimeWriter, TextsComeBackWithTheirCarriageReturnsAndFinalLineBreaks) {
+    const std::string eightBit = "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9";
+    const struct {
+        const char* name;
+        std::string text;
+        const char* encoding;
+    } cases[] = {
+        {"a CR inside a line", "one\rtwo\n", "quoted-printable"},
+        {"a CR before a line feed", "one\r\ntwo\n", "quoted-printable"},
+        {"a CR that ends the text", "one\ntwo\r", "quoted-printable"},
+        {"CRs after a blank and before a line feed", "one \r\r\n", "quoted-printable"},
+        {"a CR in a quoted-printable text", "caf\xC3\xA9 and many more words of plain ASCII\r\n", "quoted-printable"},
+        {"a CR in a base64 text", eightBit + "\r\n" + eightBit + "\r", "base64"},
+        {"a final line break", "one\ntwo\n", ""},
+        {"an empty line at the end", "one\n\n", ""},
+        {"a final line break of quoted-printable", "caf\xC3\xA9 and many more words of plain ASCII\n",
+         "quoted-printable"},
+        {"a final line break of base64", eightBit + "\n", "base64"},
+    };
+    const MailPart attachment{MailPart::Kind::kAttachment, "image/gif", "A.GIF", "GIF89a"};
+    for (const auto& c : cases) {
+        const MailPart text{MailPart::Kind::kText, "", "", c.text};
+        const std::vector<MailPart> layouts[] = {
+            {text}, {text, attachment}, {attachment, text}, {attachment, text, attachment}, {text, attachment, text}};
+        for (const std::vector<MailPart>& layout : layouts) {
+            MailMessage mail = Sample();
+            mail.parts = layout;
+            const std::string bytes = SerializeMessage(mail, Zone("UTC")).bytes;
+            const std::string trace = std::string(c.name) + ", " + std::to_string(layout.size()) + " parts";
+            EXPECT_EQ(bytes.find('\r'), std::string::npos) << trace;
+            Parsed parsed(bytes);
+            GMimeObject* body = g_mime_message_get_mime_part(parsed.message);
+            std::vector<GMimeObject*> texts;
+            if (GMIME_IS_MULTIPART(body)) {
+                for (int i = 0; i < g_mime_multipart_get_count(GMIME_MULTIPART(body)); ++i) {
+                    GMimeObject* part = g_mime_multipart_get_part(GMIME_MULTIPART(body), i);
+                    if (GMIME_IS_TEXT_PART(part)) texts.push_back(part);
+                }
+            } else {
+                texts.push_back(body);
+            }
+            ASSERT_EQ(texts.size(), layout.size() == 3 && layout[0].kind == MailPart::Kind::kText ? 2u : 1u) << trace;
+            // A message's body ends with a line end (base64 aside, which holds every byte); a
+            // text before a boundary ends as it does.
+            const bool lineEndAdded =
+                layout.size() == 1 && std::string(c.encoding) != "base64" && !c.text.ends_with('\n');
+            const std::string expected = lineEndAdded ? c.text + "\n" : c.text;
+            for (GMimeObject* part : texts) {
+                const char* encoding =
+                    g_mime_content_encoding_to_string(g_mime_part_get_content_encoding(GMIME_PART(part)));
+                EXPECT_STREQ(encoding ? encoding : "", c.encoding) << trace;
+                EXPECT_EQ(DecodedContent(part), expected) << trace;
+            }
+        }
     }
 }
 

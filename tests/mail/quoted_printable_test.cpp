@@ -11,7 +11,7 @@ namespace {
 
 std::string Encoded(std::string_view text) {
     std::string out = "head";
-    EXPECT_TRUE(AppendQuotedPrintable(out, text));
+    AppendQuotedPrintable(out, text);
     return out.substr(4);
 }
 
@@ -33,14 +33,12 @@ TEST(QuotedPrintable, LinesAndBytesAsTheLayoutSays) {
         {"an escape that would pass the line's end goes on the next", std::string(73, 'x') + "\xC3\xA9",
          std::string(73, 'x') + "=\n=C3=A9"},
         {"controls and NUL", std::string("a\x01\x7F\0b", 5), "a=01=7F=00b"},
+        // Only LF ends a line: a CR is a character of the text wherever it stands.
+        {"a CR as =0D, before an LF and at the end too", "a\rb\r\n\r", "a=0Db=0D\n=0D"},
+        {"a blank before a CR is inside the line", "end \r\n", "end =0D\n"},
+        {"CRs count on the line", std::string(73, 'x') + "\r\r", std::string(73, 'x') + "=\n=0D=0D"},
     };
     for (const Case& c : cases) EXPECT_EQ(Encoded(c.text), c.encoded) << c.name;
-}
-
-TEST(QuotedPrintable, TextsWithCarriageReturnsAreLeftToGMime) {
-    std::string out = "kept";
-    EXPECT_FALSE(AppendQuotedPrintable(out, "line\r\n"));
-    EXPECT_EQ(out, "kept");
 }
 
 // GMime's encoder as its streams use it, a block of 4096 bytes at a time.

@@ -12,7 +12,8 @@ hostile to headers (line breaks, NUL, tabs, C1 controls, encoded-word lookalikes
 are none), each as a Maildir: every header of every message parses without a defect, the header
 block is printable ASCII with only the headers the export writes, each once, and From is
 exactly one mailbox; the hostile threads' subjects and authors decode to the cabinet's text
-with each run of control characters one blank.
+with each run of control characters one blank; and the hostile cabinet's every text, exported as
+.eml files, decodes to the text conversion's, its CRs and its final line break kept.
 
 Usage: readback_test.py DRAVLIN SAMPLES_DIR MAKE_BENCH_CABINET MAKE_HEADER_CABINET
 """
@@ -215,6 +216,66 @@ def check_hostile_threads(cabinet_root, messages):
     check(checked > 0, "hostile cabinet: no thread message checked")
 
 
+RULE = "-" * 79 + "\r\n\r\n"
+FRAME = "=" * 79
+
+
+def conversion_texts(path):
+    """The texts of a text conversion's output file (no header, no wrapping, UTF-8) in order, as the
+    body filter gives them: each body section after its rule line and empty line, up to the line
+    end and empty line that close it, its DOS line ends made LF again (a CR of the text stays)."""
+    with open(path, "rb") as f:
+        data = f.read().decode("utf-8")
+    texts = []
+    for section in data.split(RULE)[1:]:
+        section = section.split(FRAME)[0]
+        check(section.endswith("\r\n\r\n"), f"{path}: a body section that does not end with an empty line")
+        texts.append(section[:-4].replace("\r\n", "\n"))
+    return texts
+
+
+def check_texts_against_conversion(dravlin, cabinet_root, work):
+    """Every text of every message of the cabinet exported as .eml files, decoded as a reader
+    decodes it, against the same text of the text conversion: a CR that the body filter leaves is
+    a character of the text wherever it stands (never dropped, never a line end), and a text's
+    final line break is kept before a MIME boundary. A text alone in its message, ended by no line
+    break, may gain the one that ends the message. The texts of the cabinet's messages
+    begin with "Body of message"; others (what stands for an attachment) differ by design."""
+    eml = os.path.join(work, "hostile-eml")
+    export(dravlin, "--eml", eml, cabinet_root, "Europe/Berlin")
+    converted = os.path.join(work, "hostile-text")
+    run = subprocess.run([dravlin, "convert", "--cabinet", cabinet_root, "-d", converted, "--no-header",
+                          "--no-wrap", "-q"], capture_output=True, text=True)
+    check(run.returncode == 0, f"convert exit status {run.returncode}: {run.stderr[-2000:]}")
+    mails = {}
+    for folder in sorted(os.listdir(eml)):
+        for name in sorted(os.listdir(os.path.join(eml, folder))):
+            source = re.sub(r"(\.\d{3})?\.eml$", "", name)
+            with open(os.path.join(eml, folder, name), "rb") as f:
+                mails.setdefault(source, []).append(email.message_from_bytes(f.read(), policy=email.policy.default))
+    compared = {"cr": 0, "final line break before a boundary": 0}
+    for directory, _, files in os.walk(converted):
+        for name in files:
+            texts = [t for t in conversion_texts(os.path.join(directory, name)) if t.startswith("Body of message")]
+            parts = []
+            for message in mails.get(name, []):
+                plain = [p for p in message.walk() if p.get_content_type() == "text/plain"]
+                for part in plain:
+                    parts.append((part, len(plain) == 1 and not message.is_multipart()))
+            parts = [(p, alone) for p, alone in parts
+                     if p.get_payload(decode=True).decode("utf-8").startswith("Body of message")]
+            check(len(parts) == len(texts), f"{name}: {len(parts)} texts exported, {len(texts)} converted")
+            for (part, alone), text in zip(parts, texts):
+                decoded = part.get_payload(decode=True).decode("utf-8")
+                ended = alone and not text.endswith("\n") and decoded == text + "\n"
+                check(decoded == text or ended, f"{name}: text {decoded!r}, converted {text!r}")
+                compared["cr"] += "\r" in text
+                compared["final line break before a boundary"] += not alone and text.endswith("\n")
+    for rule, count in compared.items():
+        check(count > 20, f"hostile cabinet: only {count} texts compared for the rule of the {rule}")
+    print(f"hostile: texts against the conversion, {compared}")
+
+
 def main():
     dravlin, samples, make_bench, make_hostile = sys.argv[1:5]
     cabinet = os.path.join(samples, "cabinet", "CABINET")
@@ -287,6 +348,7 @@ def main():
         export(dravlin, "--maildir", os.path.join(work, "hostile"), hostile, "Europe/Berlin")
         parsed = check_maildir_messages(os.path.join(work, "hostile"), "hostile")
         check_hostile_threads(hostile, [m for folder in parsed.values() for m in folder])
+        check_texts_against_conversion(dravlin, hostile, work)
 
     return finish()
 
