@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/paths.h"
 #include "tests/cli/cabinet_cli_fixtures.h"
 #include "tests/cli/cli_fixtures.h"
 #include "tests/cli/program_run.h"
@@ -95,7 +96,8 @@ TEST(OutputSafety, TheOutputsOfAnEarlierRunIntoTheFolderAreNoSources) {
     WriteStory(dir.File("STORY.txt"));
     const ProgramRun refused = RunProgram(dir.Path(), args);
     EXPECT_EQ(refused.status, 2) << refused.err;
-    EXPECT_NE(refused.err.find("would both be written to ./STORY.txt"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("would both be written to " + platform::JoinPath(".", "STORY.txt")), std::string::npos)
+        << refused.err;
     EXPECT_EQ(ReadFile(dir.File("STORY.txt")), StoryBytes());
 }
 
