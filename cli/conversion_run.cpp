@@ -246,7 +246,9 @@ int ExecutePlan(const ConversionPlan& plan, const StatusTextTable& texts, std::o
             sideBySide = nullptr;
         }
     }
-    // The lines of a step, in plan order, once it is through.
+    // The lines of a step, in plan order, once it is through: its output is in place, so they
+    // go out before the output of the next step is, and a signal that cannot be caught leaves
+    // at most the files in flight unnamed.
     auto report = [&](const PlannedStep& step, const StepOutcome& outcome) {
         for (const FileStatus& status : outcome.statuses) log.Report(status.file, status.status);
         log.PassOver(outcome.result.passedOver);
@@ -257,6 +259,7 @@ int ExecutePlan(const ConversionPlan& plan, const StatusTextTable& texts, std::o
             return;
         }
         unwritable |= ReportResult(step, outcome.result, log);
+        log.WriteHeld();
     };
     struct Waiting {
         size_t step;

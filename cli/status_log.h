@@ -55,6 +55,9 @@ public:
     void PassOver(size_t files);
     // Holds the lines from now on, to write many with one call.
     void HoldLines() { holding_ = true; }
+    // Writes the lines held. A caller whose reported files are in place calls it before the next
+    // file is put in place: a signal that no handler sees (SIGKILL) then leaves at most the files
+    // in flight unnamed. The lines of files whose output is not yet in place may wait in a block.
     void WriteHeld();
     // A line of the run's own (why a destination cannot be written, an interruption), after the
     // status lines before it.
