@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
 
+#include "cli/engine_workers.h"
 #include "cli/interruption.h"
 #include "cli/ordered_pool.h"
 #include "cli/status_log.h"
@@ -35,9 +36,9 @@ bool IsPassedOver(const PlannedStep& step) {
 
 struct StepResult {
     uint16_t result = ENGINE_OK;
-    int error = 0;          // the host's error number when the destination could not be written
-    size_t passedOver = 0;  // files that are no messages, passed over without a report
-    size_t converted = 0;   // files reported converted
+    int error = 0;            // the host's error number when the destination could not be written
+    size_t passedOver = 0;    // files that are no messages, passed over without a report
+    size_t converted = 0;     // files reported converted
     bool regularFile = true;  // the destination was a regular file: a failed run kept nothing in it
 };
 
@@ -212,39 +213,43 @@ int ExecutePlan(const ConversionPlan& plan, const StatusTextTable& texts, std::o
     const size_t engineCount = std::clamp<size_t>(jobs, 1, std::max<size_t>(order.Groups(), 1));
     // Each output file is a run of its own, and a write error ends the whole command: the files
     // finished stay, the ones in flight are abandoned, no further one is started.
-    std::atomic<bool> stopped{false};
-    std::vector<std::unique_ptr<engine::Engine>> engines;
-    for (size_t i = 0; i < engineCount; ++i) {
-        auto engine = std::make_unique<engine::Engine>();
-        engine->abandon = &stopped;
-        if (engine::InitEngine(*engine) != ENGINE_OK) break;  // the run goes on with the engines it has
-        engines.push_back(std::move(engine));
-    }
-    if (engines.empty()) {
+    EngineWorkers<StepOutcome> crew;
+    std::atomic<bool>& stopped = crew.Stopped();
+    if (!crew.StartEngines(engineCount, EnginesWanted::kAsMany)) {
         err << "dravlin: not enough memory for the engine's work buffers\n";
         return kExitUsage;
     }
+    // Every engine is set up before a worker may use it. One engine that converts file by file
+    // puts each file's output in place on a thread of its output's while it converts the next;
+    // the file's lines wait until its output is in place.
+    for (size_t i = 0; i < crew.Engines(); ++i) crew.Engine(i).abandon = &stopped;
+    platform::DosTextWriter& output = crew.Engine(0).output;
+    output.SetCommitAhead(crew.Engines() == 1 && ConvertsFileByFile(plan));
 
     style.totalFiles = FilesOf(plan);
     StatusLog log(texts, err, style);
     bool unwritable = false;
     bool failed = false;
     size_t leftOut = 0;  // files not converted because the command stopped at a write error
-    std::optional<OrderedPool<StepOutcome>> sideBySide;
-    if (engines.size() > 1) {
+    OrderedPool<StepOutcome>* sideBySide = nullptr;
+    if (crew.Engines() > 1) {
         OrderedPool<StepOutcome>::Work work;
         work.run = [&](size_t worker, size_t step) {
-            return RunKept(*engines[worker], plan, plan.steps[step], stopped);
+            return RunKept(crew.Engine(worker), plan, plan.steps[step], stopped);
         };
-        sideBySide.emplace(std::move(order), engines.size(), std::nullopt, std::move(work), stopped);
+        sideBySide = &crew.StartWorkers(std::move(order), crew.Engines(), std::nullopt, std::move(work));
         // The lines of the steps that are done go out together.
         if (sideBySide->Workers() > 0) {
             log.HoldLines();
         } else {
-            sideBySide.reset();
+            // No thread to be had: engine 0 runs the plan as it stands.
+            crew.EndWorkers();
+            sideBySide = nullptr;
         }
     }
-    // The lines of a step, in plan order, once it is through.
+    // The lines of a step, in plan order, once it is through: its output is in place, so they
+    // go out before the output of the next step is, and a signal that cannot be caught leaves
+    // at most the files in flight unnamed.
     auto report = [&](const PlannedStep& step, const StepOutcome& outcome) {
         for (const FileStatus& status : outcome.statuses) log.Report(status.file, status.status);
         log.PassOver(outcome.result.passedOver);
@@ -255,11 +260,8 @@ int ExecutePlan(const ConversionPlan& plan, const StatusTextTable& texts, std::o
             return;
         }
         unwritable |= ReportResult(step, outcome.result, log);
+        log.WriteHeld();
     };
-    // One engine that converts file by file puts each file's output in place on a thread of its
-    // output's while it converts the next; the file's lines wait until its output is in place.
-    platform::DosTextWriter& output = engines.front()->output;
-    output.SetCommitAhead(!sideBySide && ConvertsFileByFile(plan));
     struct Waiting {
         size_t step;
         StepOutcome outcome;
@@ -301,7 +303,7 @@ int ExecutePlan(const ConversionPlan& plan, const StatusTextTable& texts, std::o
                 // The step before is reported by the time this one reports its file, so that at
                 // most one file is in place before its line is due, even for a signal that ends
                 // the program; where it could not be put in place, this step is abandoned.
-                StepOutcome ran = RunKept(*engines.front(), plan, step, stopped, finishWaiting);
+                StepOutcome ran = RunKept(crew.Engine(0), plan, step, stopped, finishWaiting);
                 finishWaiting();
                 // Converted while the file before it could not be put in place, it kept nothing:
                 // it counts as never started.
@@ -321,7 +323,7 @@ int ExecutePlan(const ConversionPlan& plan, const StatusTextTable& texts, std::o
             // One engine reports as it goes, so a long single-file run shows its progress.
             outcome.emplace();
             StatusWindow window(log, step.Reported(), step.messagesOnly);
-            outcome->result = RunStep(*engines.front(), plan, step, window);
+            outcome->result = RunStep(crew.Engine(0), plan, step, window);
             if (EndsCommand(outcome->result)) stopped = true;
         }
         if (!outcome) {
@@ -331,7 +333,6 @@ int ExecutePlan(const ConversionPlan& plan, const StatusTextTable& texts, std::o
         report(step, *outcome);
     }
     finishWaiting();
-    sideBySide.reset();  // its workers end before their engines
     const int signal = InterruptingSignal();
     if (signal != 0) log.WriteNote("dravlin: interrupted: the run stopped after the file in progress");
     if (leftOut > 0) {
@@ -339,7 +340,6 @@ int ExecutePlan(const ConversionPlan& plan, const StatusTextTable& texts, std::o
                       (leftOut == 1 ? " file was" : " files were") + " not converted; the output files finished stay");
     }
     log.WriteSummary();
-    for (auto& engine : engines) engine::ExitEngine(*engine);
 
     if (signal != 0) return 128 + signal;
     if (unwritable || failed) return kExitUsage;

@@ -105,17 +105,8 @@ JobMessages ReadJobMessages(engine::Engine& engine, const ExportJob& job, const 
     return read;
 }
 
-bool StartExportEngines(const ExportPlan& plan, const ExportOptions& options, std::vector<engine::Engine>& engines,
-                        std::ostream& err) {
-    const size_t threads = std::clamp<size_t>(options.jobs, 1, std::max<size_t>(plan.jobs.size(), 1));
-    engines = std::vector<engine::Engine>(threads);
-    for (engine::Engine& engine : engines) {
-        if (engine::InitEngine(engine) != ENGINE_OK) {
-            err << "dravlin: not enough memory for the engine's work buffers\n";
-            return false;
-        }
-    }
-    return true;
+size_t ExportEngines(const ExportPlan& plan, const ExportOptions& options) {
+    return std::clamp<size_t>(options.jobs, 1, std::max<size_t>(plan.jobs.size(), 1));
 }
 
 int ExecuteExport(const ExportPlan& plan, const ExportOptions& options, const StatusTextTable& texts,
@@ -131,21 +122,21 @@ int ExecuteExport(const ExportPlan& plan, const ExportOptions& options, const St
         }
     }
 
-    std::vector<engine::Engine> engines;
-    if (!StartExportEngines(plan, options, engines, err)) return kExitUsage;
-    const size_t threads = engines.size();
-
     LogStyle style = options.style;
     style.totalFiles = plan.jobs.size();
     StatusLog log(texts, err, style);
     MailboxTally tally(mailboxes);
+    mail::DistinctMessages distinct;
+    // After everything its workers use.
+    EngineWorkers<JobOutcome> crew;
+    if (!StartExportEngines(plan, options, crew, err)) return kExitUsage;
+    const size_t threads = crew.Engines();
     // Set when a mailbox cannot be written: no further file is started, and the files in flight
     // keep nothing.
-    std::atomic<bool> stopped{false};
-    mail::DistinctMessages distinct;
+    std::atomic<bool>& stopped = crew.Stopped();
     OrderedPool<JobOutcome>::Work work;
     work.run = [&](size_t worker, size_t i) {
-        return ReadJob(engines[worker], plan.jobs[i], options, *mailboxes[plan.jobs[i].mailbox]);
+        return ReadJob(crew.Engine(worker), plan.jobs[i], options, *mailboxes[plan.jobs[i].mailbox]);
     };
     // Message-IDs are settled in plan order, whichever worker reads a file first.
     work.inOrder = [&](size_t, JobOutcome& outcome) {
@@ -160,8 +151,9 @@ int ExecuteExport(const ExportPlan& plan, const ExportOptions& options, const St
     const bool storedHere = threads == 1;
     // Otherwise a mailbox that takes messages in any order stores them on the worker; an mbox
     // takes them in plan order from the reporter below.
-    const auto storesHere = [&](const mail::Mailbox& mailbox) { return storedHere || mailbox.InOrder(); };
-    work.afterInOrder = [&](size_t i, JobOutcome& outcome) {
+    const auto storesHere = [storedHere](const mail::Mailbox& mailbox) { return storedHere || mailbox.InOrder(); };
+    // Copied, as locals declared after the workers' owner go before the workers end.
+    work.afterInOrder = [&, storesHere](size_t i, JobOutcome& outcome) {
         const ExportJob& job = plan.jobs[i];
         mail::Mailbox& mailbox = *mailboxes[job.mailbox];
         if (!outcome.failure.empty() || storesHere(mailbox)) return;
@@ -177,15 +169,10 @@ int ExecuteExport(const ExportPlan& plan, const ExportOptions& options, const St
         outcome.messages.clear();
     };
     // The one worker of a single engine makes only the file after the one being stored, so
-    // that memory stays as small as without it. The workers start with the signals held back:
-    // a signal that ends the program is taken on this thread, never between a file's status
-    // line and the keeping of its message files.
-    OrderedPool<JobOutcome> pool = [&] {
-        const SignalsHeldBack onThisThreadOnly;
-        return OrderedPool<JobOutcome>(WorkOrder::InPlanOrder(plan.jobs.size()), threads,
-                                       storedHere ? kStoredFilesAhead : threads * kExportFilesAheadPerWorker,
-                                       std::move(work), stopped);
-    }();
+    // that memory stays as small as without it.
+    OrderedPool<JobOutcome>& pool =
+        crew.StartWorkers(WorkOrder::InPlanOrder(plan.jobs.size()), threads,
+                          storedHere ? kStoredFilesAhead : threads * kExportFilesAheadPerWorker, std::move(work));
 
     const std::vector<size_t> lastJobs = LastJobs(plan);
     bool unwritable = false;
@@ -225,7 +212,10 @@ int ExecuteExport(const ExportPlan& plan, const ExportOptions& options, const St
             log.Report(job.source, outcome->status);
         } else {
             // The files are kept once the line that names them is out, and not one moment
-            // before: a signal that ends the program takes either both or neither.
+            // before: a signal that ends the program takes either both or neither. The line
+            // only goes into the log's block while the signals wait, never onto the error stream,
+            // which may not take it for ever: a second Ctrl+C must still end the program.
+            log.MakeRoomForLine(job.source);
             const SignalsHeldBack lineAndFilesTogether;
             log.Report(job.source, outcome->status);
             outcome->stored.Keep();
@@ -246,7 +236,6 @@ int ExecuteExport(const ExportPlan& plan, const ExportOptions& options, const St
     const int signal = InterruptingSignal();
     if (signal != 0) log.WriteNote("dravlin: interrupted: the run stopped after the files in progress");
     log.WriteSummary();
-    for (engine::Engine& engine : engines) engine::ExitEngine(engine);
     if (signal != 0) return 128 + signal;
     if (unwritable) return kExitUsage;
     return log.Errors() == 0 ? kExitConverted : kExitFileErrors;

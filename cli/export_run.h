@@ -7,6 +7,7 @@
 #include <ostream>
 #include <vector>
 
+#include "cli/engine_workers.h"
 #include "cli/export_plan.h"
 #include "cli/status_log.h"
 #include "cli/status_texts.h"
@@ -41,10 +42,17 @@ struct JobMessages {
 // Throws what the reading throws (a message too large for memory).
 JobMessages ReadJobMessages(engine::Engine& engine, const ExportJob& job, const ExportOptions& options);
 
-// One engine for each thread of an export, as many as the options ask and the files need; false,
-// with the reason on err, when their work buffers cannot be had.
-bool StartExportEngines(const ExportPlan& plan, const ExportOptions& options, std::vector<engine::Engine>& engines,
-                        std::ostream& err);
+// How many engines an export runs: one for each thread, as many as the options ask and the files
+// need.
+size_t ExportEngines(const ExportPlan& plan, const ExportOptions& options);
+// Starts them; false, with the reason on err, when their work buffers cannot be had.
+template <typename Outcome>
+bool StartExportEngines(const ExportPlan& plan, const ExportOptions& options, EngineWorkers<Outcome>& crew,
+                        std::ostream& err) {
+    if (crew.StartEngines(ExportEngines(plan, options), EnginesWanted::kEvery)) return true;
+    err << "dravlin: not enough memory for the engine's work buffers\n";
+    return false;
+}
 
 int ExecuteExport(const ExportPlan& plan, const ExportOptions& options, const StatusTextTable& texts,
                   std::ostream& err);

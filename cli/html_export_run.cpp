@@ -5,6 +5,7 @@
 #include <exception>
 #include <optional>
 
+#include "cli/engine_workers.h"
 #include "cli/exit_status.h"
 #include "cli/interruption.h"
 #include "cli/ordered_pool.h"
@@ -55,10 +56,6 @@ int ExecuteHtmlExport(const std::string& destination, const ExportPlan& plan, co
         err << "dravlin: " << error << '\n';
         return kExitUsage;
     }
-    std::vector<engine::Engine> engines;
-    if (!StartExportEngines(plan, options, engines, err)) return kExitUsage;
-    const size_t threads = engines.size();
-
     LogStyle style = options.style;
     style.totalFiles = plan.jobs.size();
     StatusLog log(texts, err, style);
@@ -69,13 +66,18 @@ int ExecuteHtmlExport(const std::string& destination, const ExportPlan& plan, co
         log.DiscardConverted(SIZE_MAX);  // nothing of the run is kept
         unwritable = true;
     };
+    // After everything its workers use; the archive outlives them too.
+    EngineWorkers<FileOutcome> crew;
+    if (!StartExportEngines(plan, options, crew, err)) return kExitUsage;
+    const size_t threads = crew.Engines();
     // Set when the archive cannot take a file: no further file is read.
-    std::atomic<bool> stopped{false};
+    std::atomic<bool>& stopped = crew.Stopped();
     OrderedPool<FileOutcome>::Work work;
-    work.run = [&](size_t worker, size_t i) { return ReadFile(engines[worker], plan.jobs[i], options); };
+    work.run = [&](size_t worker, size_t i) { return ReadFile(crew.Engine(worker), plan.jobs[i], options); };
     // One engine needs no thread to hand the files over to.
-    OrderedPool<FileOutcome> pool(WorkOrder::InPlanOrder(plan.jobs.size()), threads > 1 ? threads : 0,
-                                  threads * kExportFilesAheadPerWorker, std::move(work), stopped);
+    OrderedPool<FileOutcome>& pool =
+        crew.StartWorkers(WorkOrder::InPlanOrder(plan.jobs.size()), threads > 1 ? threads : 0,
+                          threads * kExportFilesAheadPerWorker, std::move(work));
     for (size_t i = 0; i < plan.jobs.size() && !Interrupted(); ++i) {
         const ExportJob& job = plan.jobs[i];
         std::optional<FileOutcome> outcome = pool.Take(i);
@@ -113,7 +115,6 @@ int ExecuteHtmlExport(const std::string& destination, const ExportPlan& plan, co
         log.DiscardConverted(SIZE_MAX);  // nothing of the run is kept
     }
     log.WriteSummary();
-    for (engine::Engine& engine : engines) engine::ExitEngine(engine);
     if (signal != 0) return 128 + signal;
     if (unwritable) return kExitUsage;
     return log.Errors() == 0 ? kExitConverted : kExitFileErrors;

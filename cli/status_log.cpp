@@ -159,6 +159,15 @@ void StatusLog::Report(const std::string& file, uint16_t status) {
     if (block_ == nullptr && (!holding_ || ShowsProgress())) Emit();
 }
 
+void StatusLog::MakeRoomForLine(const std::string& file) {
+    if (block_ == nullptr) return;
+    // The longest line of file: each byte of its name shown as up to four, the longest status
+    // text, and the system's reason.
+    constexpr size_t kLongestTexts = 1024;
+    const size_t longest = 4 * file.size() + kLongestTexts;
+    if (longest > kBlockSize - blockUsed_->load(std::memory_order_relaxed)) WriteBlock();
+}
+
 void StatusLog::PassOver(size_t files) { passedOver_ += files; }
 
 void StatusLog::WriteHeld() {

@@ -51,10 +51,17 @@ public:
     // held, at the next WriteHeld; where no terminal watches, many lines go out in one block, when
     // it is full, at WriteHeld, before a note and before the summary.
     void Report(const std::string& file, uint16_t status);
+    // Writes the lines waiting in the block when the line of file might not fit, so that the next
+    // Report of it only copies its line: for a caller that reports with the signals held back,
+    // which must never wait on the error stream (a pipe that nobody reads would hold them for ever).
+    void MakeRoomForLine(const std::string& file);
     // Files that the run passed over without a report (no messages): done for the progress line.
     void PassOver(size_t files);
     // Holds the lines from now on, to write many with one call.
     void HoldLines() { holding_ = true; }
+    // Writes the lines held. A caller whose reported files are in place calls it before the next
+    // file is put in place: a signal that no handler sees (SIGKILL) then leaves at most the files
+    // in flight unnamed. The lines of files whose output is not yet in place may wait in a block.
     void WriteHeld();
     // A line of the run's own (why a destination cannot be written, an interruption), after the
     // status lines before it.

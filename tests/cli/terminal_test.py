@@ -169,10 +169,33 @@ class EndingSignal(WithCabinet):
         unreported = [f for f in written if f not in reported]
         self.assertLessEqual(len(unreported), 1, unreported)
 
+    def test_a_kill_leaves_at_most_the_file_in_flight_unnamed(self):
+        """No handler runs for SIGKILL: each output file's line goes out before the next file is
+        put in place, so the log holds back only the file in flight."""
+        out = os.path.join(self.root, "killed")
+        log_path = os.path.join(self.root, "killed.log")
+        with open(log_path, "wb") as log:
+            process = subprocess.Popen([DRAVLIN, "convert", "--cabinet", self.cabinet, "-d", out, "-j", "1"],
+                                       stderr=log)
+            deadline = time.monotonic() + 60
+            while len(files_below(out) if os.path.isdir(out) else []) < 300 and time.monotonic() < deadline:
+                time.sleep(0.005)
+            process.kill()
+            self.assertEqual(process.wait(), -signal.SIGKILL)
+        with open(log_path, "rb") as log:
+            text = log.read().decode()
+        reported = {os.path.join(*line.split(": ")[0].split(os.sep)[-2:]) for line in text.splitlines()}
+        # Only whole files have a name of their own; the one being written is hidden.
+        written = [f for f in files_below(out) if not os.path.basename(f).startswith(".")]
+        self.assertGreaterEqual(len(written), 300)
+        self.assertLess(len(written), self.MESSAGES, "killed before the end")
+        unreported = [f for f in written if f not in reported]
+        self.assertLessEqual(len(unreported), 1, unreported)
+
 
 def start_with_small_pipe(args):
-    """Starts dravlin with its error stream on a pipe that holds one page. The status lines go
-    out in blocks larger than that, so a full pipe means that the program waits in a write."""
+    """Starts dravlin with its error stream on a pipe that holds one page. Unread, its status
+    lines soon fill that, so a full pipe means that the program waits in a write."""
     read_end, write_end = os.pipe()
     fcntl.fcntl(read_end, fcntl.F_SETPIPE_SZ, 4096)
     process = subprocess.Popen([DRAVLIN] + args, stderr=write_end)
