@@ -247,9 +247,12 @@ int ExecutePlan(const ConversionPlan& plan, const StatusTextTable& texts, std::o
             sideBySide = nullptr;
         }
     }
-    // The lines of a step, in plan order, once it is through: its output is in place, so they
-    // go out before the output of the next step is, and a signal that cannot be caught leaves
-    // at most the files in flight unnamed.
+    // The lines of a step, in plan order, once it is through. Its output is in place, so they
+    // are held back only while fewer steps than the workers run at once are held: a signal that
+    // cannot be caught leaves at most the files in flight unnamed. One engine's go out before
+    // the output of its next step is in place.
+    const size_t stepsAtOnce = sideBySide ? sideBySide->Workers() : 1;
+    size_t stepsHeld = 0;
     auto report = [&](const PlannedStep& step, const StepOutcome& outcome) {
         for (const FileStatus& status : outcome.statuses) log.Report(status.file, status.status);
         log.PassOver(outcome.result.passedOver);
@@ -260,7 +263,9 @@ int ExecutePlan(const ConversionPlan& plan, const StatusTextTable& texts, std::o
             return;
         }
         unwritable |= ReportResult(step, outcome.result, log);
+        if (++stepsHeld < stepsAtOnce) return;
         log.WriteHeld();
+        stepsHeld = 0;
     };
     struct Waiting {
         size_t step;

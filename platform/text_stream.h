@@ -83,7 +83,8 @@ public:
     // Puts the output of each run kept whole in place behind the conversion of the next (see
     // Close): for a caller that converts many files, each into a destination of its own, and
     // reports each only once it has taken its outcome. At most one output is put in place at a
-    // time, from the second of the two blocks that a long run uses already.
+    // time, from the second of the two blocks that a long run uses already. A mode of the stream,
+    // set before any thread converts into it (a worker that the stream's engine is handed to).
     void SetCommitAhead(bool on) { commitAhead_ = on; }
     bool CommitsAhead() const { return commitAhead_; }
     // The outputs handed over by Close whose outcomes were not yet taken.

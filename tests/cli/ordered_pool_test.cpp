@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "cli/engine_workers.h"
+
 namespace dravlin::cli {
 namespace {
 
@@ -127,6 +129,28 @@ TEST(OrderedPool, NoTaskStartsOnceTheRunStops) {
             }
         }
     }
+}
+
+// The owner of a run's engines and workers that goes while its workers still run their tasks
+// (a run that stopped at once): each task ends on an engine that is still there.
+TEST(EngineWorkers, EndTheEnginesOnlyOnceTheirWorkersAreThrough) {
+    std::vector<int> readyAtTheEnd(4, -1);
+    std::atomic<size_t> started{0};
+    {
+        EngineWorkers<int> crew;
+        ASSERT_TRUE(crew.StartEngines(readyAtTheEnd.size(), EnginesWanted::kEvery));
+        OrderedPool<int>::Work work;
+        work.run = [&](size_t worker, size_t task) {
+            ++started;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            readyAtTheEnd[task] = crew.Engine(worker).IsReady() ? 1 : 0;
+            return 0;
+        };
+        crew.StartWorkers(WorkOrder::InPlanOrder(readyAtTheEnd.size()), readyAtTheEnd.size(), std::nullopt,
+                          std::move(work));
+        while (started < readyAtTheEnd.size()) std::this_thread::yield();
+    }
+    EXPECT_EQ(readyAtTheEnd, std::vector<int>(readyAtTheEnd.size(), 1));
 }
 
 }  // namespace
