@@ -8,7 +8,7 @@
 namespace dravlin::cli {
 
 void OwnOutput::AddFile(const std::string& path) {
-    if (const auto file = platform::IdentifyFile(path)) files_.push_back(*file);
+    if (const auto file = platform::IdentifyFile(path)) files_.insert(*file);
 }
 
 void OwnOutput::AddDirectory(const std::string& directory, std::string suffix) {
@@ -19,7 +19,7 @@ bool OwnOutput::Holds(const std::string& path) const {
     if (files_.empty() && directories_.empty()) return false;
     const auto file = platform::IdentifyFile(path);
     if (!file) return false;
-    if (std::find(files_.begin(), files_.end(), *file) != files_.end()) return true;
+    if (files_.count(*file) != 0) return true;
     if (directories_.empty()) return false;
     const std::string_view name = platform::NamePart(path);
     const std::string directory(path, 0, platform::DirectoryPartLength(path));

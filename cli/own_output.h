@@ -2,6 +2,7 @@
 // run never reads its own output, or that of an earlier run into the same place, as a source.
 #pragma once
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,7 +22,7 @@ public:
     bool Holds(const std::string& path) const;
 
 private:
-    std::vector<platform::FileIdentity> files_;
+    std::set<platform::FileIdentity> files_;  // an earlier archive names tens of thousands
     std::vector<std::pair<platform::FileIdentity, std::string>> directories_;
 };
 

@@ -147,19 +147,24 @@ class EndingSignal(WithCabinet):
     writes the lines held, so the log names every output file that the run put in place."""
     MESSAGES = 6000
 
-    def test_the_lines_held_are_written_when_a_signal_ends_the_program(self):
-        out = os.path.join(self.root, "ending")
-        log_path = os.path.join(self.root, "ending.log")
+    def ended_after_300_files(self, out, ending):
+        """Runs convert -d -j 1 into out, ends it with the signal once 300 files are there, and
+        gives the status lines it wrote."""
+        log_path = out + ".log"
         with open(log_path, "wb") as log:
             process = subprocess.Popen([DRAVLIN, "convert", "--cabinet", self.cabinet, "-d", out, "-j", "1"],
                                        stderr=log)
             deadline = time.monotonic() + 60
             while len(files_below(out) if os.path.isdir(out) else []) < 300 and time.monotonic() < deadline:
                 time.sleep(0.005)
-            process.send_signal(signal.SIGUSR1)
-            self.assertEqual(process.wait(), -signal.SIGUSR1)
+            process.send_signal(ending)
+            self.assertEqual(process.wait(), -ending)
         with open(log_path, "rb") as log:
-            text = log.read().decode()
+            return log.read().decode()
+
+    def test_the_lines_held_are_written_when_a_signal_ends_the_program(self):
+        out = os.path.join(self.root, "ending")
+        text = self.ended_after_300_files(out, signal.SIGUSR1)
         self.assertTrue(text.endswith("\n"), "whole lines only")
         # Each output file is named after its folder's directory and its source.
         reported = {os.path.join(*line.split(": ")[0].split(os.sep)[-2:]) for line in text.splitlines()}
@@ -173,17 +178,7 @@ class EndingSignal(WithCabinet):
         """No handler runs for SIGKILL: each output file's line goes out before the next file is
         put in place, so the log holds back only the file in flight."""
         out = os.path.join(self.root, "killed")
-        log_path = os.path.join(self.root, "killed.log")
-        with open(log_path, "wb") as log:
-            process = subprocess.Popen([DRAVLIN, "convert", "--cabinet", self.cabinet, "-d", out, "-j", "1"],
-                                       stderr=log)
-            deadline = time.monotonic() + 60
-            while len(files_below(out) if os.path.isdir(out) else []) < 300 and time.monotonic() < deadline:
-                time.sleep(0.005)
-            process.kill()
-            self.assertEqual(process.wait(), -signal.SIGKILL)
-        with open(log_path, "rb") as log:
-            text = log.read().decode()
+        text = self.ended_after_300_files(out, signal.SIGKILL)
         reported = {os.path.join(*line.split(": ")[0].split(os.sep)[-2:]) for line in text.splitlines()}
         # Only whole files have a name of their own; the one being written is hidden.
         written = [f for f in files_below(out) if not os.path.basename(f).startswith(".")]
