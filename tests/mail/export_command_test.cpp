@@ -654,11 +654,17 @@ TEST(ExportCommand, ASecondInterruptionKeepsEachFileWholeOrNotAtAllAndNamed) {
         char events[4096];
         ASSERT_GT(::read(watch, events, sizeof events), 0) << trace;
         ::close(watch);
-        ::kill(pid, SIGINT);
-        ::usleep(1000);
+        // The first signal stops the run after the files in progress; one taken after it ends the
+        // program. Two sent close together may come as one (a busy machine runs the program only
+        // later), so the second is sent again until the program has ended.
         ::kill(pid, SIGINT);
         int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        pid_t ended = 0;
+        while ((ended = ::waitpid(pid, &status, WNOHANG)) == 0) {
+            ::usleep(1000);
+            ::kill(pid, SIGINT);
+        }
+        ASSERT_EQ(ended, pid);
         ASSERT_TRUE(WIFSIGNALED(status)) << trace << " ended before the second signal: " << status;
         EXPECT_EQ(WTERMSIG(status), SIGINT) << trace;
 
