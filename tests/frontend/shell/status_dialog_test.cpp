@@ -145,7 +145,9 @@ protected:
         AddSource(mail_ + "/*.plx");
         counters_.totalFiles = kFiles;
     }
-    static constexpr int kFiles = 300;
+    // Enough that the run outlasts many polls however busy the machine: a run over before the
+    // poll that answers the abort question would test nothing.
+    static constexpr int kFiles = 1500;
 };
 
 TEST_F(LongRunTest, YesToTheAbortQuestionEndsASingleFileRunAfterTheCurrentFile) {
@@ -192,7 +194,7 @@ TEST_F(LongRunTest, NoToTheAbortQuestionLetsTheRunContinue) {
     EXPECT_TRUE(pressed);
     EXPECT_EQ(counters_.processedFiles, kFiles);
     EXPECT_EQ(Lines(dialog).size(), static_cast<size_t>(kFiles));
-    EXPECT_EQ(Lines(dialog).back(), "m1299.plx|Ok...");
+    EXPECT_EQ(Lines(dialog).back(), "m" + QString::number(1000 + kFiles - 1) + ".plx|Ok...");
 }
 
 TEST_F(LongRunTest, CloseRequestWhileRunningIsRefusedAndClosesAfterTheEnd) {
