@@ -43,7 +43,7 @@ bool ReadAhead::Take(const std::string& path, InputFile& in) {
     std::unique_lock lock(mutex_);
     if (files_.empty() || files_.front().path != path) {
         lock.unlock();
-        return in.Open(path);
+        return OpenWhenTaken(path, in);
     }
     changed_.wait(lock, [this] { return files_.front().done; });
     Ahead& next = files_.front();
@@ -54,7 +54,30 @@ bool ReadAhead::Take(const std::string& path, InputFile& in) {
     --tried_;
     lock.unlock();
     changed_.notify_all();  // room for one more ahead
-    return openHere ? in.Open(path) : opened;
+    return openHere ? OpenWhenTaken(path, in) : opened;
+}
+
+bool ReadAhead::OpenWhenTaken(const std::string& path, InputFile& in) {
+    if (in.Open(path)) return true;
+    if (errno != EMFILE && errno != ENFILE) return false;
+    if (!GiveUpFilesAhead()) return false;
+    return in.Open(path);
+}
+
+bool ReadAhead::GiveUpFilesAhead() {
+    std::unique_lock lock(mutex_);
+    shortOfDescriptors_ = true;
+    changed_.wait(lock, [this] { return !opening_; });
+    bool closed = false;
+    for (size_t i = 0; i < tried_; ++i) {
+        Ahead& ahead = files_[i];
+        if (!ahead.opened) continue;
+        ahead.in.Close();
+        ahead.opened = false;
+        ahead.openWhenTaken = true;
+        closed = true;
+    }
+    return closed;
 }
 
 void ReadAhead::Run() {
@@ -68,12 +91,14 @@ void ReadAhead::Run() {
         if (shortOfDescriptors_) {
             next.openWhenTaken = true;
         } else {
+            opening_ = true;
             lock.unlock();
             next.opened = next.in.Open(next.path);
             // A failed open leaves the host's reason in errno.
             const bool noDescriptor = !next.opened && (errno == EMFILE || errno == ENFILE);
             next.in.FillBuffer();
             lock.lock();
+            opening_ = false;
             if (noDescriptor) next.openWhenTaken = shortOfDescriptors_ = true;
         }
         next.done = true;

@@ -4,9 +4,11 @@
 //
 // The files opened ahead take descriptors that the run may lack: once an open ahead finds none
 // left (EMFILE, ENFILE), no further file is opened ahead, and that file and every later one are
-// opened when taken, as without a read-ahead. By then the files opened ahead before it are
-// taken, so the read-ahead holds no descriptor: being short of them ahead never makes a file
-// fail; only a file that cannot be opened at its turn does, for its own reason.
+// opened when taken, as without a read-ahead. A file opened when taken that finds no descriptor
+// (one asked for out of turn, or one whose descriptor another thread of the run held a moment)
+// makes the read-ahead give up every file it holds open, and is opened again: being short of
+// descriptors ahead never makes a file fail; only a file that cannot be opened at its turn does,
+// for its own reason.
 #pragma once
 
 #include <condition_variable>
@@ -53,11 +55,17 @@ private:
     };
 
     void Run();
+    // Opens path for a file taken; short of descriptors, once more after GiveUpFilesAhead.
+    bool OpenWhenTaken(const std::string& path, InputFile& in);
+    // Closes every file opened ahead and not taken (each is opened when taken instead), once no
+    // open ahead is under way, and opens no further file ahead; whether it closed any.
+    bool GiveUpFilesAhead();
 
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Ahead> files_;  // in the order added, the next to take first
     size_t tried_ = 0;         // the files at the front of files_ whose open was tried
+    bool opening_ = false;     // the thread opens files_[tried_] with the lock released
     bool ending_ = false;
     bool noThread_ = false;  // the host gave no thread: every file is opened when it is taken
     bool shortOfDescriptors_ = false;  // an open ahead found none left: no further file is opened ahead

@@ -107,6 +107,42 @@ TEST(ReadAhead, FewDescriptorsMakeNoFileFail) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a file could not be opened; 2: the limit could not be set";
 }
+
+// Every descriptor held by files opened ahead: a file asked for out of turn then finds none, and
+// the read-ahead gives up those it holds rather than make that file fail; they are opened when
+// taken.
+TEST(ReadAhead, AFileTakenShortOfDescriptorsGetsThoseOfTheFilesAhead) {
+    TempDir dir;
+    for (const char* name : {"a", "b", "c", "other"}) WriteFile(dir.File(name), name);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int free = ::dup(0);
+        ::close(free);
+        const rlimit few{static_cast<rlim_t>(free + 2), static_cast<rlim_t>(free + 2)};
+        if (free < 0 || ::setrlimit(RLIMIT_NOFILE, &few) != 0) _exit(2);
+        ReadAhead ahead;
+        for (const char* name : {"a", "b", "c"}) ahead.Add(dir.File(name));
+        // Until the files ahead hold every descriptor left.
+        for (int waited = 0;; ++waited) {
+            const int fd = ::dup(0);
+            if (fd < 0) break;
+            ::close(fd);
+            if (waited == 5000) _exit(3);
+            ::usleep(1000);
+        }
+        InputFile in;
+        if (!ahead.Take(dir.File("other"), in) || Rest(in) != "other") _exit(1);
+        for (const char* name : {"a", "b", "c"}) {
+            if (!ahead.Take(dir.File(name), in) || Rest(in) != name) _exit(1);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "1: a file could not be opened; 2: the limit could not be set; 3: nothing was opened ahead";
+}
 #endif
 
 // A file asked for out of turn is opened then and there; the files added stay in turn, and
