@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,22 @@ TEST(ReadAhead, FilesComeInTheirOrderAsAnOpenGivesThem) {
 }
 
 #ifndef _WIN32
+// The exit status of body run in a child process that may open only `free` descriptors more than
+// it has open: 2 when that limit cannot be set.
+int ExitStatusWithFreeDescriptors(int free, const std::function<int()>& body) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int lowest = ::dup(0);
+        ::close(lowest);
+        const rlimit few{static_cast<rlim_t>(lowest + free), static_cast<rlim_t>(lowest + free)};
+        if (lowest < 0 || ::setrlimit(RLIMIT_NOFILE, &few) != 0) _exit(2);
+        _exit(body());
+    }
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
 // With descriptors for only a few of the files that it would open ahead, every file still
 // opens when its turn comes: a descriptor short ahead makes no file fail. (In a child process,
 // whose limit the test lowers.)
@@ -84,13 +101,8 @@ TEST(ReadAhead, FewDescriptorsMakeNoFileFail) {
     TempDir dir;
     constexpr int kFiles = 30;
     for (int i = 0; i < kFiles; ++i) WriteFile(dir.File("f" + std::to_string(i)), std::to_string(i));
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        // Three descriptors above those open now: fewer than the files opened ahead.
-        const int free = ::dup(0);
-        ::close(free);
-        const rlimit few{static_cast<rlim_t>(free + 3), static_cast<rlim_t>(free + 3)};
-        if (free < 0 || ::setrlimit(RLIMIT_NOFILE, &few) != 0) _exit(2);
+    // Three descriptors: fewer than the files opened ahead.
+    const int status = ExitStatusWithFreeDescriptors(3, [&] {
         // Added as a run adds them: a few ahead of the one taken.
         ReadAhead ahead;
         int next = 0;
@@ -100,12 +112,9 @@ TEST(ReadAhead, FewDescriptorsMakeNoFileFail) {
             InputFile in;
             allOpened = allOpened && ahead.Take(dir.File("f" + std::to_string(i)), in) && Rest(in) == std::to_string(i);
         }
-        _exit(allOpened ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a file could not be opened; 2: the limit could not be set";
+        return allOpened ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0) << "1: a file could not be opened; 2: the limit could not be set";
 }
 
 // Every descriptor held by files opened ahead: a file asked for out of turn then finds none, and
@@ -114,12 +123,7 @@ TEST(ReadAhead, FewDescriptorsMakeNoFileFail) {
 TEST(ReadAhead, AFileTakenShortOfDescriptorsGetsThoseOfTheFilesAhead) {
     TempDir dir;
     for (const char* name : {"a", "b", "c", "other"}) WriteFile(dir.File(name), name);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int free = ::dup(0);
-        ::close(free);
-        const rlimit few{static_cast<rlim_t>(free + 2), static_cast<rlim_t>(free + 2)};
-        if (free < 0 || ::setrlimit(RLIMIT_NOFILE, &few) != 0) _exit(2);
+    const int status = ExitStatusWithFreeDescriptors(2, [&] {
         ReadAhead ahead;
         for (const char* name : {"a", "b", "c"}) ahead.Add(dir.File(name));
         // Until the files ahead hold every descriptor left.
@@ -127,21 +131,17 @@ TEST(ReadAhead, AFileTakenShortOfDescriptorsGetsThoseOfTheFilesAhead) {
             const int fd = ::dup(0);
             if (fd < 0) break;
             ::close(fd);
-            if (waited == 5000) _exit(3);
+            if (waited == 5000) return 3;
             ::usleep(1000);
         }
         InputFile in;
-        if (!ahead.Take(dir.File("other"), in) || Rest(in) != "other") _exit(1);
+        if (!ahead.Take(dir.File("other"), in) || Rest(in) != "other") return 1;
         for (const char* name : {"a", "b", "c"}) {
-            if (!ahead.Take(dir.File(name), in) || Rest(in) != name) _exit(1);
+            if (!ahead.Take(dir.File(name), in) || Rest(in) != name) return 1;
         }
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0)
-        << "1: a file could not be opened; 2: the limit could not be set; 3: nothing was opened ahead";
+        return 0;
+    });
+    EXPECT_EQ(status, 0) << "1: a file could not be opened; 2: the limit could not be set; 3: nothing was opened ahead";
 }
 #endif
 
