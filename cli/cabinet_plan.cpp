@@ -6,8 +6,6 @@
 #include <thread>
 
 #include "cli/cabinet_listing.h"
-#include "engine/cabinet_lists.h"
-#include "engine/cim_records.h"
 #include "platform/file_search.h"
 #include "platform/paths.h"
 

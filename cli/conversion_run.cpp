@@ -16,8 +16,6 @@
 #include "cli/ordered_pool.h"
 #include "cli/status_log.h"
 #include "dravlinw.h"
-#include "engine/cabinet_lists.h"
-#include "engine/cim_records.h"
 #include "engine/driver.h"
 #include "engine/engine.h"
 #include "platform/paths.h"

@@ -56,11 +56,9 @@ int MakeUnderHiddenName(const std::string& target, std::string& temporary, Pendi
     return error;
 }
 
-// The replacement takes the owner and group of the file it replaces where the process may (root
-// may; a user may give a group of its own), then its permission bits, which a change of owner
-// may clear.
+// The replacement takes the owner and group of the file it replaces, then its permission bits.
 void TakeOwnerAndMode(int fd, const struct stat& replaced) {
-    if (::fchown(fd, replaced.st_uid, replaced.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), replaced.st_gid);
+    TakeOwnerAndGroup(fd, replaced);
     (void)::fchmod(fd, replaced.st_mode & 0777);
 }
 
@@ -322,6 +320,10 @@ void OutputFile::Discard() {
     }
     fd_ = -1;
     created_ = false;
+}
+
+void TakeOwnerAndGroup(int fd, const struct stat& replaced) {
+    if (::fchown(fd, replaced.st_uid, replaced.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), replaced.st_gid);
 }
 
 }  // namespace dravlin::platform

@@ -105,4 +105,11 @@ private:
     int error_ = 0;
 };
 
+#ifndef _WIN32
+// Gives what fd holds open the owner and group of `replaced` where the process may (root may; a
+// user may give a group of its own). Its permission bits are the caller's to set after: a change
+// of owner may clear them.
+void TakeOwnerAndGroup(int fd, const struct stat& replaced);
+#endif
+
 }  // namespace dravlin::platform

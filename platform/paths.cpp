@@ -28,21 +28,38 @@ size_t DirectoryPartLength(std::string_view path) {
 
 std::string_view NamePart(std::string_view path) { return path.substr(DirectoryPartLength(path)); }
 
+namespace {
+
+constexpr char kHiddenLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr size_t kHiddenSuffix = 6;
+
+// ".NAME." of a hidden name beside target: "." + name + "." + suffix must stay within the longest
+// name the host takes.
+std::string HiddenPrefix(std::string_view target, size_t maxName) {
+    std::string_view name = target.substr(DirectoryPartLength(target));
+    name = name.substr(0, std::min<size_t>(name.size(), maxName - kHiddenSuffix - 2));
+    return "." + std::string(name) + ".";
+}
+
+}  // namespace
+
 std::string HiddenTemporaryName(std::string_view target, size_t maxName) {
-    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    constexpr size_t kSuffix = 6;
-    const size_t directoryLength = DirectoryPartLength(target);
-    std::string_view name = target.substr(directoryLength);
-    // "." + name + "." + suffix must stay within the longest name the host takes.
-    name = name.substr(0, std::min<size_t>(name.size(), maxName - kSuffix - 2));
     // Seeded once per thread: engines on several threads, or in several processes, each pick
     // names of their own.
     thread_local std::minstd_rand pick(
         static_cast<unsigned>(std::random_device{}() ^ std::hash<std::thread::id>()(std::this_thread::get_id())));
-    std::string temporary(target.substr(0, directoryLength));
-    temporary.append(".").append(name).append(".");
-    for (size_t i = 0; i < kSuffix; ++i) temporary.push_back(kLetters[pick() % (sizeof kLetters - 1)]);
+    std::string temporary(target.substr(0, DirectoryPartLength(target)));
+    temporary.append(HiddenPrefix(target, maxName));
+    for (size_t i = 0; i < kHiddenSuffix; ++i) {
+        temporary.push_back(kHiddenLetters[pick() % (sizeof kHiddenLetters - 1)]);
+    }
     return temporary;
+}
+
+bool IsHiddenTemporaryNameOf(std::string_view name, std::string_view target, size_t maxName) {
+    const std::string prefix = HiddenPrefix(target, maxName);
+    if (name.size() != prefix.size() + kHiddenSuffix || !name.starts_with(prefix)) return false;
+    return name.substr(prefix.size()).find_first_not_of(kHiddenLetters) == std::string_view::npos;
 }
 
 std::string PathKey(std::string_view path) {

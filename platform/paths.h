@@ -33,6 +33,9 @@ std::string NameWithExtension(std::string_view name, std::string_view extension)
 // A hidden name beside a file, ".NAME.XXXXXX" in its directory (XXXXXX: random letters and
 // digits, drawn anew on each call), NAME cut so that the name stays within maxName characters.
 std::string HiddenTemporaryName(std::string_view target, size_t maxName);
+// Whether name (a name alone, without a directory) is one that HiddenTemporaryName(target,
+// maxName) may give.
+bool IsHiddenTemporaryNameOf(std::string_view name, std::string_view target, size_t maxName);
 
 // The path in a form in which two spellings that the host takes for one file compare equal: as
 // written on POSIX; on Windows, whose file systems ignore case, with ASCII letters lowered and

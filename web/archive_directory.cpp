@@ -13,7 +13,6 @@
 #endif
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +20,7 @@
 #include <system_error>
 
 #include "platform/descriptor_writes.h"
+#include "platform/output_file.h"
 #include "platform/paths.h"
 
 namespace dravlin::web {
@@ -34,8 +34,6 @@ std::string Reason(int error) {
 
 // The longest file name that the hidden name may take.
 constexpr size_t kLongestName = NAME_MAX;
-// The letters after the hidden name's last dot.
-constexpr size_t kHiddenSuffix = 6;
 
 // How the index page names its maker: an archive of a version that kept no manifest is told
 // by it, so that the refusal can say what to do.
@@ -178,19 +176,13 @@ bool HoldsBuildingMark(int fd) {
 void RemoveStaleDirectories(const std::string& destination) {
     const size_t directoryLength = platform::DirectoryPartLength(destination);
     const std::string parent = directoryLength == 0 ? "." : destination.substr(0, directoryLength);
-    const std::string_view name = std::string_view(destination).substr(directoryLength);
-    const std::string prefix = "." + std::string(name.substr(0, kLongestName - kHiddenSuffix - 2)) + ".";
     DIR* listing = ::opendir(parent.c_str());
     if (listing == nullptr) return;
     const int parentFd = ::dirfd(listing);
     std::vector<std::string> candidates;
     while (const dirent* entry = ::readdir(listing)) {
-        const std::string_view found = entry->d_name;
-        if (found.size() != prefix.size() + kHiddenSuffix || !found.starts_with(prefix)) continue;
-        const std::string_view suffix = found.substr(prefix.size());
-        if (std::all_of(suffix.begin(), suffix.end(),
-                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)); })) {
-            candidates.emplace_back(found);
+        if (platform::IsHiddenTemporaryNameOf(entry->d_name, destination, kLongestName)) {
+            candidates.emplace_back(entry->d_name);
         }
     }
     for (const std::string& candidate : candidates) {
@@ -493,10 +485,8 @@ std::string ArchiveDirectory::PutInPlace() {
         path_.clear();
         return {};
     }
-    // The archive takes the owner and group of the one it replaces where the process may (root
-    // may; a user may give a group of its own), then its permissions, which a change of owner may
-    // clear.
-    if (::fchown(fd_, old_.st_uid, old_.st_gid) != 0) (void)::fchown(fd_, static_cast<uid_t>(-1), old_.st_gid);
+    // The archive takes the owner and group of the one it replaces, then its permissions.
+    platform::TakeOwnerAndGroup(fd_, old_);
     if (::fchmod(fd_, old_.st_mode & 07777) != 0) {
         return "cannot set the permissions of " + path_ + ": " + Reason(errno);
     }
