@@ -75,11 +75,20 @@ struct ControlTemplate {
     int radioGroup = 0;  // radio buttons with the same number in one dialog form one group
 };
 
+// The window around a dialog. Without any of these it has a caption bar and a modal frame only,
+// and the dialog decides when it closes.
+enum DialogStyle : unsigned {
+    kSystemMenu = 1u << 0,   // the system menu, with the close box
+    kSizingFrame = 1u << 1,  // a frame that the user sizes; a window of its own beside the others
+    kMaximizeBox = 1u << 2,
+};
+
 struct DialogTemplate {
     const char* name = "";
     const char* caption = "";
     DialogRect rect;  // x, y: the place relative to the owner; width, height: the client area
     std::span<const ControlTemplate> controls;
+    unsigned style = kSystemMenu;
     const char* fontFace = "MS Sans Serif";
     int fontPoints = 8;
 };
@@ -103,7 +112,9 @@ constexpr ControlTemplate RadioButton(int id, const char* text, DialogRect rect,
 constexpr ControlTemplate GroupBox(const char* text, DialogRect rect, int id = kNoId) {
     return {ControlKind::GroupBox, id, text, rect};
 }
-constexpr ControlTemplate Shade(DialogRect rect) { return {ControlKind::Shade, kNoId, "", rect}; }
+constexpr ControlTemplate Shade(DialogRect rect) {
+    return {ControlKind::Shade, kNoId, "", rect};
+}
 constexpr ControlTemplate StaticText(const char* text, DialogRect rect, int id = kNoId, unsigned style = 0) {
     return {ControlKind::StaticText, id, text, rect, style};
 }

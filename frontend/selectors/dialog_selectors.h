@@ -7,8 +7,9 @@ namespace dravlin::frontend {
 
 class DialogSelectors : public SourceSelectors {
 public:
-    bool PickCabinetFiles(ui::Dialog& parent, WDVFile** files) override;
-    bool PickWithFileSelector(ui::Dialog& parent, const QString& caption, WDVBuffer& path, WDVFile** files) override;
+    bool PickCabinetFiles(ui::Dialog& parent, const MainDialogContext& context, WDVFile** files) override;
+    bool PickWithFileSelector(ui::Dialog& parent, const MainDialogContext& context, std::string_view caption,
+                              WDVBuffer& path, WDVFile** files) override;
 };
 
 }  // namespace dravlin::frontend

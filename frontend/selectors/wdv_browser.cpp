@@ -1,12 +1,6 @@
 #include "frontend/selectors/wdv_browser.h"
 
-#include <QApplication>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QPainter>
-
 #include "frontend/shell/directory_tree.h"
-#include "frontend/shell/wdv_dlg_main.h"
 #include "frontend/ui/beep.h"
 #include "frontend/ui/help_window.h"
 #include "frontend/ui/pictures.h"
@@ -25,30 +19,16 @@ constexpr int kPictureGap = 5;
 constexpr int kDrivePictureHeight = 13;
 constexpr int kFolderPictureHeight = 12;
 
-QString FromStd(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 // The directory mode's width: from the dialog's left edge to 4 pixels right of the left edge of
 // the files group.
 constexpr int kNarrowedMargin = 4;
 
 }  // namespace
 
-SelectorContext SelectorContextOf(QWidget& parent) {
-    for (QWidget* widget = &parent; widget != nullptr; widget = widget->parentWidget()) {
-        if (auto* main = dynamic_cast<WDVDlgMain*>(widget)) {
-            return {ViewerContext{main->Settings(), main->FixedFont(), main->BoldFont(), main->StartDirectory()},
-                    &main->ListBrushes(), main->window(), &main->State().helpOpened};
-        }
-    }
-    // Every selector is opened from the main dialog or from a dialog above it.
-    qFatal("a selector without the main dialog");
-}
-
 std::span<const ui::Message<WDVBrowser>> WDVBrowser::Messages() {
     static const ui::Message<WDVBrowser> table[] = {
         ui::OnDoubleClicked(kBrowserDirectories, &WDVBrowser::ToggleDirectory),
+        ui::OnKeyTyped(kBrowserDirectories, &WDVBrowser::DirectoryKey),
         ui::OnSelectionChanged(kBrowserDirectories, &WDVBrowser::ShowSelectedDirectory),
         ui::OnSelectionChanged(kBrowserFiles, &WDVBrowser::RefreshViewer),
         ui::OnSelectionChanged(kBrowserDrives, &WDVBrowser::ChangeDrive),
@@ -60,7 +40,7 @@ std::span<const ui::Message<WDVBrowser>> WDVBrowser::Messages() {
     return table;
 }
 
-WDVBrowser::WDVBrowser(QWidget& parent, SelectorContext context, const QString& caption, WDVBuffer& pathResult,
+WDVBrowser::WDVBrowser(ui::Dialog& parent, MainDialogContext context, std::string_view caption, WDVBuffer& pathResult,
                        WDVFile** resultList)
     : ui::Dialog("DLG_BROWSER", &parent),
       context_(std::move(context)),
@@ -73,28 +53,25 @@ WDVBrowser::WDVBrowser(QWidget& parent, SelectorContext context, const QString& 
       directoryList_(Control<ui::OwnerDrawnList>(kBrowserDirectories)),
       fileList_(Control<ui::OwnerDrawnList>(kBrowserFiles)),
       driveList_(Control<ui::DropDownList>(kBrowserDrives)) {
-    setObjectName("fileSelector");
-    // A caption bar and a modal frame, no system menu.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     currentDrive_ = driveDirectories_.CurrentDrive();
     currentDirectory_ = SelectorName(driveDirectories_.CurrentDirectory(currentDrive_));
     BuildTree();
 
-    const int lineHeight = fontMetrics().height();
+    const int lineHeight = LineHeight();
     directoryList_->SetItemHeight(std::max(lineHeight, kFolderPictureHeight + 2 * kItemMargin));
     fileList_->SetItemHeight(std::max(lineHeight, kFolderPictureHeight + 2 * kItemMargin));
     driveList_->SetItemHeight(std::max(lineHeight, kDrivePictureHeight + 2 * kItemMargin));
-    for (ui::OwnerDrawnList* list : {directoryList_, fileList_}) list->SetBrushes(context_.brushes);
-    driveList_->SetBrushes(context_.brushes);
-    directoryList_->SetItemPainter([this](QPainter& p, const ui::OwnerDrawnItem& item) { DrawDirectory(p, item); });
-    fileList_->SetItemPainter([this](QPainter& p, const ui::OwnerDrawnItem& item) { DrawFile(p, item); });
-    driveList_->SetItemPainter([this](QPainter& p, const ui::OwnerDrawnItem& item) { DrawDrive(p, item); });
-    directoryList_->installEventFilter(this);
+    for (ui::OwnerDrawnList* list : {directoryList_, fileList_}) list->SetBrushes(&context_.brushes);
+    driveList_->SetBrushes(&context_.brushes);
+    directoryList_->SetItemPainter([this](ui::Painter& p, const ui::OwnerDrawnItem& item) { DrawDirectory(p, item); });
+    fileList_->SetItemPainter([this](ui::Painter& p, const ui::OwnerDrawnItem& item) { DrawFile(p, item); });
+    driveList_->SetItemPainter([this](ui::Painter& p, const ui::OwnerDrawnItem& item) { DrawDrive(p, item); });
     BindMessages(Messages());
 }
 
 WDVBrowser::~WDVBrowser() {
-    context_.viewer.settings.windowPositions[kFileSelectorPosition].Record(pos().x(), pos().y());
+    const ui::Point position = FramePosition();
+    context_.settings.windowPositions[kFileSelectorPosition].Record(position.x, position.y);
     if (viewer_) viewer_->CloseViewer();
     directoryList_->ResetContent();
     fileList_->ResetContent();
@@ -102,22 +79,22 @@ WDVBrowser::~WDVBrowser() {
 }
 
 void WDVBrowser::SetupWindow() {
-    const WindowPosition& saved = context_.viewer.settings.windowPositions[kFileSelectorPosition];
-    if (saved.HasPosition()) ui::RestoreWindowPosition(*this, QPoint(saved.x, saved.y));
+    const WindowPosition& saved = context_.settings.windowPositions[kFileSelectorPosition];
+    if (saved.HasPosition()) ui::RestoreWindowPosition(*this, {saved.x, saved.y});
     if (!FilePicking()) {
         for (int id : {kBrowserView, kBrowserTypeGroup, kBrowserFileType, kBrowserFilesGroup, kBrowserFiles}) {
             ShowControl(id, false);
         }
-        setFixedWidth(Control(kBrowserFilesGroup)->geometry().left() + kNarrowedMargin);
+        SetClientWidth(ControlRect(kBrowserFilesGroup).x + kNarrowedMargin);
     }
-    setWindowTitle(caption_);
+    SetCaption(caption_);
     for (const WDVDrive* drive = drives_.First(); drive != nullptr; drive = drive->next) {
-        driveList_->AddItem(FromStd(DriveText(*drive)), drive);
+        driveList_->AddItem(DriveText(*drive), drive);
     }
     driveList_->SetCurrentIndex(DriveIndex(drives_.First(), uint16_t(currentDrive_)));
-    SetText(kBrowserPath, FromStd(currentDirectory_));
+    SetText(kBrowserPath, currentDirectory_);
     auto* types = Control<ui::DropDownList>(kBrowserFileType);
-    for (const resources::FileTypeRow& row : fileTypes_) types->AddItem(FromStd(row.shown));
+    for (const resources::FileTypeRow& row : fileTypes_) types->AddItem(row.shown);
     types->SetCurrentIndex(typeIndex_);
     FillDirectoryList();
     SelectCurrentDirectory();
@@ -129,17 +106,17 @@ void WDVBrowser::BuildTree() {
 }
 
 void WDVBrowser::FillDirectoryList() {
-    directoryList_->setUpdatesEnabled(false);
+    directoryList_->SetRedraw(false);
     for (WDVDirectory* node : TreeOrder(directoryTree_.get())) {
         AddDirectoryItem(directoryList_->Count(), *node);
     }
-    directoryList_->setUpdatesEnabled(true);
+    directoryList_->SetRedraw(true);
 }
 
 void WDVBrowser::AddDirectoryItem(int index, WDVDirectory& node) {
-    directoryList_->InsertItem(index, QString(), &node);
+    directoryList_->InsertItem(index, {}, &node);
     // A name longer than the list is wide is cut at its edge: the item's tip gives the whole path.
-    directoryList_->item(index)->setToolTip(FromStd(ChosenDirectory(node)));
+    directoryList_->SetItemTip(index, ChosenDirectory(node));
 }
 
 void WDVBrowser::SelectCurrentDirectory() {
@@ -182,37 +159,31 @@ void WDVBrowser::ToggleDirectory() {
     WDVDirectory* node = index >= 0 ? directoryList_->Data<WDVDirectory>(index) : nullptr;
     if (node == nullptr) return;
     const ui::WaitCursor wait;
-    directoryList_->setUpdatesEnabled(false);
+    directoryList_->SetRedraw(false);
     const ToggleChange change = frontend::ToggleDirectory(*node);
     for (int i = 0; i < change.removed; ++i) directoryList_->DeleteItem(index + 1);
     for (size_t i = 0; i < change.inserted.size(); ++i) {
         AddDirectoryItem(index + 1 + int(i), *change.inserted[i]);
     }
-    directoryList_->setUpdatesEnabled(true);
-    directoryList_->viewport()->update();  // the node's own picture changes with it
+    directoryList_->SetRedraw(true);
+    directoryList_->Redraw();  // the node's own picture changes with it
 }
 
-bool WDVBrowser::eventFilter(QObject* watched, QEvent* event) {
+void WDVBrowser::DirectoryKey(int character) {
     // "+" opens a collapsed directory, "-" closes an expanded one; the list then handles the key
     // as any list does (a letter moves to the next name that begins with it).
-    if (watched == directoryList_ && event->type() == QEvent::KeyPress) {
-        const QString typed = static_cast<QKeyEvent*>(event)->text();
-        const int index = directoryList_->CurrentIndex();
-        if (typed.size() == 1 && index >= 0) {
-            const WDVDirectory* node = directoryList_->Data<WDVDirectory>(index);
-            if (node != nullptr && KeyTogglesDirectory(typed.at(0).toLatin1(), *node)) ToggleDirectory();
-        }
-    }
-    return ui::Dialog::eventFilter(watched, event);
+    const int index = directoryList_->CurrentIndex();
+    if (index < 0) return;
+    const WDVDirectory* node = directoryList_->Data<WDVDirectory>(index);
+    if (node != nullptr && KeyTogglesDirectory(char(character), *node)) ToggleDirectory();
 }
 
 void WDVBrowser::ShowSelectedDirectory() {
     const WDVDirectory* node = SelectedDirectory();
     if (node == nullptr) return;
-    SetText(kBrowserPath, FromStd(node->IsRoot() ? node->name : DirectoryPath(*node)));
+    SetText(kBrowserPath, node->IsRoot() ? node->name : DirectoryPath(*node));
     // A path longer than the field shows its end, the directory chosen.
-    auto* path = Control<QLineEdit>(kBrowserPath);
-    path->setCursorPosition(int(path->text().size()));
+    ShowTextEnd(kBrowserPath);
     RefreshFileList();
     RefreshViewer();
 }
@@ -222,14 +193,14 @@ void WDVBrowser::RefreshFileList() {
     while (fileEntries_ != nullptr) delete fileEntries_;
     const WDVDirectory* node = SelectedDirectory();
     if (node == nullptr || !FilePicking()) return;
-    fileList_->setUpdatesEnabled(false);
+    fileList_->SetRedraw(false);
     WDVFile** link = &fileEntries_;
     for (const std::string& name : DirectoryFiles(*node, Pattern())) {
         auto* entry = new WDVFile(name, link);
         link = &entry->next;
-        fileList_->AddItem(QString(), entry);
+        fileList_->AddItem({}, entry);
     }
-    fileList_->setUpdatesEnabled(true);
+    fileList_->SetRedraw(true);
 }
 
 void WDVBrowser::FileTypeChanged() {
@@ -255,7 +226,7 @@ void WDVBrowser::OpenViewer() {
         viewer_->FocusViewer();
         return;
     }
-    viewer_ = WDVDlgViewer::Create(*this, context_.viewer);
+    viewer_ = WDVDlgViewer::Create(*this, ViewerContextOf(context_));
     RefreshViewer();
 }
 
@@ -275,39 +246,37 @@ void WDVBrowser::PressOk() {
 }
 
 void WDVBrowser::ShowHelp() {
-    *context_.helpOpened = ui::HelpWindow::Open(context_.helpOwner, ui::kHelpFileSelector) || *context_.helpOpened;
+    bool& helpOpened = context_.state.helpOpened;
+    helpOpened = ui::HelpWindow::Open(&context_.helpOwner, ui::kHelpFileSelector) || helpOpened;
 }
 
-void WDVBrowser::DrawDrive(QPainter& painter, const ui::OwnerDrawnItem& item) const {
+void WDVBrowser::DrawDrive(ui::Painter& painter, const ui::OwnerDrawnItem& item) const {
     const WDVDrive* drive = item.Data<WDVDrive>();
     if (drive == nullptr) return;
     const int picture = DrivePicture(drive->driveType);
-    ui::DrawPicture(painter, picture, item.rect.topLeft() + QPoint(kItemMargin, kItemMargin));
+    painter.DrawPicture(picture, item.rect.TopLeft() + ui::Point{kItemMargin, kItemMargin});
     // In the selection field the text keeps inside the field.
-    painter.setClipRect(item.rect.adjusted(0, 0, -1, -1));
-    const int x = item.rect.left() + ui::PictureSize(picture).width() + kPictureGap;
-    painter.drawText(x, item.textBaseline, FromStd(DriveText(*drive)));
+    painter.ClipTo(item.rect.Adjusted(0, 0, -1, -1));
+    const int x = item.rect.x + ui::PictureSize(picture).width + kPictureGap;
+    painter.DrawText(x, item.textBaseline, DriveText(*drive));
 }
 
-void WDVBrowser::DrawDirectory(QPainter& painter, const ui::OwnerDrawnItem& item) const {
+void WDVBrowser::DrawDirectory(ui::Painter& painter, const ui::OwnerDrawnItem& item) const {
     const WDVDirectory* node = item.Data<WDVDirectory>();
     if (node == nullptr) return;
-    const DirectoryItemDrawing drawing = DrawDirectoryItem(
-        *node, item.rect.left(), item.rect.top(), item.rect.bottom() + 1, ui::PictureSize(kFolderPicture).width());
-    const QPen textPen = painter.pen();
-    painter.setPen(QPen(Qt::black, 0));
-    for (const Line& line : drawing.lines) painter.drawLine(line.x1, line.y1, line.x2, line.y2);
-    painter.setPen(textPen);
-    ui::DrawPicture(painter, drawing.picture, QPoint(drawing.pictureX, item.rect.top() + kItemMargin));
-    painter.drawText(drawing.textX, item.textBaseline, FromStd(node->name));
+    const DirectoryItemDrawing drawing =
+        DrawDirectoryItem(*node, item.rect.x, item.rect.y, item.rect.Bottom(), ui::PictureSize(kFolderPicture).width);
+    for (const Line& line : drawing.lines) painter.DrawLine(line.x1, line.y1, line.x2, line.y2);
+    painter.DrawPicture(drawing.picture, {drawing.pictureX, item.rect.y + kItemMargin});
+    painter.DrawText(drawing.textX, item.textBaseline, node->name);
 }
 
-void WDVBrowser::DrawFile(QPainter& painter, const ui::OwnerDrawnItem& item) const {
+void WDVBrowser::DrawFile(ui::Painter& painter, const ui::OwnerDrawnItem& item) const {
     const WDVFile* file = item.Data<WDVFile>();
     if (file == nullptr) return;
-    ui::DrawPicture(painter, kDocumentPicture, item.rect.topLeft() + QPoint(kItemMargin, kItemMargin));
-    const int x = item.rect.left() + ui::PictureSize(kDocumentPicture).width() + kPictureGap;
-    painter.drawText(x, item.textBaseline, FromStd(file->name));
+    painter.DrawPicture(kDocumentPicture, item.rect.TopLeft() + ui::Point{kItemMargin, kItemMargin});
+    const int x = item.rect.x + ui::PictureSize(kDocumentPicture).width + kPictureGap;
+    painter.DrawText(x, item.textBaseline, file->name);
 }
 
 }  // namespace dravlin::frontend

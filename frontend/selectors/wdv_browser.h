@@ -5,16 +5,16 @@
 //
 //   WDVBuffer path(kPathBufferSize);
 //   WDVFile* files = nullptr;
-//   WDVBrowser browser(parent, SelectorContextOf(parent), caption, path, &files);   // or nullptr
+//   WDVBrowser browser(parent, context, caption, path, &files);   // or nullptr: directory mode
 //   if (browser.Execute() == ui::kIdOk) ...   // path, and files in file mode
 #pragma once
 
-#include <QPointer>
 #include <memory>
 #include <string>
 
 #include "dravlinw.h"
 #include "frontend/selectors/browser_logic.h"
+#include "frontend/shell/main_dialog_context.h"
 #include "frontend/shell/wdv_buffer.h"
 #include "frontend/ui/dialog.h"
 #include "frontend/ui/list_box.h"
@@ -24,32 +24,19 @@
 
 namespace dravlin::frontend {
 
-// What a selector shares with the rest of the program, all of it the main dialog's: the
-// viewer's context (settings, fonts, start directory), the brushes of the owner-drawn lists,
-// and help (the window that owns it, and the flag that has it closed at exit).
-struct SelectorContext {
-    ViewerContext viewer;
-    const ui::ListBrushes* brushes = nullptr;
-    QWidget* helpOwner = nullptr;
-    bool* helpOpened = nullptr;
-};
-
-// The context of the main dialog that parent is, or that parent stands above (an inspector).
-SelectorContext SelectorContextOf(QWidget& parent);
-
 class WDVBrowser : public ui::Dialog, private WDVViewerOpener {
 public:
+    // context: the main dialog's, handed down by the opener (the main dialog or the inspector).
     // resultList null: directory mode. The caller's buffers change only on OK.
-    WDVBrowser(QWidget& parent, SelectorContext context, const QString& caption, WDVBuffer& pathResult,
+    WDVBrowser(ui::Dialog& parent, MainDialogContext context, std::string_view caption, WDVBuffer& pathResult,
                WDVFile** resultList);
     ~WDVBrowser() override;
 
     // The viewer opened from this selector, while it is open.
-    WDVDlgViewer* Viewer() const { return viewer_; }
+    WDVDlgViewer* Viewer() const { return viewer_.get(); }
 
 protected:
     void SetupWindow() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     static std::span<const ui::Message<WDVBrowser>> Messages();
@@ -65,6 +52,7 @@ private:
     void SelectCurrentDirectory();
     void ChangeDrive();
     void ToggleDirectory();
+    void DirectoryKey(int character);
     void ShowSelectedDirectory();
     void RefreshFileList();
     void RefreshViewer();
@@ -74,12 +62,12 @@ private:
     void PressOk();
     void ShowHelp();
 
-    void DrawDrive(QPainter& painter, const ui::OwnerDrawnItem& item) const;
-    void DrawDirectory(QPainter& painter, const ui::OwnerDrawnItem& item) const;
-    void DrawFile(QPainter& painter, const ui::OwnerDrawnItem& item) const;
+    void DrawDrive(ui::Painter& painter, const ui::OwnerDrawnItem& item) const;
+    void DrawDirectory(ui::Painter& painter, const ui::OwnerDrawnItem& item) const;
+    void DrawFile(ui::Painter& painter, const ui::OwnerDrawnItem& item) const;
 
-    SelectorContext context_;
-    QString caption_;
+    MainDialogContext context_;
+    std::string caption_;
     WDVBuffer& pathResult_;
     WDVFile** resultList_;
 
@@ -91,7 +79,7 @@ private:
     std::string currentDirectory_;
     std::unique_ptr<WDVDirectory> directoryTree_;
     WDVFile* fileEntries_ = nullptr;
-    QPointer<WDVDlgViewer> viewer_;
+    ui::Dialog::Watch<WDVDlgViewer> viewer_;
     // The selector handles no status message of the engine.
     DravlinWindow statusWindow_{nullptr, nullptr};
 

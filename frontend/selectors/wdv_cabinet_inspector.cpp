@@ -1,10 +1,8 @@
 #include "frontend/selectors/wdv_cabinet_inspector.h"
 
-#include <QGuiApplication>
-#include <QPainter>
 #include <memory>
 
-#include "frontend/shell/wdv_dlg_main.h"
+#include "frontend/ui/application.h"
 #include "frontend/ui/help_window.h"
 #include "frontend/ui/pictures.h"
 #include "frontend/ui/strings.h"
@@ -16,41 +14,29 @@ namespace dravlin::frontend {
 namespace {
 
 // Texts of the cabinet are Windows-1252, as stored.
-QString Shown(const std::string& text) {
-    return QString::fromStdString(platform::Windows1252ToUtf8(text));
+std::string Shown(const std::string& text) {
+    return platform::Windows1252ToUtf8(text);
 }
 
-void DrawFolder(QPainter& painter, const ui::OwnerDrawnItem& item) {
+void DrawFolder(ui::Painter& painter, const ui::OwnerDrawnItem& item) {
     const auto* folder = item.Data<WDVFolder>();
     if (folder == nullptr) return;
     // The picture's surround is transparent, so the item's brush (selected or not) shows there.
-    ui::DrawPicture(painter, kFolderPicture, item.rect.topLeft() + QPoint(2, 2));
-    painter.drawText(item.rect.left() + ui::PictureSize(kFolderPicture).width() + 5, item.textBaseline,
-                     Shown(folder->name));
+    painter.DrawPicture(kFolderPicture, item.rect.TopLeft() + ui::Point{2, 2});
+    painter.DrawText(item.rect.x + ui::PictureSize(kFolderPicture).width + 5, item.textBaseline, Shown(folder->name));
 }
 
-void DrawMessage(QPainter& painter, const ui::OwnerDrawnItem& item) {
+void DrawMessage(ui::Painter& painter, const ui::OwnerDrawnItem& item) {
     if (const auto* message = item.Data<WDVMessage>()) {
-        painter.drawText(item.rect.left() + 5, item.textBaseline, Shown(message->subject));
+        painter.DrawText(item.rect.x + 5, item.textBaseline, Shown(message->subject));
     }
 }
 
 }  // namespace
 
-InspectorContext MainDialogInspectorContext(WDVDlgMain& mainDialog, DirectoryChooser chooseDirectory) {
-    return {mainDialog.Settings(),
-            mainDialog.ListBrushes(),
-            {mainDialog.Settings(), mainDialog.FixedFont(), mainDialog.BoldFont(), mainDialog.StartDirectory()},
-            mainDialog.State(),
-            mainDialog.window(),
-            std::move(chooseDirectory)};
-}
-
-WDVCabinetInspector::WDVCabinetInspector(QWidget* parent, InspectorContext context, WDVFile** files)
+WDVCabinetInspector::WDVCabinetInspector(ui::Dialog* parent, InspectorContext context, WDVFile** files)
     : ui::Dialog("DLG_CABINET", parent), context_(std::move(context)), files_(files) {
-    // A caption bar without a system menu.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    for (const int id : {kInspectorFolders, kInspectorMessages}) List(id).SetBrushes(&context_.brushes);
+    for (const int id : {kInspectorFolders, kInspectorMessages}) List(id).SetBrushes(&context_.main.brushes);
     List(kInspectorFolders).SetItemPainter(DrawFolder);
     List(kInspectorMessages).SetItemPainter(DrawMessage);
     BindMessages(MessageTable());
@@ -79,22 +65,22 @@ void WDVCabinetInspector::SetupWindow() {
     FillFolderList();
 }
 
-void WDVCabinetInspector::done(int result) {
-    context_.settings.windowPositions[kCabinetInspectorPosition].Record(pos().x(), pos().y());
-    ui::Dialog::done(result);
+void WDVCabinetInspector::Ending(int) {
+    const ui::Point position = FramePosition();
+    context_.main.settings.windowPositions[kCabinetInspectorPosition].Record(position.x, position.y);
 }
 
 void WDVCabinetInspector::FillFolderList() {
-    const WindowPosition& place = context_.settings.windowPositions[kCabinetInspectorPosition];
-    if (place.HasPosition()) ui::RestoreWindowPosition(*this, QPoint(place.x, place.y));
-    const bool forgetPath = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
-    if (!OpenCabinet(context_.settings.cabinetPath, forgetPath, *this)) {
+    const WindowPosition& place = context_.main.settings.windowPositions[kCabinetInspectorPosition];
+    if (place.HasPosition()) ui::RestoreWindowPosition(*this, {place.x, place.y});
+    const bool forgetPath = ui::IsControlKeyDown();
+    if (!OpenCabinet(context_.main.settings.cabinetPath, forgetPath, *this)) {
         EndDialog(ui::kIdCancel);
         return;
     }
     ui::OwnerDrawnList& list = List(kInspectorFolders);
     for (const WDVFolder* folder = folders_.First(); folder != nullptr; folder = folder->next) {
-        list.AddItem(QString(), folder);
+        list.AddItem({}, folder);
     }
 }
 
@@ -133,16 +119,16 @@ void WDVCabinetInspector::FillMessageList() {
     }
     if (result == LIST_OK) {
         ui::OwnerDrawnList& list = List(kInspectorMessages);
-        list.setUpdatesEnabled(false);
+        list.SetRedraw(false);
         list.ResetContent();  // before the nodes it points to go
         messages_.ReplaceWith(listed);
         for (const WDVMessage* message = messages_.First(); message != nullptr; message = message->next) {
-            list.AddItem(QString(), message);
+            list.AddItem({}, message);
         }
-        list.setUpdatesEnabled(true);
+        list.SetRedraw(true);
     } else {
         // The one box without the beep: a plain report of the list's result.
-        ui::ShowMessage(this, QString::asprintf("Pb DLL_GetMessageList %d", result), ui::MessageIcon::None,
+        ui::ShowMessage(this, ui::Format("Pb DLL_GetMessageList %d", int(result)), ui::MessageIcon::None,
                         ui::MessageButtons::Ok, ui::MessageTitle::None, ui::MessageSound::None);
     }
     ShowMessageDetails();
@@ -175,7 +161,7 @@ void WDVCabinetInspector::OpenViewer() {
         viewer_->FocusViewer();
         return;
     }
-    viewer_ = WDVDlgViewer::Create(*this, context_.viewer);
+    viewer_ = WDVDlgViewer::Create(*this, ViewerContextOf(context_.main));
     ShowMessageDetails();
 }
 
@@ -185,21 +171,17 @@ void WDVCabinetInspector::HandOverSelection() {
 }
 
 void WDVCabinetInspector::ShowHelp() {
-    ui::HelpWindow::Open(context_.helpOwner, ui::kHelpCabinetInspector);
-    context_.state.helpOpened = true;
+    ui::HelpWindow::Open(&context_.main.helpOwner, ui::kHelpCabinetInspector);
+    context_.main.state.helpOpened = true;
 }
 
-bool PickCabinetFiles(WDVDlgMain& mainDialog, WDVFile** files, DirectoryChooser chooseDirectory) {
+bool PickCabinetFiles(ui::Dialog& mainDialog, InspectorContext context, WDVFile** files) {
     std::unique_ptr<WDVCabinetInspector> inspector;
     {
         ui::WaitCursor wait;
-        inspector = std::make_unique<WDVCabinetInspector>(
-            &mainDialog, MainDialogInspectorContext(mainDialog, std::move(chooseDirectory)), files);
+        inspector = std::make_unique<WDVCabinetInspector>(&mainDialog, std::move(context), files);
     }
-    mainDialog.cabinetInspector = inspector.get();
-    const int result = inspector->Execute();
-    mainDialog.cabinetInspector = nullptr;
-    return result == ui::kIdOk;
+    return inspector->Execute() == ui::kIdOk;
 }
 
 }  // namespace dravlin::frontend

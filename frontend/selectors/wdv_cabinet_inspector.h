@@ -3,14 +3,12 @@
 // of the one message picked, the viewer, and the messages picked handed over as files.
 //
 //   WDVFile* files = nullptr;
-//   if (PickCabinetFiles(mainDialog, &files, chooseDirectory)) ...   // the picked paths, in list order
+//   if (PickCabinetFiles(mainDialog, {context, chooseDirectory}, &files)) ...   // the picked paths, in list order
 //
 // The directory chooser (the classic file selector in directory mode) comes as a function, so
 // the inspector knows nothing of the selector that provides it.
 #pragma once
 
-#include <QPointer>
-#include <QString>
 #include <functional>
 #include <span>
 #include <string>
@@ -18,6 +16,7 @@
 
 #include "frontend/selectors/inspector_logic.h"
 #include "frontend/shell/app_settings.h"
+#include "frontend/shell/main_dialog_context.h"
 #include "frontend/shell/shell_lifecycle.h"
 #include "frontend/shell/wdv_buffer.h"
 #include "frontend/ui/dialog.h"
@@ -27,30 +26,23 @@
 
 namespace dravlin::frontend {
 
-class WDVDlgMain;
-
 // Chooses a directory, modal above parent, under that caption; directory is an empty buffer of
 // kPathBufferSize bytes. True with the chosen directory in it.
-using DirectoryChooser = std::function<bool(ui::Dialog& parent, const QString& caption, WDVBuffer& directory)>;
+using DirectoryChooser = std::function<bool(ui::Dialog& parent, std::string_view caption, WDVBuffer& directory)>;
 
-// What the inspector shares with the rest of the program, all of it the main dialog's.
+// What the inspector works with: the main dialog's context (cabinetPath and the inspector's
+// window position in its settings, the brushes of both lists, the viewer's fonts, help), the
+// directory chooser, and the engine's lists.
 struct InspectorContext {
-    AppSettings& settings;           // cabinetPath and the inspector's window position
-    const ui::ListBrushes& brushes;  // of both lists
-    ViewerContext viewer;            // for the viewer it opens
-    ShellState& state;               // helpOpened
-    QWidget* helpOwner;              // the frame window, which owns the help window
+    MainDialogContext main;
     DirectoryChooser chooseDirectory;
     CabinetLists lists{};
 };
 
-// The context of the main dialog's own values.
-InspectorContext MainDialogInspectorContext(WDVDlgMain& mainDialog, DirectoryChooser chooseDirectory);
-
 class WDVCabinetInspector : public ui::Dialog, private WDVViewerOpener, private CabinetOpeningHost {
 public:
     // files: the caller's chain head, written only by OK.
-    WDVCabinetInspector(QWidget* parent, InspectorContext context, WDVFile** files);
+    WDVCabinetInspector(ui::Dialog* parent, InspectorContext context, WDVFile** files);
     // Destroys both chains and closes the viewer it opened.
     ~WDVCabinetInspector() override;
 
@@ -60,12 +52,12 @@ public:
 
     const FolderChain& Folders() const { return folders_; }
     const MessageChain& Messages() const { return messages_; }
-    WDVDlgViewer* Viewer() const { return viewer_; }
+    WDVDlgViewer* Viewer() const { return viewer_.get(); }
 
 protected:
     void SetupWindow() override;
     // Every end of the dialog records its place first (Destroy).
-    void done(int result) override;
+    void Ending(int result) override;
 
 private:
     static std::span<const ui::Message<WDVCabinetInspector>> MessageTable();
@@ -91,13 +83,13 @@ private:
     FolderChain folders_;
     MessageChain messages_;
     TypeNames typeNames_;
-    QPointer<WDVDlgViewer> viewer_;
+    ui::Dialog::Watch<WDVDlgViewer> viewer_;
     // The engine's status message of a view goes nowhere: the inspector does not handle it.
     DravlinWindow statusWindow_{nullptr, nullptr};
 };
 
-// The main dialog's add button in cabinet mode: the inspector modal above the main dialog, its
-// cabinetInspector while it is open. True (OK) with the picked files chained at files.
-bool PickCabinetFiles(WDVDlgMain& mainDialog, WDVFile** files, DirectoryChooser chooseDirectory);
+// The main dialog's add button in cabinet mode: the inspector modal above the main dialog. True
+// (OK) with the picked files chained at files.
+bool PickCabinetFiles(ui::Dialog& mainDialog, InspectorContext context, WDVFile** files);
 
 }  // namespace dravlin::frontend

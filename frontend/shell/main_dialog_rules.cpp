@@ -31,14 +31,18 @@ bool ControlStates::Checked(int id) const {
     return found != checked_.end() && found->second;
 }
 
-void ControlStates::SetChecked(int id, bool checked) { checked_[id] = checked; }
+void ControlStates::SetChecked(int id, bool checked) {
+    checked_[id] = checked;
+}
 
 bool ControlStates::Enabled(int id) const {
     const auto found = enabled_.find(id);
     return found == enabled_.end() || found->second;
 }
 
-void ControlStates::SetEnabled(int id, bool enabled) { enabled_[id] = enabled; }
+void ControlStates::SetEnabled(int id, bool enabled) {
+    enabled_[id] = enabled;
+}
 
 void ApplyStartupRules(ControlStates& states) {
     EnableWrapFields(states, states.Checked(kIdLineWrap));

@@ -13,9 +13,9 @@ namespace dravlin::frontend {
 
 // The controls whose states the rules read and write.
 inline constexpr int kRuleControls[] = {
-    kIdLeftMargin,      kIdLineLength,     kIdGenerateMessage,   kIdGenerateHeader, kIdMaximumHeader,
-    kIdMessageMap,      kIdDatabaseExport, kIdIntoSingleFile,    kIdIntoMultipleFiles, kIdSameNames,
-    kIdOtherExtension,  kIdSingleFileName, kIdExtension,         kIdAppend,         kIdLineWrap,
+    kIdLeftMargin,     kIdLineLength,     kIdGenerateMessage,   kIdGenerateHeader, kIdMaximumHeader,  kIdMessageMap,
+    kIdDatabaseExport, kIdIntoSingleFile, kIdIntoMultipleFiles, kIdSameNames,      kIdOtherExtension, kIdSingleFileName,
+    kIdExtension,      kIdAppend,         kIdLineWrap,
 };
 
 // Check and enable states by control id; a control never set reads as unchecked and enabled.

@@ -62,8 +62,8 @@ std::string WrongVersionMessage(int16_t major, int16_t minor);
 // saved x and y, the viewer's temporary file in the start directory is deleted (a missing file
 // is no error), the settings are saved once, and help is told to quit when it was opened.
 // `settings` holds the controls' and fields' values of the moment.
-void ExitProgram(AppSettings& settings, int frameX, int frameY, const std::string& startDirectory,
-                 ShellState& state, const std::function<void()>& quitHelp);
+void ExitProgram(AppSettings& settings, int frameX, int frameY, const std::string& startDirectory, ShellState& state,
+                 const std::function<void()>& quitHelp);
 
 // The save of the frame's closing: the settings, unless this run saved them already.
 void SaveSettingsOnce(const AppSettings& settings, const std::string& startDirectory, ShellState& state);

@@ -33,36 +33,38 @@ Answer AskRunQuestion(ui::Dialog& mainDialog, int message) {
 
 }  // namespace
 
-void AddSources(ui::Dialog& mainDialog, SourceSelectors& selectors, int& selectorMode) {
+void AddSources(ui::Dialog& mainDialog, SourceSelectors& selectors, const MainDialogContext& context) {
+    int& selectorMode = context.settings.selectorMode;
     selectorMode = mainDialog.IsChecked(kIdCabinetSelector) ? kCabinetInspector : kClassicFileSelector;
     const bool cabinetMode = selectorMode == kCabinetInspector;
     WDVFile* files = nullptr;
     WDVBuffer path(kPathBufferSize);
-    const bool picked =
-        cabinetMode ? selectors.PickCabinetFiles(mainDialog, &files)
-                    : selectors.PickWithFileSelector(mainDialog, ui::LoadString(kSourceSelectorCaption), path, &files);
+    const bool picked = cabinetMode ? selectors.PickCabinetFiles(mainDialog, context, &files)
+                                    : selectors.PickWithFileSelector(
+                                          mainDialog, context, ui::LoadString(kSourceSelectorCaption), path, &files);
     const std::vector<std::string> names = TakeNames(files);
     if (!picked) return;
     ui::ListBox& list = SourceList(mainDialog);
     for (const std::string& entry : EntriesFromSelector(cabinetMode, path.View(), names)) {
-        list.AddItem(QString::fromStdString(entry));
+        list.AddItem(entry);
     }
 }
 
 void RemoveSources(ui::Dialog& mainDialog) {
     ui::ListBox& list = SourceList(mainDialog);
-    list.setUpdatesEnabled(false);
+    list.SetRedraw(false);
     const std::vector<int> selected = list.SelectedIndices();
     for (auto index = selected.rbegin(); index != selected.rend(); ++index) list.DeleteItem(*index);
-    list.setUpdatesEnabled(true);
+    list.SetRedraw(true);
 }
 
-void ChooseDestination(ui::Dialog& mainDialog, SourceSelectors& selectors) {
+void ChooseDestination(ui::Dialog& mainDialog, SourceSelectors& selectors, const MainDialogContext& context) {
     WDVBuffer path(kPathBufferSize);
-    if (!selectors.PickWithFileSelector(mainDialog, ui::LoadString(kDestinationSelectorCaption), path, nullptr)) {
+    if (!selectors.PickWithFileSelector(mainDialog, context, ui::LoadString(kDestinationSelectorCaption), path,
+                                        nullptr)) {
         return;
     }
-    mainDialog.SetText(kIdDestination, QString::fromStdString(DestinationFromChooser(path.View())));
+    mainDialog.SetText(kIdDestination, DestinationFromChooser(path.View()));
     mainDialog.FocusControl(kIdDestination);
 }
 

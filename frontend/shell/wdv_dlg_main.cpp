@@ -1,15 +1,11 @@
 #include "frontend/shell/wdv_dlg_main.h"
 
-#include <QApplication>
-#include <QFontDatabase>
-#include <QLineEdit>
-
 #include "frontend/shell/source_list_commands.h"
 #include "frontend/shell/wdv_appli.h"
+#include "frontend/shell/wdv_dlg_about.h"
 #include "frontend/ui/help_window.h"
 #include "frontend/ui/strings.h"
 #include "frontend/ui/window_placement.h"
-#include "frontend/viewer/wdv_dlg_about.h"
 
 namespace dravlin::frontend {
 namespace {
@@ -17,7 +13,9 @@ namespace {
 // The source list scrolls sideways over this many pixels.
 constexpr int kSourceListExtent = 1000;
 
-QString FromStd(const std::string& text) { return QString::fromStdString(text); }
+// The viewer's two fonts: the host's fixed-pitch face at 9 points, and the dialogs' own in bold.
+constexpr ui::Font kFixedFont{ui::Font::Face::FixedPitch, 9, false};
+constexpr ui::Font kBoldFont{ui::Font::Face::Dialog, 0, true};
 
 }  // namespace
 
@@ -47,45 +45,47 @@ std::span<const ui::Message<WDVDlgMain>> WDVDlgMain::Messages() {
 }
 
 WDVDlgMain::WDVDlgMain(WDVAppli& appli, EngineEntryPoints engine)
-    : ui::Dialog("DLG_MAIN", nullptr), appli_(appli), engine_(engine) {
-    setObjectName("mainDialog");
-    // The brushes of the owner-drawn lists and the viewer's two fonts, shared by every dialog.
-    brushes_ = {QApplication::palette().brush(QPalette::Highlight), QApplication::palette().brush(QPalette::Base)};
-    fixedFont_ = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    fixedFont_.setPointSize(9);
-    fixedFont_.setFixedPitch(true);
-    boldFont_ = font();
-    boldFont_.setBold(true);
+    : ui::Dialog("DLG_MAIN", nullptr), appli_(appli), engine_(engine), brushes_(ui::SystemListBrushes()) {
     appli_.State().helpOpened = false;
     BindMessages(Messages());
 }
 
-WDVDlgMain::~WDVDlgMain() { engine_.exit(); }
+WDVDlgMain::~WDVDlgMain() {
+    engine_.exit();
+}
 
-const std::string& WDVDlgMain::StartDirectory() const { return appli_.StartDirectory(); }
+const std::string& WDVDlgMain::StartDirectory() const {
+    return appli_.StartDirectory();
+}
 
-ShellState& WDVDlgMain::State() { return appli_.State(); }
+ShellState& WDVDlgMain::State() {
+    return appli_.State();
+}
+
+MainDialogContext WDVDlgMain::Context() {
+    return {fields_, brushes_, kFixedFont, kBoldFont, StartDirectory(), State(), *this};
+}
 
 void WDVDlgMain::SetupWindow() {
     if (RunSetup(*this, engine_, StartDirectory(), State()) != SetupOutcome::kReady) EndDialog(ui::kIdCancel);
 }
 
 void WDVDlgMain::ShowStop(const std::string& text) {
-    ui::ShowMessage(isVisible() ? this : nullptr, FromStd(text));
+    ui::ShowMessage(IsVisible() ? this : nullptr, text);
 }
 
 void WDVDlgMain::ShowSettings(const AppSettings& settings) {
     auto* sources = Control<ui::ListBox>(kIdSources);
     sources->ResetContent();
-    for (const std::string& entry : settings.sourceList) sources->AddItem(FromStd(entry));
-    SetText(kIdDestination, FromStd(settings.destinationPath));
-    SetText(kIdSingleFileName, FromStd(settings.singleFileName));
-    SetText(kIdExtension, FromStd(settings.extension));
+    for (const std::string& entry : settings.sourceList) sources->AddItem(entry);
+    SetText(kIdDestination, (settings.destinationPath));
+    SetText(kIdSingleFileName, (settings.singleFileName));
+    SetText(kIdExtension, (settings.extension));
     SetChecked(settings.singleFile == kIntoSingleFile ? kIdIntoSingleFile : kIdIntoMultipleFiles, true);
     SetChecked(settings.naming == kSameNames ? kIdSameNames : kIdOtherExtension, true);
     SetChecked(kIdAppend, settings.append);
-    SetText(kIdLeftMargin, FromStd(settings.leftMargin));
-    SetText(kIdLineLength, FromStd(settings.lineLength));
+    SetText(kIdLeftMargin, (settings.leftMargin));
+    SetText(kIdLineLength, (settings.lineLength));
     SetChecked(settings.characterSet == kCharacterSetAnsi ? kIdAnsi : kIdOem, true);
     SetChecked(kIdGenerateMessage, settings.generateMessage);
     SetChecked(kIdGenerateHeader, settings.generateHeader);
@@ -108,19 +108,21 @@ void WDVDlgMain::ShowSettings(const AppSettings& settings) {
     sources->SetHorizontalExtent(kSourceListExtent);
 }
 
-void WDVDlgMain::MoveFrame(int x, int y) { ui::RestoreWindowPosition(*window(), QPoint(x, y)); }
+void WDVDlgMain::MoveFrame(int x, int y) {
+    ui::RestoreWindowPosition(*this, {x, y});
+}
 
 std::vector<std::string> SourceEntries(const ui::Dialog& mainDialog) {
     const auto* list = mainDialog.Control<ui::ListBox>(kIdSources);
     std::vector<std::string> entries;
     entries.reserve(list->Count());
-    for (int i = 0; i < list->Count(); ++i) entries.push_back(list->ItemText(i).toStdString());
+    for (int i = 0; i < list->Count(); ++i) entries.push_back(list->ItemText(i));
     return entries;
 }
 
 AppSettings ReadMainDialog(const ui::Dialog& main, AppSettings fields) {
     AppSettings settings = std::move(fields);
-    const auto text = [&main](int id) { return main.Text(id).toStdString(); };
+    const auto text = [&main](int id) { return main.Text(id); };
     settings.sourceList = SourceEntries(main);
     settings.destinationPath = text(kIdDestination);
     settings.singleFile = main.IsChecked(kIdIntoSingleFile) ? kIntoSingleFile : kIntoMultipleFiles;
@@ -145,7 +147,9 @@ AppSettings WDVDlgMain::CollectSettings() const {
     return ReadMainDialog(*this, fields_);
 }
 
-void WDVDlgMain::SaveSettingsOnce() { frontend::SaveSettingsOnce(CollectSettings(), StartDirectory(), State()); }
+void WDVDlgMain::SaveSettingsOnce() {
+    frontend::SaveSettingsOnce(CollectSettings(), StartDirectory(), State());
+}
 
 ControlStates WDVDlgMain::ReadRuleStates() const {
     ControlStates states;
@@ -182,17 +186,17 @@ void WDVDlgMain::RuleFocused(int id) {
 
 void WDVDlgMain::ShowHint(int id) {
     const int hint = HintStringId(id);
-    const QString current = Text(kIdHintLine);
+    const std::string current = Text(kIdHintLine);
     if (ui::HasString(hint)) {
-        const QString text = ui::LoadString(hint);
+        const std::string text = ui::LoadString(hint);
         if (text != current) SetText(kIdHintLine, text);
-    } else if (!current.isEmpty()) {
-        SetText(kIdHintLine, QString());
+    } else if (!current.empty()) {
+        SetText(kIdHintLine, {});
     }
 }
 
 void WDVDlgMain::AddSources() {
-    if (selectors != nullptr) frontend::AddSources(*this, *selectors, Settings().selectorMode);
+    if (selectors_ != nullptr) frontend::AddSources(*this, *selectors_, Context());
 }
 
 void WDVDlgMain::RemoveSources() {
@@ -200,14 +204,16 @@ void WDVDlgMain::RemoveSources() {
 }
 
 void WDVDlgMain::ChooseDestination() {
-    if (selectors != nullptr) frontend::ChooseDestination(*this, *selectors);
+    if (selectors_ != nullptr) frontend::ChooseDestination(*this, *selectors_, Context());
 }
 
 void WDVDlgMain::RunConversion() {
-    frontend::RunConversion(*this, CollectSettings(), Counters(), &ListBrushes());
+    frontend::RunConversion(*this, CollectSettings(), Counters(), &brushes_);
 }
 
-void WDVDlgMain::ShowHelp() { State().helpOpened = ui::HelpWindow::Open(window(), ui::kHelpContents); }
+void WDVDlgMain::ShowHelp() {
+    State().helpOpened = ui::HelpWindow::Open(this, ui::kHelpContents);
+}
 
 void WDVDlgMain::ShowAbout() {
     WDVDlgAbout about(this);
@@ -216,8 +222,8 @@ void WDVDlgMain::ShowAbout() {
 
 void WDVDlgMain::ExitProgram() {
     AppSettings settings = CollectSettings();
-    const QPoint frame = window()->pos();
-    frontend::ExitProgram(settings, frame.x(), frame.y(), StartDirectory(), State(), [] { ui::HelpWindow::Quit(); });
+    const ui::Point frame = FramePosition();
+    frontend::ExitProgram(settings, frame.x, frame.y, StartDirectory(), State(), [] { ui::HelpWindow::Quit(); });
     fields_.windowPositions = settings.windowPositions;
     EndDialog(ui::kIdCancel);
 }

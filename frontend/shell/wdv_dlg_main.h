@@ -1,14 +1,13 @@
-// The main dialog, the hub of the front end: the source list, the destination and output naming,
-// the parameters, the selector mode, the hint line. Every other dialog reaches the shared values
-// through it: Settings() (the settings that no control shows: viewer parameters, window
-// positions, selector mode, cabinet path), Counters(), ListBrushes(), FixedFont(), BoldFont(),
-// fileSelector and cabinetInspector while one is open, StartDirectory() and State() (helpOpened).
+// The main dialog: the source list, the destination and output naming, the parameters, the
+// selector mode, the hint line. It hands the values that it shares with the dialogs it opens to
+// each of them (Context()): the settings that no control shows, the brushes of the owner-drawn
+// lists, the viewer's fonts, the start directory and the shell's state.
 #pragma once
 
-#include <QFont>
 #include <span>
 
 #include "frontend/shell/app_settings.h"
+#include "frontend/shell/main_dialog_context.h"
 #include "frontend/shell/main_dialog_rules.h"
 #include "frontend/shell/run_checks.h"
 #include "frontend/shell/shell_lifecycle.h"
@@ -34,18 +33,14 @@ public:
 
     AppSettings& Settings() { return fields_; }
     RunCounters& Counters() { return counters_; }
-    const ui::ListBrushes& ListBrushes() const { return brushes_; }
-    const QFont& FixedFont() const { return fixedFont_; }
-    const QFont& BoldFont() const { return boldFont_; }
     const std::string& StartDirectory() const;
     ShellState& State();
+    // What the dialogs that this one opens share with it.
+    MainDialogContext Context();
 
-    // The selector that is open, else null (set by whoever opens one).
-    ui::Dialog* fileSelector = nullptr;
-    ui::Dialog* cabinetInspector = nullptr;
     // The selectors that the add and destination buttons open; those buttons do nothing while
-    // it is null (the application hands it on).
-    SourceSelectors* selectors = nullptr;
+    // there are none (the application hands them on).
+    void SetSelectors(SourceSelectors* selectors) { selectors_ = selectors; }
 
     // Every persisted value as it stands: the controls' states and texts and the fields.
     AppSettings CollectSettings() const;
@@ -78,11 +73,10 @@ private:
 
     WDVAppli& appli_;
     EngineEntryPoints engine_;
+    SourceSelectors* selectors_ = nullptr;
     AppSettings fields_;
     RunCounters counters_;
     ui::ListBrushes brushes_;
-    QFont fixedFont_;
-    QFont boldFont_;
 };
 
 }  // namespace dravlin::frontend

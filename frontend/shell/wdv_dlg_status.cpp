@@ -1,10 +1,8 @@
 #include "frontend/shell/wdv_dlg_status.h"
 
-#include <QCoreApplication>
-#include <QPainter>
-#include <QTimer>
 #include <algorithm>
 
+#include "frontend/ui/application.h"
 #include "frontend/ui/strings.h"
 
 namespace dravlin::frontend {
@@ -21,9 +19,9 @@ constexpr int kTextTop = 2;
 // (the list lays all its lines out anew when lines are added), so that their share of a run
 // stays the same however many files it has; at least once a second (the events that are
 // measured with it may include a question that the user took a while to answer).
-constexpr qint64 kFrameMilliseconds = 40;
-constexpr qint64 kLongestMilliseconds = 1000;
-constexpr qint64 kShowShare = 40;
+constexpr std::chrono::nanoseconds kFrame = std::chrono::milliseconds(40);
+constexpr std::chrono::nanoseconds kLongest = std::chrono::milliseconds(1000);
+constexpr int kShowShare = 40;
 
 }  // namespace
 
@@ -32,18 +30,17 @@ WDVDlgStatus::WDVDlgStatus(ui::Dialog& mainDialog, RunCounters& counters, const 
     : ui::Dialog("DLG_STATUS", &mainDialog),
       counters_(counters),
       input_(std::move(input)),
-      run_(texts_, ui::LoadString(kDestinationRefusedText).toStdString(), counters),
+      run_(texts_, ui::LoadString(kDestinationRefusedText), counters),
       list_(Control<ui::OwnerDrawnList>(kStatusList)) {
-    // A caption bar without a system menu: the run decides when the dialog may close.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     if (!LoadStatusTexts(texts_)) {
-        ui::ShowMessage(&mainDialog, QStringLiteral("Error in resource file...\n"), ui::MessageIcon::None,
-                        ui::MessageButtons::Ok, ui::MessageTitle::None);
+        ui::ShowMessage(&mainDialog, "Error in resource file...\n", ui::MessageIcon::None, ui::MessageButtons::Ok,
+                        ui::MessageTitle::None);
     }
     list_->SetBrushes(brushes);
     // The line's height and the 2 pixels above its text, so that no descender is cut off.
-    list_->SetItemHeight(fontMetrics().height() + kTextTop);
-    list_->SetItemPainter([this](QPainter& painter, const ui::OwnerDrawnItem& item) { DrawStatusLine(painter, item); });
+    list_->SetItemHeight(LineHeight() + kTextTop);
+    list_->SetItemPainter(
+        [this](ui::Painter& painter, const ui::OwnerDrawnItem& item) { DrawStatusLine(painter, item); });
     BindMessages(Messages());
 }
 
@@ -55,9 +52,9 @@ std::span<const ui::Message<WDVDlgStatus>> WDVDlgStatus::Messages() {
 }
 
 void WDVDlgStatus::SetupWindow() {
-    SetText(kStatusTotal, QString::number(counters_.totalFiles));
+    SetText(kStatusTotal, std::to_string(counters_.totalFiles));
     // The run starts once the dialog's own event loop runs, so that the dialog is on screen first.
-    QTimer::singleShot(0, this, [this] { StartRun(); });
+    RunSoon([this] { StartRun(); });
 }
 
 bool WDVDlgStatus::CanClose() {
@@ -65,7 +62,7 @@ bool WDVDlgStatus::CanClose() {
 }
 
 void WDVDlgStatus::StartRun() {
-    setCursor(Qt::WaitCursor);
+    SetWaitCursor(true);
     run_.Start(input_, *this);
 }
 
@@ -92,7 +89,7 @@ uint16_t WDVDlgStatus::CallEngine(uint16_t flags, int16_t margin, int16_t lineLe
 }
 
 void WDVDlgStatus::AddStatusLine(const std::string& line) {
-    pendingLines_.push_back(QString::fromStdString(line));
+    pendingLines_.push_back(line);
 }
 
 void WDVDlgStatus::ShowCounters(const RunCounters&) {
@@ -100,45 +97,46 @@ void WDVDlgStatus::ShowCounters(const RunCounters&) {
 }
 
 void WDVDlgStatus::DispatchEvents() {
-    if (sinceShown_.isValid() && sinceShown_.elapsed() < showInterval_) {
-        QCoreApplication::processEvents();
+    using Clock = std::chrono::steady_clock;
+    if (lastShown_ && Clock::now() - *lastShown_ < showInterval_) {
+        ui::DispatchWaitingMessages();
         return;
     }
     // What showing costs includes the events that follow: the list lays its lines out and paints.
-    QElapsedTimer cost;
-    cost.start();
+    const Clock::time_point start = Clock::now();
     ShowPending();
-    QCoreApplication::processEvents();
-    showInterval_ = std::clamp(cost.nsecsElapsed() * kShowShare / 1000000, kFrameMilliseconds, kLongestMilliseconds);
-    sinceShown_.start();
+    ui::DispatchWaitingMessages();
+    lastShown_ = Clock::now();
+    showInterval_ = std::clamp<std::chrono::nanoseconds>((*lastShown_ - start) * kShowShare, kFrame, kLongest);
 }
 
 void WDVDlgStatus::ShowPending() {
-    if (!pendingLines_.isEmpty()) {
-        for (const QString& line : pendingLines_) list_->AddItem(line);
+    if (!pendingLines_.empty()) {
+        for (const std::string& line : pendingLines_) list_->AddItem(line);
         pendingLines_.clear();
         list_->SetTopIndex(list_->Count() - 1);
     }
     if (countersPending_) {
         countersPending_ = false;
-        SetText(kStatusProcessed, QString::number(counters_.processedFiles));
-        if (counters_.errorFiles != 0) SetText(kStatusErrors, QString::number(counters_.errorFiles));
+        SetText(kStatusProcessed, std::to_string(counters_.processedFiles));
+        if (counters_.errorFiles != 0) SetText(kStatusErrors, std::to_string(counters_.errorFiles));
     }
 }
 
 void WDVDlgStatus::ShowFinished() {
     ShowPending();
-    unsetCursor();
+    SetWaitCursor(false);
     ShowControl(ui::kIdCancel, false);
     ShowControl(ui::kIdOk, true);
-    Control<QWidget>(ui::kIdOk)->setFocus();
+    FocusControl(ui::kIdOk);
 }
 
-void WDVDlgStatus::DrawStatusLine(QPainter& painter, const ui::OwnerDrawnItem& item) const {
-    const qsizetype bar = item.text.indexOf(u'|');
-    const int left = item.rect.left();
-    painter.drawText(left + kNameColumn, item.textBaseline, item.text.left(bar));
-    if (bar >= 0) painter.drawText(left + kStatusColumn, item.textBaseline, item.text.mid(bar + 1));
+void WDVDlgStatus::DrawStatusLine(ui::Painter& painter, const ui::OwnerDrawnItem& item) const {
+    const std::string_view text = item.text;
+    const size_t bar = text.find('|');
+    painter.DrawText(item.rect.x + kNameColumn, item.textBaseline, text.substr(0, bar));
+    if (bar != std::string_view::npos)
+        painter.DrawText(item.rect.x + kStatusColumn, item.textBaseline, text.substr(bar + 1));
 }
 
 }  // namespace dravlin::frontend

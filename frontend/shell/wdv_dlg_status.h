@@ -4,8 +4,10 @@
 // through its C interface, with a status window of its own, and shows what the run reports.
 #pragma once
 
-#include <QElapsedTimer>
-#include <QStringList>
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "dravlinw.h"
 #include "frontend/shell/conversion_run.h"
@@ -30,7 +32,7 @@ private:
     static std::span<const ui::Message<WDVDlgStatus>> Messages();
     void StartRun();
     void AskAbort();
-    void DrawStatusLine(QPainter& painter, const ui::OwnerDrawnItem& item) const;
+    void DrawStatusLine(ui::Painter& painter, const ui::OwnerDrawnItem& item) const;
     // Shows the lines and counters that wait: at most once a frame, so that a run over many
     // thousand files costs the same per file at the end as at the start.
     void ShowPending();
@@ -52,10 +54,10 @@ private:
     DravlinWindow statusWindow_{&WDVDlgStatus::StatusWindowProc, this};
     ui::OwnerDrawnList* list_;
 
-    QStringList pendingLines_;
+    std::vector<std::string> pendingLines_;
     bool countersPending_ = false;
-    QElapsedTimer sinceShown_;
-    qint64 showInterval_ = 0;  // milliseconds
+    std::optional<std::chrono::steady_clock::time_point> lastShown_;
+    std::chrono::nanoseconds showInterval_{0};
 };
 
 }  // namespace dravlin::frontend

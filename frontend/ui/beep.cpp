@@ -1,7 +1,5 @@
 #include "frontend/ui/beep.h"
 
-#include <QApplication>
-
 namespace dravlin::frontend::ui {
 namespace {
 
@@ -11,7 +9,7 @@ int beeps = 0;  // the front end's one thread sounds them
 
 void Beep() {
     ++beeps;
-    QApplication::beep();
+    SoundBeep();
 }
 
 int BeepsSounded() {

@@ -7,8 +7,10 @@
 namespace dravlin::frontend::ui {
 
 void Beep();
-
 // How many beeps the program has sounded so far.
 int BeepsSounded();
+
+// The sound itself. Window system.
+void SoundBeep();
 
 }  // namespace dravlin::frontend::ui

@@ -10,96 +10,78 @@
 // painter for the content:
 //
 //   auto* list = Control<ui::OwnerDrawnList>(kStatusList);
-//   list->SetBrushes(&mainDialog->ListBrushes());
-//   list->SetItemPainter([](QPainter& p, const ui::OwnerDrawnItem& item) {
-//       ui::DrawPicture(p, 40, item.rect.topLeft() + QPoint(2, 2));
-//       p.drawText(item.rect.left() + 21, item.textBaseline, item.Data<WDVFolder>()->name);
+//   list->SetBrushes(&context.brushes);
+//   list->SetItemPainter([](ui::Painter& p, const ui::OwnerDrawnItem& item) {
+//       p.DrawPicture(40, item.rect.TopLeft() + ui::Point{2, 2});
+//       p.DrawText(item.rect.x + 21, item.textBaseline, item.Data<WDVFolder>()->name);
 //   });
-//   list->AddItem(QString(), folderNode);        // no text kept: the item data is the node
+//   list->AddItem({}, folderNode);        // no text kept: the item data is the node
+//
+// The lists are the dialog's: a dialog finds them with Control<ui::ListBox>(id) and the like.
 #pragma once
 
-#include <QBrush>
-#include <QComboBox>
-#include <QListWidget>
-#include <QStyledItemDelegate>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
+
+#include "frontend/ui/geometry.h"
+#include "frontend/ui/painter.h"
 
 namespace dravlin::frontend::ui {
 
 // The two solid brushes of every owner-drawn list: selected items and the others.
 struct ListBrushes {
-    QBrush highlight;
-    QBrush window;
+    Color highlight;
+    Color window;
 };
-
-// The data pointer role of the items of the lists and drop-down lists.
-inline constexpr int kItemDataRole = Qt::UserRole + 1;
+// The system's: the selection's highlight and the background of lists.
+ListBrushes SystemListBrushes();
 
 // One item as the item painter sees it.
 struct OwnerDrawnItem {
-    QRect rect;
+    Rect rect;
     int index = -1;
     bool selected = false;
     bool focused = false;
     int textTop = 0;       // top + 2: room above the text, so no accent is cut off
     int textBaseline = 0;  // the baseline of a line written at textTop in the list's font
     const void* data = nullptr;
-    QString text;
+    std::string text;
     template <typename T>
     const T* Data() const {
         return static_cast<const T*>(data);
     }
 };
 
-using ItemPainter = std::function<void(QPainter&, const OwnerDrawnItem&)>;
+using ItemPainter = std::function<void(Painter&, const OwnerDrawnItem&)>;
 
-// The items of every list: at least as wide as the list's horizontal extent.
-class ListDelegate : public QStyledItemDelegate {
+// The window system's list controls, one kind each (defined by the backend).
+class ListWidget;
+class DropDownWidget;
+
+// Every list of a dialog: what Dialog::Control finds by id.
+class ItemList {
 public:
-    explicit ListDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
-    void SetHorizontalExtent(int pixels) { horizontalExtent_ = pixels; }
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-
-private:
-    int horizontalExtent_ = 0;
+    virtual ~ItemList() = default;
 };
 
-// The delegate of the owner-drawn lists and drop-down lists.
-class OwnerDrawnDelegate : public ListDelegate {
+class ListBox : public ItemList {
 public:
-    explicit OwnerDrawnDelegate(QObject* parent) : ListDelegate(parent) {}
+    explicit ListBox(ListWidget& widget) : widget_(&widget) {}
 
-    void SetBrushes(const ListBrushes* brushes) { brushes_ = brushes; }
-    void SetItemPainter(ItemPainter painter) { painter_ = std::move(painter); }
-    void SetItemHeight(int height) { itemHeight_ = height; }
-
-    // The standard part (background, focus frame, text colour), then the item painter.
-    void DrawItem(QPainter& painter, const OwnerDrawnItem& item, const QPalette& palette) const;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-
-private:
-    const ListBrushes* brushes_ = nullptr;
-    ItemPainter painter_;
-    int itemHeight_ = 0;
-};
-
-class ListBox : public QListWidget {
-public:
-    explicit ListBox(QWidget* parent);
-
-    int Count() const { return count(); }
-    int AddItem(const QString& text, const void* data = nullptr);  // the index of the new item
-    void InsertItem(int index, const QString& text, const void* data = nullptr);
+    int Count() const;
+    int AddItem(std::string_view text, const void* data = nullptr);  // the index of the new item
+    void InsertItem(int index, std::string_view text, const void* data = nullptr);
     void DeleteItem(int index);
     void ResetContent();
-    QString ItemText(int index) const;
+    std::string ItemText(int index) const;
     template <typename T>
     T* Data(int index) const {
         return static_cast<T*>(DataPointer(index));
     }
+    // The text shown when the mouse rests on the item (a long name cut at the list's edge).
+    void SetItemTip(int index, std::string_view text);
 
     std::vector<int> SelectedIndices() const;  // ascending
     int SelectionCount() const;
@@ -110,61 +92,55 @@ public:
 
     // The list scrolls sideways over `pixels` when it is narrower, so that long paths can be read.
     void SetHorizontalExtent(int pixels);
-    int HorizontalExtent() const { return horizontalExtent_; }
+    int HorizontalExtent() const;
+    // Off: changes are not drawn until it is on again (many items added or removed at once).
+    void SetRedraw(bool on);
+    // Every visible item drawn again (its drawing depends on more than the item itself).
+    void Redraw();
 
-protected:
-    // For lists that draw through a delegate of their own.
-    void UseDelegate(ListDelegate* delegate);
-    // A single-selection list keeps its one selected item: Ctrl with a click (or with the space
-    // bar) selects the item as a plain click does, and never leaves the list without a selection
-    // that the dialog's path and OK depend on.
-    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override;
+    ListWidget& Widget() const { return *widget_; }
 
 private:
     void* DataPointer(int index) const;
 
-    ListDelegate* delegate_;
-    int horizontalExtent_ = 0;
+    ListWidget* widget_;
 };
 
 class OwnerDrawnList : public ListBox {
 public:
-    explicit OwnerDrawnList(QWidget* parent);
+    using ListBox::ListBox;
 
-    void SetBrushes(const ListBrushes* brushes) { delegate_->SetBrushes(brushes); }
-    void SetItemPainter(ItemPainter painter) { delegate_->SetItemPainter(std::move(painter)); }
+    void SetBrushes(const ListBrushes* brushes);
+    void SetItemPainter(ItemPainter painter);
     // The fixed item height; by default the height of a line of the system font.
     void SetItemHeight(int height);
-
-private:
-    OwnerDrawnDelegate* delegate_;
 };
 
 // A drop-down list; owner-drawn when it has an item painter (the popup and the selection
 // field alike). Changes made through these methods do not notify.
-class DropDownList : public QComboBox {
+class DropDownList : public ItemList {
 public:
-    explicit DropDownList(QWidget* parent);
+    explicit DropDownList(DropDownWidget& widget) : widget_(&widget) {}
 
-    int AddItem(const QString& text, const void* data = nullptr);
+    int AddItem(std::string_view text, const void* data = nullptr);
     void ResetContent();
     template <typename T>
     T* Data(int index) const {
-        return static_cast<T*>(itemData(index, kItemDataRole).value<void*>());
+        return static_cast<T*>(DataPointer(index));
     }
-    int CurrentIndex() const { return currentIndex(); }
+    int CurrentIndex() const;
     void SetCurrentIndex(int index);
 
-    void SetBrushes(const ListBrushes* brushes) { delegate_->SetBrushes(brushes); }
+    void SetBrushes(const ListBrushes* brushes);
     void SetItemPainter(ItemPainter painter);
-    void SetItemHeight(int height) { delegate_->SetItemHeight(height); }
+    void SetItemHeight(int height);
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    DropDownWidget& Widget() const { return *widget_; }
 
 private:
-    OwnerDrawnDelegate* delegate_;
-    bool ownerDrawn_ = false;
+    void* DataPointer(int index) const;
+
+    DropDownWidget* widget_;
 };
 
 // The height of a line of the system font: the fixed item height of owner-drawn lists.

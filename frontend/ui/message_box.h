@@ -10,13 +10,13 @@
 //                   ui::MessageSound::None);
 #pragma once
 
-#include <QString>
+#include <string_view>
 
 #include "resources/resource_ids.h"
 
-class QWidget;
-
 namespace dravlin::frontend::ui {
+
+class Dialog;
 
 // Results of dialogs and message boxes: OK and Cancel are the ids of their buttons, so a dialog
 // ends with the id of the button that closed it; Yes and No follow them with fixed numbers.
@@ -27,10 +27,15 @@ enum class MessageButtons { Ok, YesNo, YesNoCancel };
 enum class MessageTitle { Attention, None };  // string 1004, or an empty title
 enum class MessageSound { Beep, None };       // the standard beep before the box, or silence
 
-int ShowMessage(QWidget* parent, const QString& text, MessageIcon icon = MessageIcon::Stop,
+// parent: the dialog the box is modal above (null: the box stands alone). Texts are UTF-8.
+int ShowMessage(const Dialog* parent, std::string_view text, MessageIcon icon = MessageIcon::Stop,
                 MessageButtons buttons = MessageButtons::Ok, MessageTitle title = MessageTitle::Attention,
                 MessageSound sound = MessageSound::Beep);
-int ShowMessage(QWidget* parent, int stringId, MessageIcon icon = MessageIcon::Stop,
+int ShowMessage(const Dialog* parent, int stringId, MessageIcon icon = MessageIcon::Stop,
                 MessageButtons buttons = MessageButtons::Ok, MessageTitle title = MessageTitle::Attention);
+
+// The box itself as the window system shows it, without the beep. Window system.
+int ShowMessageBox(const Dialog* parent, std::string_view title, std::string_view text, MessageIcon icon,
+                   MessageButtons buttons);
 
 }  // namespace dravlin::frontend::ui

@@ -9,6 +9,7 @@
 //           ui::OnFocus(kIdSingleFileName, &WDVDlgMain::RuleFocused),
 //           ui::OnClicked(kIdGenerateMessage, &WDVDlgMain::RuleClicked),  // handler(int id): one for several
 //           ui::OnSelectionChanged(kBrowserDirectories, &WDVBrowser::ShowSelectedDirectory),
+//           ui::OnKeyTyped(kBrowserDirectories, &WDVBrowser::DirectoryKey),  // handler(int character)
 //       };
 //       return table;
 //   }
@@ -26,14 +27,16 @@ enum class Notify {
     SelectionChanged,  // the user changed the selection of a list or a drop-down list
     DoubleClicked,     // an item of a list was double-clicked
     MouseOver,         // the mouse entered or moved over a control or the dialog
+    KeyTyped,          // a character was typed into a list, before the list's own handling
 };
 
 template <class D>
 struct Message {
     Notify notify;
-    int id;                                // the control; ignored for MouseOver
-    void (D::*handler)() = nullptr;        // for notifications of one control
-    void (D::*idHandler)(int) = nullptr;   // gets the control's id (for MouseOver: the one under the mouse)
+    int id;                          // the control; ignored for MouseOver
+    void (D::*handler)() = nullptr;  // for notifications of one control
+    // Gets the control's id (for MouseOver: the one under the mouse; for KeyTyped: the character).
+    void (D::*valueHandler)(int) = nullptr;
 };
 
 template <class D>
@@ -59,6 +62,10 @@ constexpr Message<D> OnSelectionChanged(int id, void (D::*handler)()) {
 template <class D>
 constexpr Message<D> OnDoubleClicked(int id, void (D::*handler)()) {
     return {Notify::DoubleClicked, id, handler};
+}
+template <class D>
+constexpr Message<D> OnKeyTyped(int id, void (D::*handler)(int character)) {
+    return {Notify::KeyTyped, id, nullptr, handler};
 }
 template <class D>
 constexpr Message<D> OnMouseOver(void (D::*handler)(int id)) {

@@ -2,8 +2,13 @@
 
 namespace dravlin::frontend::ui {
 
-QString LoadString(int id) { return QString::fromUtf8(resources::LoadResourceString(id)); }
+std::string LoadString(int id) {
+    const char* text = resources::LoadResourceString(id);
+    return text ? text : "";
+}
 
-bool HasString(int id) { return resources::LoadResourceString(id) != nullptr; }
+bool HasString(int id) {
+    return resources::LoadResourceString(id) != nullptr;
+}
 
 }  // namespace dravlin::frontend::ui

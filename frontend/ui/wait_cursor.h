@@ -4,14 +4,13 @@
 //   { ui::WaitCursor wait; DRAVLINMAIN(...); }
 #pragma once
 
-#include <QGuiApplication>
-
 namespace dravlin::frontend::ui {
 
+// Window system.
 class WaitCursor {
 public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor();
+    ~WaitCursor();
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 };

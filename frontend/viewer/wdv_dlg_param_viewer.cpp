@@ -11,18 +11,18 @@ constexpr int kCheckBoxes[] = {kParamViewerMessage, kParamViewerHeader, kParamVi
 
 }  // namespace
 
-WDVDlgParamViewer::WDVDlgParamViewer(QWidget* viewer, AppSettings& settings)
+WDVDlgParamViewer::WDVDlgParamViewer(ui::Dialog* viewer, AppSettings& settings)
     : ui::Dialog("DLG_PARAM_VIEWER", viewer), settings_(settings) {
     BindMessages(Messages());
 }
 
 std::span<const ui::Message<WDVDlgParamViewer>> WDVDlgParamViewer::Messages() {
     static const ui::Message<WDVDlgParamViewer> table[] = {
-        {ui::Notify::Clicked, kParamViewerMessage, nullptr, &WDVDlgParamViewer::CheckBoxClicked},
-        {ui::Notify::Clicked, kParamViewerHeader, nullptr, &WDVDlgParamViewer::CheckBoxClicked},
-        {ui::Notify::Clicked, kParamViewerMaxHeader, nullptr, &WDVDlgParamViewer::CheckBoxClicked},
-        {ui::Notify::Clicked, kParamViewerMessageMap, nullptr, &WDVDlgParamViewer::CheckBoxClicked},
-        {ui::Notify::Clicked, kParamViewerWrap, nullptr, &WDVDlgParamViewer::CheckBoxClicked},
+        ui::OnClicked(kParamViewerMessage, &WDVDlgParamViewer::CheckBoxClicked),
+        ui::OnClicked(kParamViewerHeader, &WDVDlgParamViewer::CheckBoxClicked),
+        ui::OnClicked(kParamViewerMaxHeader, &WDVDlgParamViewer::CheckBoxClicked),
+        ui::OnClicked(kParamViewerMessageMap, &WDVDlgParamViewer::CheckBoxClicked),
+        ui::OnClicked(kParamViewerWrap, &WDVDlgParamViewer::CheckBoxClicked),
         ui::OnClicked(ui::kIdOk, &WDVDlgParamViewer::Ok),
     };
     return table;
@@ -30,7 +30,7 @@ std::span<const ui::Message<WDVDlgParamViewer>> WDVDlgParamViewer::Messages() {
 
 void WDVDlgParamViewer::SetupWindow() {
     ViewerParamForm form = ViewerParamForm::From(settings_);
-    SetText(kParamViewerLineLength, QString::fromStdString(form.lineLengthText));
+    SetText(kParamViewerLineLength, form.lineLengthText);
     SetChecked(form.fixedFont ? kParamViewerFixedFont : kParamViewerVariableFont, true);
     ShowCheckBoxes(form);
     // The line-length field keeps the enabled state it has: only a click on wrapping changes it.
@@ -38,7 +38,7 @@ void WDVDlgParamViewer::SetupWindow() {
 
 ViewerParamForm WDVDlgParamViewer::Form() const {
     ViewerParamForm form;
-    form.lineLengthText = Text(kParamViewerLineLength).toStdString();
+    form.lineLengthText = Text(kParamViewerLineLength);
     form.fixedFont = IsChecked(kParamViewerFixedFont);
     for (const int id : kCheckBoxes) *form.CheckBox(id) = IsChecked(id);
     return form;

@@ -11,7 +11,7 @@ namespace dravlin::frontend {
 
 class WDVDlgParamViewer : public ui::Dialog {
 public:
-    WDVDlgParamViewer(QWidget* viewer, AppSettings& settings);
+    WDVDlgParamViewer(ui::Dialog* viewer, AppSettings& settings);
 
 protected:
     void SetupWindow() override;

@@ -1,10 +1,5 @@
 #include "frontend/viewer/wdv_dlg_viewer.h"
 
-#include <QApplication>
-#include <QCloseEvent>
-#include <QPlainTextEdit>
-#include <QResizeEvent>
-#include <QWindow>
 #include <memory>
 
 #include "frontend/shell/settings_file.h"
@@ -17,14 +12,12 @@
 namespace dravlin::frontend {
 namespace {
 
-QRect ToQRect(const PixelRect& rect) {
-    return QRect(rect.x, rect.y, rect.width, rect.height);
+ui::Rect ToRect(const PixelRect& rect) {
+    return {rect.x, rect.y, rect.width, rect.height};
 }
 
-// The viewer's smallest frame.
-constexpr QSize kMinViewerFrame{int(kMinViewerWidth), int(kMinViewerHeight)};
-PixelRect ToPixelRect(const QRect& rect) {
-    return {rect.x(), rect.y(), rect.width(), rect.height()};
+PixelRect ToPixelRect(const ui::Rect& rect) {
+    return {rect.x, rect.y, rect.width, rect.height};
 }
 
 }  // namespace
@@ -35,20 +28,14 @@ WDVDlgViewer* WDVDlgViewer::Create(WDVViewerOpener& opener, ViewerContext contex
     // then is the frame's, which the window manager places there; once the window exists, the
     // toolkit would take it for the inner area's until the frame is known.
     viewer->EnsureSetUp();
-    viewer->show();
+    viewer->Show();
     return viewer;
 }
 
 WDVDlgViewer::WDVDlgViewer(WDVViewerOpener& opener, ViewerContext context)
     : ui::Dialog("DLG_VIEWER", nullptr), opener_(opener), context_(std::move(context)) {
-    // A caption bar, a sizing frame and a maximize box, no system menu.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint);
-    setAttribute(Qt::WA_DeleteOnClose);
-    laidOutFor_ = size();
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    auto* text = Control<QPlainTextEdit>(kViewerText);
-    // The text is never read back: it may be selected and copied, not changed.
-    text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    DeleteWhenClosed();
+    laidOutFor_ = ClientSize();
     BindMessages(Messages());
 }
 
@@ -57,47 +44,27 @@ std::span<const ui::Message<WDVDlgViewer>> WDVDlgViewer::Messages() {
         ui::OnClicked(kViewerExit, &WDVDlgViewer::CloseViewer),
         ui::OnClicked(kViewerParameters, &WDVDlgViewer::ChangeParameters),
         ui::OnClicked(kViewerOnTop, &WDVDlgViewer::OnTopClicked),
+        ui::OnClicked(ui::kIdCancel, &WDVDlgViewer::KeepOpen),
     };
     return table;
 }
 
 void WDVDlgViewer::SetupWindow() {
     const AppSettings& settings = context_.settings;
-    assumedFrame_ = ui::WindowFrameMargins(*this);
-    setMinimumSize(ui::WithoutFrame(kMinViewerFrame, assumedFrame_));
+    SetMinimumFrameSize({int(kMinViewerWidth), int(kMinViewerHeight)});
     UseFont(settings.viewerFixedFont);
     SetChecked(kViewerOnTop, settings.viewerOnTop);
     ApplyOnTop(settings.viewerOnTop);
     if (const std::optional<PixelRect> saved = SavedViewerRect(settings)) {
-        restoredFrameSize_ = ui::RestoreWindowGeometry(*this, ToQRect(*saved)).size();
+        ui::RestoreWindowGeometry(*this, ToRect(*saved));
     }
 }
 
-void WDVDlgViewer::FitToItsFrame() {
-    // The frame of this window may differ from the one assumed before it existed (a sizing
-    // frame has a handle that a dialog's frame has not): once the window manager has told it,
-    // the inner area is sized so that the frame has the size restored, and the smallest size is
-    // the frame's again.
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    if (frame.isNull() || frame == assumedFrame_) return;
-    assumedFrame_ = frame;
-    setMinimumSize(ui::WithoutFrame(kMinViewerFrame, frame));
-    if (restoredFrameSize_.isValid()) resize(ui::WithoutFrame(restoredFrameSize_, frame));
-    restoredFrameSize_ = QSize();
-}
-
-void WDVDlgViewer::moveEvent(QMoveEvent* event) {
-    ui::Dialog::moveEvent(event);
-    FitToItsFrame();
-}
-
 void WDVDlgViewer::FocusViewer() {
-    if (isMinimized()) showNormal();
-    raise();
-    activateWindow();
+    BringToFront();
 }
 
-void WDVDlgViewer::ShowViewerText(const QString& text) {
+void WDVDlgViewer::ShowViewerText(std::string_view text) {
     SetText(kViewerText, text);
 }
 
@@ -112,22 +79,14 @@ bool WDVDlgViewer::ViewSource(const std::string& sourcePath, DravlinWindow* stat
         ShowViewerText();
         return false;
     }
-    ShowViewerText(QString::fromStdString(ViewerDisplayText(text->View())));
+    ShowViewerText(ViewerDisplayText(text->View()));
     return true;
 }
 
 void WDVDlgViewer::CloseViewer() {
+    SaveViewerPlacement(context_.settings, ToPixelRect(FrameGeometry()), IsChecked(kViewerOnTop));
     closing_ = true;
-    close();
-}
-
-void WDVDlgViewer::closeEvent(QCloseEvent* event) {
-    if (!closing_) {
-        event->ignore();
-        return;
-    }
-    SaveViewerPlacement(context_.settings, ToPixelRect(frameGeometry()), IsChecked(kViewerOnTop));
-    ui::Dialog::closeEvent(event);
+    Close();
 }
 
 void WDVDlgViewer::ChangeParameters() {
@@ -145,41 +104,32 @@ void WDVDlgViewer::OnTopClicked() {
 }
 
 void WDVDlgViewer::ApplyOnTop(bool onTop) {
-    const Qt::WindowFlags flags = windowFlags().setFlag(Qt::WindowStaysOnTopHint, onTop);
-    if (QWindow* window = windowHandle()) {
-        // Straight to the window system: changing a shown widget's flags would hide it.
-        overrideWindowFlags(flags);
-        window->setFlags(flags);
-    } else {
-        setWindowFlags(flags);
-    }
+    SetStaysOnTop(onTop);
 }
 
 void WDVDlgViewer::UseFont(bool fixed) {
-    Control(kViewerText)->setFont(fixed ? context_.fixedFont : context_.boldFont);
+    SetControlFont(kViewerText, fixed ? context_.fixedFont : context_.boldFont);
 }
 
 ViewerLayout WDVDlgViewer::Layout() const {
-    return {laidOutFor_.width(),
-            laidOutFor_.height(),
-            ToPixelRect(Control(kViewerText)->geometry()),
-            ToPixelRect(Control(kViewerExit)->geometry()),
-            ToPixelRect(Control(kViewerParameters)->geometry()),
-            ToPixelRect(Control(kViewerOnTop)->geometry())};
+    return {laidOutFor_.width,
+            laidOutFor_.height,
+            ToPixelRect(ControlRect(kViewerText)),
+            ToPixelRect(ControlRect(kViewerExit)),
+            ToPixelRect(ControlRect(kViewerParameters)),
+            ToPixelRect(ControlRect(kViewerOnTop))};
 }
 
 void WDVDlgViewer::PlaceControls(const ViewerLayout& layout) {
-    laidOutFor_ = QSize(layout.width, layout.height);
-    Control(kViewerText)->setGeometry(ToQRect(layout.text));
-    Control(kViewerExit)->setGeometry(ToQRect(layout.exitButton));
-    Control(kViewerParameters)->setGeometry(ToQRect(layout.parameters));
-    Control(kViewerOnTop)->setGeometry(ToQRect(layout.onTop));
+    laidOutFor_ = {layout.width, layout.height};
+    SetControlRect(kViewerText, ToRect(layout.text));
+    SetControlRect(kViewerExit, ToRect(layout.exitButton));
+    SetControlRect(kViewerParameters, ToRect(layout.parameters));
+    SetControlRect(kViewerOnTop, ToRect(layout.onTop));
 }
 
-void WDVDlgViewer::resizeEvent(QResizeEvent* event) {
-    ui::Dialog::resizeEvent(event);
-    PlaceControls(LayOutViewer(Layout(), event->size().width(), event->size().height()));
-    FitToItsFrame();
+void WDVDlgViewer::Resized(ui::Size client) {
+    PlaceControls(LayOutViewer(Layout(), client.width, client.height));
 }
 
 }  // namespace dravlin::frontend

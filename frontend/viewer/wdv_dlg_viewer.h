@@ -2,20 +2,18 @@
 // own beside the selector that opened it. It is modeless and top-level, without an owner, so it
 // takes input while the selector is open; it closes only through its exit button or its opener.
 //
-//   QPointer<WDVDlgViewer> viewer_;                       // the opener's, null once it is closed
+//   ui::Dialog::Watch<WDVDlgViewer> viewer_;              // the opener's, null once it is closed
 //   if (viewer_) viewer_->FocusViewer();
 //   else viewer_ = WDVDlgViewer::Create(*this, context);  // then fill it: ViewSource or ShowViewerText
 //   ...
 //   if (viewer_) viewer_->CloseViewer();                  // when the opener itself goes
 #pragma once
 
-#include <QFont>
-#include <QMargins>
-#include <QSize>
 #include <string>
 
 #include "dravlinw.h"
 #include "frontend/shell/app_settings.h"
+#include "frontend/shell/main_dialog_context.h"
 #include "frontend/ui/dialog.h"
 #include "frontend/viewer/viewer_layout.h"
 #include "frontend/viewer/viewer_opener.h"
@@ -27,10 +25,14 @@ namespace dravlin::frontend {
 // field, and the start directory that holds its temporary file.
 struct ViewerContext {
     AppSettings& settings;
-    const QFont& fixedFont;
-    const QFont& boldFont;
+    ui::Font fixedFont;
+    ui::Font boldFont;
     std::string startDirectory;
 };
+
+inline ViewerContext ViewerContextOf(const MainDialogContext& main) {
+    return {main.settings, main.fixedFont, main.boldFont, main.startDirectory};
+}
 
 class WDVDlgViewer : public ui::Dialog {
 public:
@@ -40,7 +42,7 @@ public:
     // Gives the existing viewer the focus, in front of the other windows.
     void FocusViewer();
     // Replaces the whole text of the field; none empties it.
-    void ShowViewerText(const QString& text = QString());
+    void ShowViewerText(std::string_view text = {});
     // Converts the source with the viewer's parameters and shows it; when no text comes back
     // (a file that is no CIM file, a temporary file that cannot be read) it beeps, empties the
     // field and answers false. statusWindow gets the engine's status message for the file.
@@ -50,11 +52,9 @@ public:
 
 protected:
     void SetupWindow() override;
-    void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    // Without a system menu, Escape does not close the viewer either.
-    void reject() override {}
+    void Resized(ui::Size client) override;
+    // Only the exit button and the opener close the viewer.
+    bool AcceptsClose() const override { return closing_; }
 
 private:
     WDVDlgViewer(WDVViewerOpener& opener, ViewerContext context);
@@ -62,18 +62,17 @@ private:
 
     void ChangeParameters();
     void OnTopClicked();
+    // Without a system menu, Escape does not close the viewer either.
+    void KeepOpen() {}
     void ApplyOnTop(bool onTop);
     void UseFont(bool fixed);
     ViewerLayout Layout() const;
     void PlaceControls(const ViewerLayout& layout);
-    void FitToItsFrame();
 
     WDVViewerOpener& opener_;
     ViewerContext context_;
-    QSize laidOutFor_;         // the window size that the controls are placed for
-    QMargins assumedFrame_;    // the frame that the window's sizes were given for
-    QSize restoredFrameSize_;  // the frame size restored, until the window's own frame is known
-    bool closing_ = false;     // only the exit button and the opener close the viewer
+    ui::Size laidOutFor_;  // the window size that the controls are placed for
+    bool closing_ = false;
 };
 
 }  // namespace dravlin::frontend

@@ -25,7 +25,8 @@ constexpr ControlTemplate kControls[] = {
     PictureButton(kIdHelp, "&H", {114, 246, 37, 25}),
 };
 
-const DialogRegistration kRegistered{{"DLG_BROWSER", "", {6, 15, 327, 278}, kControls}};
+const DialogRegistration kRegistered{
+    {"DLG_BROWSER", "", {6, 15, 327, 278}, kControls, 0}};  // a caption bar without a system menu
 
 }  // namespace
 }  // namespace dravlin::resources

@@ -25,8 +25,11 @@ constexpr ControlTemplate kControls[] = {
     ListBox(kInspectorMessages, {173, 49, 142, 218}, kOwnerDrawn | kMultipleSelection | kExtendedSelection),
 };
 
-const DialogRegistration kRegistered{
-    {"DLG_CABINET", "Dravlin for Windows " DRAVLIN_VERSION_TEXT " - Cabinet inspector", {6, 15, 327, 278}, kControls}};
+const DialogRegistration kRegistered{{"DLG_CABINET",
+                                      "Dravlin for Windows " DRAVLIN_VERSION_TEXT " - Cabinet inspector",
+                                      {6, 15, 327, 278},
+                                      kControls,
+                                      0}};  // a caption bar without a system menu
 
 }  // namespace
 }  // namespace dravlin::resources

@@ -21,7 +21,11 @@ constexpr ControlTemplate kControls[] = {
 };
 
 const DialogRegistration kRegistered{
-    {"DLG_STATUS", "Dravlin for Windows " DRAVLIN_VERSION_TEXT " - Process running...", {14, 24, 240, 189}, kControls}};
+    {"DLG_STATUS",
+     "Dravlin for Windows " DRAVLIN_VERSION_TEXT " - Process running...",
+     {14, 24, 240, 189},
+     kControls,
+     0}};  // a caption bar without a system menu: the run decides when the dialog may close
 
 }  // namespace
 }  // namespace dravlin::resources

@@ -14,8 +14,11 @@ constexpr ControlTemplate kControls[] = {
     CheckBox(kViewerOnTop, "Always on top...", {114, 223, 65, 10}),
 };
 
-const DialogRegistration kRegistered{
-    {"DLG_VIEWER", "Dravlin for Windows " DRAVLIN_VERSION_TEXT " - File Viewer", {10, 22, 400, 250}, kControls}};
+const DialogRegistration kRegistered{{"DLG_VIEWER",
+                                      "Dravlin for Windows " DRAVLIN_VERSION_TEXT " - File Viewer",
+                                      {10, 22, 400, 250},
+                                      kControls,
+                                      kSizingFrame | kMaximizeBox}};  // no system menu: only its exit button closes it
 
 }  // namespace
 }  // namespace dravlin::resources

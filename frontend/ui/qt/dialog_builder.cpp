@@ -1,6 +1,7 @@
-#include "frontend/ui/dialog_builder.h"
+#include "frontend/ui/qt/dialog_builder.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QFrame>
@@ -8,16 +9,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QStyle>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QCheckBox>
+#include <QStyle>
 #include <QValidator>
 #include <cmath>
 #include <map>
 
-#include "frontend/ui/list_box.h"
-#include "frontend/ui/picture_button.h"
+#include "frontend/ui/qt/list_widgets.h"
+#include "frontend/ui/qt/picture_button.h"
 
 namespace dravlin::frontend::ui {
 namespace {
@@ -132,6 +132,11 @@ QWidget* MakeControl(const ControlTemplate& control, QWidget& dialog) {
             if (style & resources::kMultiLine) {
                 auto* edit = new QPlainTextEdit(&dialog);
                 edit->setReadOnly(style & resources::kReadOnly);
+                // A text that is never read back may be selected and copied, with the mouse
+                // and the keyboard, not changed.
+                if (style & resources::kReadOnly) {
+                    edit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+                }
                 edit->setLineWrapMode(QPlainTextEdit::NoWrap);
                 edit->setVerticalScrollBarPolicy((style & resources::kVerticalScroll) ? Qt::ScrollBarAlwaysOn
                                                                                       : Qt::ScrollBarAsNeeded);
@@ -141,12 +146,13 @@ QWidget* MakeControl(const ControlTemplate& control, QWidget& dialog) {
             }
             auto* edit = new QLineEdit(&dialog);
             edit->setReadOnly(style & resources::kReadOnly);
-            if ((style & resources::kLowerCase) && HostLowersTypedNames()) edit->setValidator(new LowerCaseValidator(edit));
+            if ((style & resources::kLowerCase) && HostLowersTypedNames())
+                edit->setValidator(new LowerCaseValidator(edit));
             if (style & resources::kNoBorder) edit->setFrame(false);
             return edit;
         }
         case ControlKind::ListBox: {
-            ListBox* list = (style & resources::kOwnerDrawn) ? new OwnerDrawnList(&dialog) : new ListBox(&dialog);
+            auto* list = new ListWidget(&dialog, style & resources::kOwnerDrawn);
             if (style & resources::kExtendedSelection) {
                 list->setSelectionMode(QAbstractItemView::ExtendedSelection);
             } else if (style & resources::kMultipleSelection) {
@@ -160,7 +166,7 @@ QWidget* MakeControl(const ControlTemplate& control, QWidget& dialog) {
             if (style & resources::kNoBorder) list->setFrameShape(QFrame::NoFrame);
             return list;
         }
-        case ControlKind::DropDownList: return new DropDownList(&dialog);
+        case ControlKind::DropDownList: return new DropDownWidget(&dialog);
     }
     return nullptr;
 }
@@ -191,7 +197,8 @@ bool HostLowersTypedNames() {
 
 BaseUnits DialogBaseUnits(const QFont& font) {
     const QFontMetrics metrics(font);
-    const int letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int letters =
+        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     return {double((letters / 26 + 1) / 2), double(metrics.height())};
 }
 
@@ -226,7 +233,8 @@ BaseUnits BuildControls(QWidget& dialog, const resources::DialogTemplate& dialog
         if (needed > 0 && control.rect.width > 0) units.x = std::max(units.x, 4.0 * (needed + 1) / control.rect.width);
         built.emplace_back(widget, &control);
     }
-    dialog.setFixedSize(DialogUnitsToPixels({0, 0, dialogTemplate.rect.width, dialogTemplate.rect.height}, units).size());
+    dialog.setFixedSize(
+        DialogUnitsToPixels({0, 0, dialogTemplate.rect.width, dialogTemplate.rect.height}, units).size());
     for (const auto& [widget, control] : built) {
         QRect place = DialogUnitsToPixels(control->rect, units);
         if (auto* dropDown = dynamic_cast<QComboBox*>(widget)) {

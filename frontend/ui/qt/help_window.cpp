@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "frontend/ui/qt/dialog_window.h"
 #include "frontend/ui/strings.h"
-#include "frontend/ui/window_placement.h"
 #include "resources/resource_ids.h"
 
 namespace dravlin::frontend::ui {
@@ -32,7 +32,8 @@ public:
         // main window.
         connect(browser_, &QTextBrowser::sourceChanged, this, [this] {
             const QString page = browser_->documentTitle();
-            setWindowTitle((page.isEmpty() ? LoadString(kProgramCaption) : page) + QStringLiteral(" - Help"));
+            setWindowTitle((page.isEmpty() ? QString::fromStdString(LoadString(kProgramCaption)) : page) +
+                           QStringLiteral(" - Help"));
         });
         auto* contents = new QPushButton(QStringLiteral("&Contents"), this);
         auto* back = new QPushButton(QStringLiteral("&Back"), this);
@@ -63,7 +64,7 @@ QPointer<HelpViewer>& TheViewer() {
 
 }  // namespace
 
-bool HelpWindow::Open(QWidget* owner, int context) {
+bool HelpWindow::Open(const Dialog* owner, int context) {
     QPointer<HelpViewer>& viewer = TheViewer();
     if (!viewer) {
         // A window of its own, not owned by the dialogs: help stays usable while a modal dialog is open.
@@ -71,7 +72,10 @@ bool HelpWindow::Open(QWidget* owner, int context) {
         viewer->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, viewer, &QWidget::close);
         // Beside the owner's window where there is room, and wholly on a screen in any case.
-        if (owner) RestoreWindowPosition(*viewer, owner->window()->frameGeometry().topRight() + QPoint(16, 0));
+        if (owner) {
+            const QWidget& window = *WidgetOf(*owner).window();
+            RestoreWidgetPosition(*viewer, window.frameGeometry().topRight() + QPoint(16, 0));
+        }
     }
     viewer->Show(context);
     viewer->show();
@@ -84,7 +88,11 @@ void HelpWindow::Quit() {
     if (QPointer<HelpViewer>& viewer = TheViewer()) delete viewer.data();
 }
 
-QWidget* HelpWindow::Window() {
+bool HelpWindow::IsOpen() {
+    return !TheViewer().isNull();
+}
+
+QWidget* HelpWidget() {
     return TheViewer().data();
 }
 

@@ -8,7 +8,7 @@ namespace dravlin::frontend {
 
 class WDVDlgAbout : public ui::Dialog {
 public:
-    explicit WDVDlgAbout(QWidget* parent) : ui::Dialog("DLG_ABOUT", parent) { setObjectName("aboutDialog"); }
+    explicit WDVDlgAbout(ui::Dialog* parent) : ui::Dialog("DLG_ABOUT", parent) {}
 };
 
 }  // namespace dravlin::frontend

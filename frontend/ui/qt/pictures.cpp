@@ -1,4 +1,4 @@
-#include "frontend/ui/pictures.h"
+#include "frontend/ui/qt/pictures.h"
 
 #include <QFile>
 #include <QPainter>
@@ -10,7 +10,9 @@
 namespace dravlin::frontend::ui {
 namespace {
 
-QString PicturePath(int pictureId) { return QStringLiteral(":/pictures/%1.svg").arg(pictureId); }
+QString PicturePath(int pictureId) {
+    return QStringLiteral(":/pictures/%1.svg").arg(pictureId);
+}
 
 // The picture drawn into `target` (device pixels of `painter`), keeping its proportions.
 void RenderInto(QPainter& painter, int pictureId, const QRectF& target) {
@@ -42,9 +44,16 @@ void DrawFrame(QPainter& painter, QRect outer, int line, bool sunken) {
 
 }  // namespace
 
-bool HasPicture(int pictureId) { return QFile::exists(PicturePath(pictureId)); }
+bool HasPicture(int pictureId) {
+    return QFile::exists(PicturePath(pictureId));
+}
 
-QSize PictureSize(int pictureId) {
+Size PictureSize(int pictureId) {
+    const QSize size = PictureQSize(pictureId);
+    return {size.width(), size.height()};
+}
+
+QSize PictureQSize(int pictureId) {
     static std::map<int, QSize> sizes;  // lists ask for every item they draw
     const auto known = sizes.find(pictureId);
     if (known != sizes.end()) return known->second;
@@ -55,7 +64,11 @@ QSize PictureSize(int pictureId) {
 QPixmap LoadPicture(int pictureId, QSize size, qreal devicePixelRatio) {
     if (size.isEmpty() || !HasPicture(pictureId)) return {};
     // Rendered once per size and scale: lists and buttons draw the same pictures again and again.
-    const QString key = QStringLiteral("wdv-picture-%1-%2x%3@%4").arg(pictureId).arg(size.width()).arg(size.height()).arg(devicePixelRatio);
+    const QString key = QStringLiteral("wdv-picture-%1-%2x%3@%4")
+                            .arg(pictureId)
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(devicePixelRatio);
     if (QPixmap cached; QPixmapCache::find(key, &cached)) return cached;
     QPixmap pixmap(QSize(std::lround(size.width() * devicePixelRatio), std::lround(size.height() * devicePixelRatio)));
     pixmap.fill(Qt::transparent);
@@ -70,7 +83,7 @@ QPixmap LoadPicture(int pictureId, QSize size, qreal devicePixelRatio) {
 }
 
 void DrawPicture(QPainter& painter, int pictureId, QPoint topLeft) {
-    const QSize size = PictureSize(pictureId);
+    const QSize size = PictureQSize(pictureId);
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QPixmap pixmap = LoadPicture(pictureId, size, ratio);
     if (!pixmap.isNull()) painter.drawPixmap(topLeft, pixmap);

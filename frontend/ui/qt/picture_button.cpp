@@ -1,8 +1,8 @@
-#include "frontend/ui/picture_button.h"
+#include "frontend/ui/qt/picture_button.h"
 
 #include <QPainter>
 
-#include "frontend/ui/pictures.h"
+#include "frontend/ui/qt/pictures.h"
 
 namespace dravlin::frontend::ui {
 
@@ -27,8 +27,8 @@ void PictureButton::paintEvent(QPaintEvent*) {
     }
     QPainter painter(this);
     // The scale of the device painted on: the screen's, or a picture's when the dialog is rendered.
-    painter.drawPixmap(0, 0, DrawButtonFace(id_, face, size(), painter.device()->devicePixelRatioF(),
-                                            isDefault() && !singleFace_));
+    painter.drawPixmap(
+        0, 0, DrawButtonFace(id_, face, size(), painter.device()->devicePixelRatioF(), isDefault() && !singleFace_));
 }
 
 }  // namespace dravlin::frontend::ui
