@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The layers of the tree: the host layer knows nothing of the engine, and the tools and the
-# benchmarks build on the fixture writers of tools/, never on the tests' own support, so that a
+# The layers of the tree: the host layer knows nothing of the engine, the desktop program's
+# dialogs know a window system only through frontend/ui, and the tools and the benchmarks build on the fixture writers of tools/, never on the tests' own support, so that a
 # configuration without the tests still builds both and leaves tests/support out.
 # Usage: layers_test.sh SOURCE_DIR (CMAKE in the environment: the cmake to configure with)
 set -euo pipefail
@@ -16,6 +16,21 @@ includes_of() {
 found=$(includes_of 'engine/|dravlinw\.h' platform)
 if [ -n "$found" ]; then
   echo "the host layer includes the engine:"; echo "$found"; status=1
+fi
+# The desktop program's dialogs and their logic know one window system only through the seam of
+# frontend/ui: no Qt header and no Qt type outside frontend/ui/qt, so that a second backend
+# builds them unchanged. Their folders depend one way: the shell on none of the others, the
+# viewer on the shell, the selectors on both.
+dialogs=(frontend/shell frontend/selectors frontend/viewer frontend/ui/*.h frontend/ui/*.cpp frontend/main.cpp)
+found=$(cd "$source_dir" && grep -nE '#include <Q|\bQ[A-Z][A-Za-z]+\b|\bQt::|\bqt[A-Z][a-z]+\(|\bq(Fatal|App|Debug|Warning)\b' -r \
+  "${dialogs[@]}" --include='*.cpp' --include='*.h' || true)
+if [ -n "$found" ]; then
+  echo "the dialogs name Qt outside the window system's backend:"; echo "$found"; status=1
+fi
+found=$(includes_of 'frontend/(selectors|viewer)/' frontend/shell; includes_of 'frontend/selectors/' frontend/viewer;
+  includes_of 'frontend/ui/qt/' frontend/shell frontend/selectors frontend/viewer)
+if [ -n "$found" ]; then
+  echo "a dialog folder includes one above it, or the window system's backend:"; echo "$found"; status=1
 fi
 found=$(includes_of 'tests/' tools bench)
 if [ -n "$found" ]; then
