@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The layers of the tree: the host layer knows nothing of the engine, the desktop program's
-# dialogs know a window system only through frontend/ui, and the tools and the benchmarks build on the fixture writers of tools/, never on the tests' own support, so that a
-# configuration without the tests still builds both and leaves tests/support out.
+# dialogs know a window system only through frontend/ui, and the tools and the benchmarks build
+# on the fixture writers of tools/, never on the tests' own support, so that a configuration
+# without the tests still builds both and leaves tests/support out.
 # Usage: layers_test.sh SOURCE_DIR (CMAKE in the environment: the cmake to configure with)
 set -euo pipefail
 source_dir=$1
