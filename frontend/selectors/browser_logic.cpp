@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "frontend/shell/directory_tree.h"
-#include "frontend/shell/run_checks.h"
+#include "frontend/shell/source_entries.h"
 #include "platform/directory_search.h"
 #include "platform/paths.h"
 

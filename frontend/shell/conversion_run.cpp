@@ -7,6 +7,8 @@
 
 #include "dravlinw.h"
 #include "engine/parameters.h"
+#include "frontend/shell/decimal_text.h"
+#include "frontend/shell/source_entries.h"
 #include "platform/ascii_case.h"
 #include "platform/paths.h"
 

@@ -1,6 +1,6 @@
-// The checks of the main dialog before a conversion run, and the source list and destination
-// rules they rest on. Plain logic over the values of the dialog's controls: the dialog feeds the
-// values in, shows the message that comes back and moves the focus where it says.
+// The checks of the main dialog before a conversion run. Plain logic over the values of the
+// dialog's controls: the dialog feeds the values in, shows the message that comes back and moves
+// the focus where it says.
 #pragma once
 
 #include <cstdint>
@@ -26,37 +26,6 @@ struct RunCounters {
 enum class Answer { kYes, kNo, kCancel };
 // Asks one of the questions (1010, 1012) in a message box and returns the button pressed.
 using AskQuestion = std::function<Answer(int message)>;
-
-// A text read as an unsigned decimal number: digits only; nothing when it is none.
-std::optional<unsigned> ParseUnsignedDecimal(std::string_view text);
-
-// True when the path names an existing directory.
-bool DirectoryExists(const std::string& path);
-
-// The directory part of a source entry: the text before its last separator, the whole entry
-// when it has none; the root itself for an entry directly under it ("/x.plx").
-std::string SourceEntryDirectory(std::string_view entry);
-
-// The files that a source entry matches (normal and read-only files, never hidden ones or
-// directories), in search order; none when its directory does not exist.
-std::vector<std::string> SourceEntryFiles(const std::string& entry);
-
-// The destination as the run takes it: the text with one trailing separator removed ("/" stays
-// "/"), when it names an existing directory; nothing otherwise.
-std::optional<std::string> DestinationForRun(std::string_view text);
-
-// directory joined with name; a directory that ends in a separator (the root "/") gets no
-// second one, so the root joins as "/name".
-std::string JoinDirectory(std::string_view directory, std::string_view name);
-
-// The destination field's new text after the directory chooser returned path.
-std::string DestinationFromChooser(std::string_view path);
-
-// The entries that a selector's result adds to the end of the source list. Cabinet mode: each
-// picked name itself. Classic mode: each name joined to the directory in path; when no file
-// was picked, path itself (a directory with its pattern).
-std::vector<std::string> EntriesFromSelector(bool cabinetMode, std::string_view path,
-                                             const std::vector<std::string>& names);
 
 // What the status dialog is handed when every check has passed.
 struct RunRequest {

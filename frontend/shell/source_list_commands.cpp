@@ -1,6 +1,7 @@
 #include "frontend/shell/source_list_commands.h"
 
 #include "frontend/shell/app_settings.h"
+#include "frontend/shell/source_entries.h"
 #include "frontend/shell/wdv_dlg_status.h"
 #include "frontend/ui/strings.h"
 

@@ -1,7 +1,7 @@
 #include "frontend/viewer/viewer_parameters.h"
 
 #include "engine/parameters.h"
-#include "frontend/shell/run_checks.h"
+#include "frontend/shell/decimal_text.h"
 
 namespace dravlin::frontend {
 

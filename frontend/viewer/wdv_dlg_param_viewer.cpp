@@ -1,7 +1,7 @@
 #include "frontend/viewer/wdv_dlg_param_viewer.h"
 
-#include "frontend/shell/run_checks.h"
 #include "frontend/ui/message_box.h"
+#include "resources/resource_ids.h"
 
 namespace dravlin::frontend {
 namespace {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/parameters.h"
+#include "frontend/shell/decimal_text.h"
+#include "frontend/shell/source_entries.h"
 #include "resources/string_table.h"
 #include "tests/support/engine_run.h"
 
