@@ -75,12 +75,8 @@ DialogWindow::~DialogWindow() {
     // The controls, deleted after this destructor, move the focus as they go: this is no
     // dialog's window any more by then.
     disconnect(followFocus_);
-    // Deleted by Qt (closed with its owner to be deleted, or with its parent): the owner has
-    // no window from now on.
-    if (owner_.window_ == this) {
-        owner_.window_ = nullptr;
-        if (deleteOwner_) delete &owner_;
-    }
+    // Deleted by Qt with its parent: the owner has no window from now on.
+    if (owner_.window_ == this) owner_.window_ = nullptr;
 }
 
 ItemList* DialogWindow::List(int id) const {
@@ -95,10 +91,7 @@ Dialog* DialogWindow::DialogOf(const QWidget* widget) {
     return nullptr;
 }
 
-void DialogWindow::DeleteOwnerWhenClosed() {
-    deleteOwner_ = true;
-    setAttribute(Qt::WA_DeleteOnClose);
-}
+void DialogWindow::DeleteOwnerWhenClosed() { deleteOwner_ = true; }
 
 void DialogWindow::FollowFocus(QWidget* now) {
     if (now == nullptr || now->parentWidget() != this) return;
@@ -142,6 +135,13 @@ void DialogWindow::closeEvent(QCloseEvent* event) {
     }
     event->accept();
     if (!owner_.HasEnded()) owner_.EndDialog(kIdCancel);
+    if (deleteOwner_) {
+        // Once the close has run its course, as a widget deleted on close is: the owner goes
+        // first, and its window with it.
+        auto* reaper = new QObject;
+        connect(reaper, &QObject::destroyed, [owner = Dialog::Watch<Dialog>(&owner_)] { delete owner.get(); });
+        reaper->deleteLater();
+    }
 }
 
 void DialogWindow::showEvent(QShowEvent* event) {
