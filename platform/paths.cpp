@@ -70,6 +70,16 @@ std::string PathKey(std::string_view path) {
     return key;
 }
 
+bool IsWithinDirectory(std::string_view path, std::string_view directory) {
+    while (!directory.empty() && IsPathSeparator(directory.back())) directory.remove_suffix(1);
+    if (path.size() < directory.size() || PathKey(path.substr(0, directory.size())) != PathKey(directory)) {
+        return false;
+    }
+    // The root "/" is the empty name: only a path that begins with a separator is within it.
+    if (path.size() == directory.size()) return !directory.empty();
+    return IsPathSeparator(path[directory.size()]);
+}
+
 std::string NameWithExtension(std::string_view name, std::string_view extension) {
     std::string result(name);
     const size_t dot = result.rfind('.');

@@ -22,6 +22,11 @@ size_t DirectoryPartLength(std::string_view path);
 // What follows the last separator (or, on Windows, the drive colon); the whole path without either.
 std::string_view NamePart(std::string_view path);
 
+// Whether path is the directory or lies below it, whole components compared as PathKey
+// compares them ("/media/usb" holds "/media/usb/cim" but not "/media/usbx"); a separator that
+// ends the directory is not part of its name ("/" holds "/cim", "C:\" holds "c:" and "c:/cim").
+bool IsWithinDirectory(std::string_view path, std::string_view directory);
+
 // "%s<separator>%s": the way every path built by the system is joined.
 std::string JoinPath(std::string_view directory, std::string_view name);
 
