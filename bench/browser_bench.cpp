@@ -7,11 +7,12 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <filesystem>
 #include <fstream>
 
 #include "frontend/selectors/wdv_browser.h"
+#include "frontend/ui/qt/dialog_window.h"
+#include "frontend/ui/qt/list_widgets.h"
 #include "tools/fixtures/temp_dir.h"
 
 namespace dravlin::bench {
@@ -40,11 +41,12 @@ const test::TempDir& Tree() {
 
 struct Shared {
     frontend::AppSettings settings;
-    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    QFont bold;
-    frontend::ui::ListBrushes brushes{QBrush(Qt::darkBlue), QBrush(Qt::white)};
-    bool helpOpened = false;
-    QWidget parent;
+    frontend::ui::Font fixed{frontend::ui::Font::Face::FixedPitch};
+    frontend::ui::Font bold;
+    frontend::ui::ListBrushes brushes{{0, 0, 128}, {255, 255, 255}};
+    frontend::ShellState state;
+    // The main dialog that the selector is opened above.
+    frontend::ui::Dialog parent{"DLG_MAIN", nullptr};
 };
 
 // Opens the selector in the directory and lets it paint; `act` runs on it once it is shown.
@@ -60,14 +62,14 @@ void OpenIn(benchmark::State& state, const std::string& directory, Act act) {
         frontend::WDVFile* files = nullptr;
         frontend::WDVBrowser browser(
             shared.parent,
-            {{shared.settings, shared.fixed, shared.bold, Tree().Path()}, &shared.brushes, nullptr, &shared.helpOpened},
+            {shared.settings, shared.brushes, shared.fixed, shared.bold, Tree().Path(), shared.state, shared.parent},
             "Source files", path, &files);
         browser.EnsureSetUp();
-        browser.show();
+        browser.Show();
         QApplication::processEvents();
         act(browser);
         benchmark::DoNotOptimize(browser.Control<frontend::ui::ListBox>(frontend::kBrowserFiles)->Count());
-        browser.hide();
+        frontend::ui::WidgetOf(browser).hide();
     }
 }
 
@@ -82,23 +84,25 @@ void TreeBeside5000Directories(benchmark::State& state) {
 // Opened in many-directories itself (shown collapsed), then expanded by a double click's handler.
 void Expanding5000Directories(benchmark::State& state) {
     OpenIn(state, Tree().File("many-directories"), [](frontend::WDVBrowser& browser) {
-        auto* tree = browser.Control<frontend::ui::ListBox>(frontend::kBrowserDirectories);
-        const int before = tree->Count();
+        auto* list = browser.Control<frontend::ui::ListBox>(frontend::kBrowserDirectories);
+        frontend::ui::ListWidget* tree = &list->Widget();
+        const int before = list->Count();
         emit tree->doubleClicked(tree->currentIndex());
         QApplication::processEvents();
-        if (tree->Count() != before + kEntries) std::abort();
+        if (list->Count() != before + kEntries) std::abort();
     });
 }
 
 // Expanded as above, then collapsed again: 5,000 items leave the list.
 void Collapsing5000Directories(benchmark::State& state) {
     OpenIn(state, Tree().File("many-directories"), [](frontend::WDVBrowser& browser) {
-        auto* tree = browser.Control<frontend::ui::ListBox>(frontend::kBrowserDirectories);
-        const int before = tree->Count();
+        auto* list = browser.Control<frontend::ui::ListBox>(frontend::kBrowserDirectories);
+        frontend::ui::ListWidget* tree = &list->Widget();
+        const int before = list->Count();
         emit tree->doubleClicked(tree->currentIndex());
         emit tree->doubleClicked(tree->currentIndex());
         QApplication::processEvents();
-        if (tree->Count() != before) std::abort();
+        if (list->Count() != before) std::abort();
     });
 }
 

@@ -4,13 +4,14 @@
 // alone, as the inspector takes it from the engine, shows the dialog's share.
 #include <benchmark/benchmark.h>
 
-#include <QFont>
 #include <map>
 #include <memory>
 
 #include "bench/offscreen_benchmarks.h"
 #include "dravlinw.h"
 #include "frontend/selectors/wdv_cabinet_inspector.h"
+#include "frontend/ui/qt/dialog_window.h"
+#include "frontend/ui/qt/list_widgets.h"
 #include "tools/bench_cabinet/bench_cabinet.h"
 #include "tools/fixtures/temp_dir.h"
 
@@ -41,30 +42,34 @@ void InspectorOpensAndListsAFolder(benchmark::State& state) {
     const Cabinet& cabinet = LargeFolder(messages);
     frontend::AppSettings settings;
     frontend::ShellState shell;
-    const frontend::ui::ListBrushes brushes{QBrush(QColor(0, 0, 128)), QBrush(Qt::white)};
-    const QFont fixedFont(QStringLiteral("DejaVu Sans Mono"), 9), boldFont(QStringLiteral("DejaVu Sans"), 9);
+    const frontend::ui::ListBrushes brushes{{0, 0, 128}, {255, 255, 255}};
+    const frontend::ui::Font fixedFont{frontend::ui::Font::Face::FixedPitch, 9, false};
+    const frontend::ui::Font boldFont{frontend::ui::Font::Face::Dialog, 9, false};
+    // The main dialog that help opens beside.
+    const frontend::ui::Dialog mainDialog("DLG_MAIN", nullptr);
     for (auto _ : state) {
         settings.cabinetPath = cabinet.cabinet;
         frontend::WDVFile* files = nullptr;
         frontend::WDVCabinetInspector inspector(
-            nullptr, {settings, brushes, {settings, fixedFont, boldFont, cabinet.dir.Path()}, shell, nullptr, nullptr},
+            nullptr, {{settings, brushes, fixedFont, boldFont, cabinet.dir.Path(), shell, mainDialog}, nullptr},
             &files);
         if (!inspector.EnsureSetUp()) {
             state.SkipWithError("the cabinet did not open");
             return;
         }
-        inspector.show();
+        inspector.Show();
         auto* list = inspector.Control<frontend::ui::OwnerDrawnList>(frontend::kInspectorMessages);
         inspector.Control<frontend::ui::OwnerDrawnList>(frontend::kInspectorFolders)
-            ->item(kFolderItem)
+            ->Widget()
+            .item(kFolderItem)
             ->setSelected(true);
-        list->viewport()->repaint();
+        list->Widget().viewport()->repaint();
         if (list->Count() != static_cast<int>(messages)) {
             state.SkipWithError("the folder did not list every message");
             return;
         }
         state.PauseTiming();
-        inspector.hide();
+        frontend::ui::WidgetOf(inspector).hide();
         state.ResumeTiming();
     }
     state.counters["messages"] = static_cast<double>(messages);

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -19,7 +21,9 @@
 #include "frontend/shell/wdv_dlg_main.h"
 #include "frontend/shell/wdv_dlg_status.h"
 #include "frontend/ui/help_window.h"
-#include "frontend/ui/pictures.h"
+#include "frontend/ui/qt/dialog_window.h"
+#include "frontend/ui/qt/list_widgets.h"
+#include "frontend/ui/qt/pictures.h"
 #include "frontend/viewer/viewer_layout.h"
 #include "frontend/viewer/wdv_dlg_param_viewer.h"
 #include "tests/frontend/ui/gui_test_support.h"
@@ -61,7 +65,7 @@ protected:
         appli_->SetSelectors(&selectors_);
         ASSERT_TRUE(appli_->Start());
         main_ = appli_->MainDialog();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(appli_->FrameWindow()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&ui::WidgetOf(*appli_->FrameWindow())));
         main_->SetChecked(kIdClassicSelector, true);
     }
     void TearDown() override {
@@ -75,24 +79,24 @@ protected:
     void SetEntries(const Names& entries) {
         auto* list = main_->Control<ui::ListBox>(kIdSources);
         list->ResetContent();
-        for (const std::string& entry : entries) list->AddItem(QString::fromStdString(entry));
+        for (const std::string& entry : entries) list->AddItem(entry);
     }
 
     // Presses the button of the main dialog and runs `act` on the selector it opens.
     void WithSelector(int button, const std::function<void(WDVBrowser&)>& act) {
         bool opened = false;
         ui_test::OnNextModal([&](QWidget* modal) {
-            auto* browser = dynamic_cast<WDVBrowser*>(modal);
+            auto* browser = dynamic_cast<WDVBrowser*>(ui::DialogWindow::DialogOf(modal));
             ASSERT_NE(browser, nullptr) << modal->metaObject()->className();
             opened = true;
-            EXPECT_EQ(main_->fileSelector, browser);
-            EXPECT_EQ(browser->windowModality(), Qt::WindowModal);
+            EXPECT_EQ(QApplication::activeModalWidget(), &ui::WidgetOf(*browser));
+            EXPECT_EQ(ui::WidgetOf(*browser).windowModality(), Qt::WindowModal);
             act(*browser);
-            if (browser->isVisible()) browser->Command(ui::kIdCancel);
+            if (browser->IsVisible()) browser->Command(ui::kIdCancel);
         });
-        ui_test::Click(main_->Control(button));
+        ui_test::Click(ui::ControlOf(*main_, button));
         EXPECT_TRUE(opened);
-        EXPECT_EQ(main_->fileSelector, nullptr);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
 
     static ui::OwnerDrawnList& List(WDVBrowser& browser, int id) { return *browser.Control<ui::OwnerDrawnList>(id); }
@@ -114,16 +118,18 @@ protected:
     }
     // A click on the row of the list; with Ctrl it adds the row to the selection.
     static void ClickRow(ui::ListBox& list, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        const QRect place = list.visualItemRect(list.item(row));
-        QTest::mouseClick(list.viewport(), Qt::LeftButton, modifiers, place.center());
+        ui::ListWidget& widget = list.Widget();
+        const QRect place = widget.visualItemRect(widget.item(row));
+        QTest::mouseClick(widget.viewport(), Qt::LeftButton, modifiers, place.center());
     }
     static void DoubleClickRow(ui::ListBox& list, int row) {
-        const QPoint where = list.visualItemRect(list.item(row)).center();
-        QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, where);
-        QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, where);
+        ui::ListWidget& widget = list.Widget();
+        const QPoint where = widget.visualItemRect(widget.item(row)).center();
+        QTest::mouseClick(widget.viewport(), Qt::LeftButton, Qt::NoModifier, where);
+        QTest::mouseDClick(widget.viewport(), Qt::LeftButton, Qt::NoModifier, where);
     }
     static void ChooseFileType(WDVBrowser& browser, int row) {
-        auto* types = browser.Control<QComboBox>(kBrowserFileType);
+        auto* types = ui::ControlOf<QComboBox>(browser, kBrowserFileType);
         types->setCurrentIndex(row);
         emit types->activated(row);  // as the user's choice in the list
     }
@@ -137,8 +143,8 @@ protected:
 
 TEST_F(BrowserDialogTest, OpensInTheCurrentDirectoryWithItsTreeAndFiles) {
     WithSelector(kIdAddSources, [&](WDVBrowser& browser) {
-        EXPECT_EQ(browser.windowTitle(), "WinDravlin 1.0 - Source files selector");
-        EXPECT_EQ(browser.Text(kBrowserPath).toStdString(), Mail());
+        EXPECT_EQ(ui::WidgetOf(browser).windowTitle(), "WinDravlin 1.0 - Source files selector");
+        EXPECT_EQ(browser.Text(kBrowserPath), Mail());
         EXPECT_EQ(FileNames(browser), (Names{"a.plx", "b.plx", "c.plx"}));
         const Names directories = DirectoryNames(browser);
         ASSERT_GE(directories.size(), 4u);
@@ -151,13 +157,13 @@ TEST_F(BrowserDialogTest, OpensInTheCurrentDirectoryWithItsTreeAndFiles) {
         auto* drives = browser.Control<ui::DropDownList>(kBrowserDrives);
         EXPECT_EQ(drives->CurrentIndex(), 0);
         EXPECT_EQ(drives->Data<WDVDrive>(0)->rootName, "/");
-        EXPECT_EQ(browser.Control<QComboBox>(kBrowserFileType)->count(), 6);
-        EXPECT_EQ(browser.Control<QComboBox>(kBrowserFileType)->currentText(), "E-Mail messages (*.plx)");
-        ui_test::SaveScreenshot(browser, "file-selector");
+        EXPECT_EQ(ui::ControlOf<QComboBox>(browser, kBrowserFileType)->count(), 6);
+        EXPECT_EQ(ui::ControlOf<QComboBox>(browser, kBrowserFileType)->currentText(), "E-Mail messages (*.plx)");
+        ui_test::SaveScreenshot(ui::WidgetOf(browser), "file-selector");
 
         ChooseFileType(browser, 5);
         EXPECT_EQ(FileNames(browser), (Names{"a.plx", "b.plx", "c.plx", "notes.txt"}));
-        ui_test::SaveScreenshot(browser, "file-selector-all-files");
+        ui_test::SaveScreenshot(ui::WidgetOf(browser), "file-selector-all-files");
     });
 }
 
@@ -180,8 +186,8 @@ TEST_F(BrowserDialogTest, OkAddsThePickedFilesOrTheDirectoryWithItsPattern) {
                 ClickRow(files, c.rows[i], i == 0 ? Qt::NoModifier : Qt::ControlModifier);
             }
             EXPECT_EQ(files.SelectedIndices(), c.rows);
-            ui_test::Click(browser.Control(ui::kIdOk));
-            EXPECT_FALSE(browser.isVisible());
+            ui_test::Click(ui::ControlOf(browser, ui::kIdOk));
+            EXPECT_FALSE(browser.IsVisible());
         });
         EXPECT_EQ(Sources(), c.added);
     }
@@ -190,8 +196,8 @@ TEST_F(BrowserDialogTest, OkAddsThePickedFilesOrTheDirectoryWithItsPattern) {
 TEST_F(BrowserDialogTest, CancelAddsNothing) {
     WithSelector(kIdAddSources, [&](WDVBrowser& browser) {
         ClickRow(List(browser, kBrowserFiles), 1);
-        QTest::keyClick(&browser, Qt::Key_Escape);
-        EXPECT_FALSE(browser.isVisible());
+        QTest::keyClick(&ui::WidgetOf(browser), Qt::Key_Escape);
+        EXPECT_FALSE(browser.IsVisible());
     });
     EXPECT_TRUE(Sources().empty());
 }
@@ -204,36 +210,36 @@ TEST_F(BrowserDialogTest, TheTreeOpensAndClosesByDoubleClickPlusAndMinus) {
         DoubleClickRow(tree, mail);
         EXPECT_EQ(tree.Count(), count + 1);
         EXPECT_EQ(DirectoryNames(browser)[size_t(mail) + 1], "old");
-        QTest::keyClick(&tree, Qt::Key_Plus);  // "+" on an expanded directory changes nothing
+        QTest::keyClick(&tree.Widget(), Qt::Key_Plus);  // "+" on an expanded directory changes nothing
         EXPECT_EQ(tree.Count(), count + 1);
-        ui_test::SaveScreenshot(browser, "file-selector-expanded");
+        ui_test::SaveScreenshot(ui::WidgetOf(browser), "file-selector-expanded");
 
         // Collapsing cim removes forum, mail and old.
         const int cim = DirectoryRow(browser, "cim");
         ClickRow(tree, cim);
-        EXPECT_EQ(browser.Text(kBrowserPath).toStdString(), dir_.File("cim"));
+        EXPECT_EQ(browser.Text(kBrowserPath), dir_.File("cim"));
         EXPECT_TRUE(FileNames(browser).empty());
-        QTest::keyClick(&tree, Qt::Key_Minus);
+        QTest::keyClick(&tree.Widget(), Qt::Key_Minus);
         EXPECT_EQ(tree.Count(), count - 2);
-        QTest::keyClick(&tree, Qt::Key_Plus);
+        QTest::keyClick(&tree.Widget(), Qt::Key_Plus);
         EXPECT_EQ(tree.Count(), count);
     });
 }
 
 TEST_F(BrowserDialogTest, TheViewerFollowsTheSelectionAndItsParametersOpenFromIt) {
     WithSelector(kIdAddSources, [&](WDVBrowser& browser) {
-        ui_test::Click(browser.Control(kBrowserView));
+        ui_test::Click(ui::ControlOf(browser, kBrowserView));
         WDVDlgViewer* viewer = browser.Viewer();
         ASSERT_NE(viewer, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer));
-        auto shown = [&] { return viewer->Control<QPlainTextEdit>(kViewerText)->toPlainText(); };
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&ui::WidgetOf(*viewer)));
+        auto shown = [&] { return ui::ControlOf<QPlainTextEdit>(*viewer, kViewerText)->toPlainText(); };
         EXPECT_EQ(shown(), "No file to display...");
 
         ui::OwnerDrawnList& files = List(browser, kBrowserFiles);
         ClickRow(files, 1);
         EXPECT_TRUE(shown().contains("Body of b.")) << shown().toStdString();
-        EXPECT_TRUE(viewer->isEnabled());  // the selector is modal to the main dialog only
-        ui_test::SaveScreenshot(*viewer, "file-selector-viewer");
+        EXPECT_TRUE(ui::WidgetOf(*viewer).isEnabled());  // the selector is modal to the main dialog only
+        ui_test::SaveScreenshot(ui::WidgetOf(*viewer), "file-selector-viewer");
         ClickRow(files, 2, Qt::ControlModifier);
         EXPECT_EQ(shown(), "I can display only one file at a time...");
         ClickRow(files, 2, Qt::ControlModifier);
@@ -241,15 +247,15 @@ TEST_F(BrowserDialogTest, TheViewerFollowsTheSelectionAndItsParametersOpenFromIt
 
         bool parameters = false;
         ui_test::OnNextModal([&](QWidget* modal) {
-            parameters = dynamic_cast<WDVDlgParamViewer*>(modal) != nullptr;
+            parameters = dynamic_cast<WDVDlgParamViewer*>(ui::DialogWindow::DialogOf(modal)) != nullptr;
             ui_test::SaveScreenshot(*modal, "file-selector-viewer-parameters");
             QTest::keyClick(modal, Qt::Key_Escape);
         });
-        ui_test::Click(viewer->Control(kViewerParameters));
+        ui_test::Click(ui::ControlOf(*viewer, kViewerParameters));
         EXPECT_TRUE(parameters);
 
         // The view button gives the open viewer the focus instead of a second one.
-        ui_test::Click(browser.Control(kBrowserView));
+        ui_test::Click(ui::ControlOf(browser, kBrowserView));
         EXPECT_EQ(browser.Viewer(), viewer);
     });
 }
@@ -257,21 +263,21 @@ TEST_F(BrowserDialogTest, TheViewerFollowsTheSelectionAndItsParametersOpenFromIt
 TEST_F(BrowserDialogTest, TheDestinationSelectorChoosesADirectoryAndTheRootAsSlash) {
     main_->SetText(kIdDestination, "/before");
     WithSelector(kIdChooseDestination, [&](WDVBrowser& browser) {
-        EXPECT_EQ(browser.windowTitle(), "WinDravlin 1.0 - Destination path selector");
+        EXPECT_EQ(ui::WidgetOf(browser).windowTitle(), "WinDravlin 1.0 - Destination path selector");
         for (int id : {kBrowserFiles, kBrowserFileType, kBrowserView, kBrowserFilesGroup, kBrowserTypeGroup}) {
-            EXPECT_FALSE(browser.Control(id)->isVisible()) << id;
+            EXPECT_FALSE(ui::ControlOf(browser, id)->isVisible()) << id;
         }
-        EXPECT_EQ(browser.width(), browser.Control(kBrowserFilesGroup)->x() + 4);
-        ui_test::SaveScreenshot(browser, "destination-selector");
-        ui_test::Click(browser.Control(ui::kIdOk));
+        EXPECT_EQ(ui::WidgetOf(browser).width(), ui::ControlOf(browser, kBrowserFilesGroup)->x() + 4);
+        ui_test::SaveScreenshot(ui::WidgetOf(browser), "destination-selector");
+        ui_test::Click(ui::ControlOf(browser, ui::kIdOk));
     });
-    EXPECT_EQ(main_->Text(kIdDestination).toStdString(), Mail());
-    EXPECT_EQ(main_->focusWidget(), main_->Control(kIdDestination));
+    EXPECT_EQ(main_->Text(kIdDestination), Mail());
+    EXPECT_EQ(ui::WidgetOf(*main_).focusWidget(), ui::ControlOf(*main_, kIdDestination));
 
     WithSelector(kIdChooseDestination, [&](WDVBrowser& browser) {
         ClickRow(List(browser, kBrowserDirectories), 0);
         EXPECT_EQ(browser.Text(kBrowserPath), "/");
-        ui_test::Click(browser.Control(ui::kIdOk));
+        ui_test::Click(ui::ControlOf(browser, ui::kIdOk));
     });
     EXPECT_EQ(main_->Text(kIdDestination), "/");
     // OK made the chosen directory current for the selectors, not for the process.
@@ -283,12 +289,11 @@ TEST_F(BrowserDialogTest, OkMakesTheDirectoryCurrentSoTheNextSelectorOpensThere)
     WithSelector(kIdAddSources, [&](WDVBrowser& browser) {
         ClickRow(List(browser, kBrowserDirectories), DirectoryRow(browser, "forum"));
         EXPECT_TRUE(FileNames(browser).empty());
-        ui_test::Click(browser.Control(ui::kIdOk));
+        ui_test::Click(ui::ControlOf(browser, ui::kIdOk));
     });
     EXPECT_EQ(Sources(), Names{dir_.File("cim/forum") + "/*.plx"});
-    WithSelector(kIdAddSources, [&](WDVBrowser& browser) {
-        EXPECT_EQ(browser.Text(kBrowserPath).toStdString(), dir_.File("cim/forum"));
-    });
+    WithSelector(kIdAddSources,
+                 [&](WDVBrowser& browser) { EXPECT_EQ(browser.Text(kBrowserPath), dir_.File("cim/forum")); });
     // The process stays where it started: a directory browsed holds no mount busy.
     EXPECT_EQ(fs::current_path(), Mail());
 }
@@ -300,12 +305,12 @@ TEST_F(BrowserDialogTest, ChangingTheDriveLeavesTheWorkingDirectoryAlone) {
     WithSelector(kIdAddSources, [&](WDVBrowser& browser) {
         auto* drives = browser.Control<ui::DropDownList>(kBrowserDrives);
         const auto* other = drives->Data<WDVDrive>(1);
-        drives->setCurrentIndex(1);
-        emit drives->activated(1);  // as the user's choice in the list
-        EXPECT_EQ(browser.Text(kBrowserPath).toStdString(), other->rootName);
+        drives->Widget().setCurrentIndex(1);
+        emit drives->Widget().activated(1);  // as the user's choice in the list
+        EXPECT_EQ(browser.Text(kBrowserPath), other->rootName);
         EXPECT_EQ(DirectoryNames(browser).front(), other->rootName);
         EXPECT_EQ(fs::current_path(), Mail());
-        ui_test::Click(browser.Control(ui::kIdOk));
+        ui_test::Click(ui::ControlOf(browser, ui::kIdOk));
     });
     EXPECT_EQ(fs::current_path(), Mail());
     WithSelector(kIdAddSources, [&](WDVBrowser& browser) {
@@ -322,32 +327,33 @@ TEST_F(BrowserDialogTest, LongNamesAreReadableAndThePathFieldShowsItsEnd) {
         ui::OwnerDrawnList& tree = List(browser, kBrowserDirectories);
         const int row = DirectoryRow(browser, name);
         ASSERT_LT(row, tree.Count());
-        EXPECT_EQ(tree.item(row)->toolTip().toStdString(), dir_.File("cim/" + name));
-        EXPECT_EQ(tree.item(0)->toolTip(), "/");
+        EXPECT_EQ(tree.Widget().item(row)->toolTip().toStdString(), dir_.File("cim/" + name));
+        EXPECT_EQ(tree.Widget().item(0)->toolTip(), "/");
         ClickRow(tree, row);
-        auto* path = browser.Control<QLineEdit>(kBrowserPath);
+        auto* path = ui::ControlOf<QLineEdit>(browser, kBrowserPath);
         EXPECT_EQ(path->text().toStdString(), dir_.File("cim/" + name));
         EXPECT_EQ(path->cursorPosition(), path->text().size());  // scrolled to its end
         // A directory opened in the tree gives its children their tips too.
         DoubleClickRow(tree, DirectoryRow(browser, "mail"));
-        EXPECT_EQ(tree.item(DirectoryRow(browser, "old"))->toolTip().toStdString(), dir_.File("cim/mail/old"));
-        ui_test::SaveScreenshot(browser, "file-selector-long-name");
+        EXPECT_EQ(tree.Widget().item(DirectoryRow(browser, "old"))->toolTip().toStdString(), dir_.File("cim/mail/old"));
+        ui_test::SaveScreenshot(ui::WidgetOf(browser), "file-selector-long-name");
     });
 }
 
 TEST_F(BrowserDialogTest, ThePositionIsSavedAndComesBackOnTheScreen) {
     QPoint left;
     WithSelector(kIdAddSources, [&](WDVBrowser& browser) {
-        browser.move(40, 30);
-        left = browser.pos();
+        ui::WidgetOf(browser).move(40, 30);
+        left = ui::WidgetOf(browser).pos();
     });
     const WindowPosition saved = main_->Settings().windowPositions[kFileSelectorPosition];
     EXPECT_EQ(QPoint(saved.x, saved.y), left);
-    WithSelector(kIdAddSources, [&](WDVBrowser& browser) { EXPECT_EQ(browser.pos(), left); });
+    WithSelector(kIdAddSources, [&](WDVBrowser& browser) { EXPECT_EQ(ui::WidgetOf(browser).pos(), left); });
 
     // Saved far off the screen: it comes back wholly on it.
     main_->Settings().windowPositions[kFileSelectorPosition] = {5000, 4000, 0, 0};
-    WithSelector(kIdAddSources, [&](WDVBrowser& browser) {
+    WithSelector(kIdAddSources, [&](WDVBrowser& dialog) {
+        const QDialog& browser = ui::WidgetOf(dialog);
         const QRect screen = browser.screen()->availableGeometry();
         EXPECT_TRUE(screen.contains(browser.frameGeometry()))
             << browser.x() << "," << browser.y() << " " << browser.width() << "x" << browser.height() << " screen "
@@ -357,15 +363,15 @@ TEST_F(BrowserDialogTest, ThePositionIsSavedAndComesBackOnTheScreen) {
 }
 
 TEST_F(BrowserDialogTest, HelpOpensAtTheSelectorsPage) {
-    WithSelector(kIdAddSources, [&](WDVBrowser& browser) { ui_test::Click(browser.Control(998)); });
-    ASSERT_NE(ui::HelpWindow::Window(), nullptr);
+    WithSelector(kIdAddSources, [&](WDVBrowser& browser) { ui_test::Click(ui::ControlOf(browser, 998)); });
+    ASSERT_NE(ui::HelpWidget(), nullptr);
     EXPECT_TRUE(main_->State().helpOpened);
     ui::HelpWindow::Quit();
 }
 
 // The pictures of the three lists at the sizes they were drawn for, shown side by side.
 TEST(BrowserPictures, DrivesFoldersAndTheDocumentAtTheirSizes) {
-    const std::vector<std::pair<int, QSize>> pictures = {
+    const std::vector<std::pair<int, ui::Size>> pictures = {
         {10, {23, 13}}, {20, {23, 13}}, {30, {23, 13}}, {35, {23, 13}},
         {40, {16, 12}}, {50, {16, 12}}, {60, {16, 12}}, {70, {10, 12}},
     };

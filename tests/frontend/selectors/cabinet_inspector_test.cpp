@@ -4,6 +4,7 @@
 // of thousands of messages, its place, help, its drawing, and the main dialog's add button.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBrowser>
@@ -19,6 +20,8 @@
 #include "frontend/shell/wdv_dlg_main.h"
 #include "frontend/ui/beep.h"
 #include "frontend/ui/help_window.h"
+#include "frontend/ui/qt/dialog_window.h"
+#include "frontend/ui/qt/list_widgets.h"
 #include "frontend/viewer/viewer_source.h"
 #include "platform/windows1252.h"
 #include "tests/frontend/ui/gui_test_support.h"
@@ -55,6 +58,10 @@ void HoldCtrl(bool held) {
     QTest::mouseClick(probe, Qt::LeftButton, held ? Qt::ControlModifier : Qt::NoModifier);
 }
 
+QColor ToQColor(const ui::Color& color) {
+    return QColor(color.red, color.green, color.blue);
+}
+
 std::vector<std::string> FilesOf(WDVFile*& head) {
     std::vector<std::string> names;
     while (head != nullptr) {
@@ -73,13 +80,9 @@ protected:
     void TearDown() override { ui_test::ForgetMessageBoxes(); }
 
     InspectorContext Context() {
-        return {settings,
-                brushes,
-                {settings, fixedFont, boldFont, start.Path()},
-                state,
-                nullptr,
-                [this](ui::Dialog&, const QString& caption, WDVBuffer& directory) {
-                    chooserCaptions.push_back(caption);
+        return {{settings, brushes, fixedFont, boldFont, start.Path(), state, mainDialog},
+                [this](ui::Dialog&, std::string_view caption, WDVBuffer& directory) {
+                    chooserCaptions.emplace_back(caption);
                     if (chooserAnswers.empty()) return false;
                     directory.Assign(chooserAnswers.front());
                     chooserAnswers.erase(chooserAnswers.begin());
@@ -92,15 +95,15 @@ protected:
     WDVCabinetInspector& Open() {
         inspector = std::make_unique<WDVCabinetInspector>(nullptr, Context(), &files);
         if (inspector->EnsureSetUp()) {
-            inspector->show();
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(inspector.get()));
+            inspector->Show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&ui::WidgetOf(*inspector)));
         }
         return *inspector;
     }
 
     ui::OwnerDrawnList& List(int id) { return *inspector->Control<ui::OwnerDrawnList>(id); }
     void ClickItem(int listId, int index, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        ui::OwnerDrawnList& list = List(listId);
+        ui::ListWidget& list = List(listId).Widget();
         list.scrollToItem(list.item(index));
         QTest::mouseClick(list.viewport(), Qt::LeftButton, modifiers, list.visualItemRect(list.item(index)).center());
     }
@@ -112,17 +115,19 @@ protected:
         }
         return subjects;
     }
-    std::string Field(int id) { return inspector->Text(id).toStdString(); }
+    std::string Field(int id) { return inspector->Text(id); }
     std::string Fields() { return Field(kInspectorOwner) + "|" + Field(kInspectorDate) + "|" + Field(kInspectorType); }
 
     test::TempDir start;
     AppSettings settings;
-    ui::ListBrushes brushes{QBrush(QColor(0, 0, 128)), QBrush(Qt::white)};
-    QFont fixedFont{QStringLiteral("DejaVu Sans Mono"), 9};
-    QFont boldFont{QStringLiteral("DejaVu Sans"), 9, QFont::Bold};
+    ui::ListBrushes brushes{{0, 0, 128}, {255, 255, 255}};
+    ui::Font fixedFont{ui::Font::Face::FixedPitch, 9, false};
+    ui::Font boldFont{ui::Font::Face::Dialog, 9, true};
     ShellState state;
+    // The main dialog that the inspector opens help beside.
+    ui::Dialog mainDialog{"DLG_MAIN", nullptr};
     CabinetLists lists;
-    std::vector<QString> chooserCaptions;
+    std::vector<std::string> chooserCaptions;
     std::vector<std::string> chooserAnswers;
     WDVFile* files = nullptr;
     std::unique_ptr<WDVCabinetInspector> inspector;
@@ -131,7 +136,7 @@ protected:
 TEST_F(CabinetInspectorTest, TheSampleCabinetShowsItsFoldersAndAFoldersMessagesWithTheirFields) {
     settings.cabinetPath = kSampleCabinet;
     WDVCabinetInspector& dialog = Open();
-    EXPECT_EQ(dialog.windowTitle(), "Dravlin for Windows 1.0 - Cabinet inspector");
+    EXPECT_EQ(ui::WidgetOf(dialog).windowTitle(), "Dravlin for Windows 1.0 - Cabinet inspector");
     ui::OwnerDrawnList& folders = List(kInspectorFolders);
     std::vector<std::string> names;
     for (int i = 0; i < folders.Count(); ++i)
@@ -147,18 +152,18 @@ TEST_F(CabinetInspectorTest, TheSampleCabinetShowsItsFoldersAndAFoldersMessagesW
     EXPECT_EQ(Fields(), "||");
     ClickItem(kInspectorMessages, 0);
     EXPECT_EQ(Fields(), "H\u00E9l\u00E8ne Beaulieu|12/19/97|Forum msg");
-    ui_test::SaveScreenshot(dialog, "cabinet_inspector_folder_open");  // the README's picture
+    ui_test::SaveScreenshot(ui::WidgetOf(dialog), "cabinet_inspector_folder_open");  // the README's picture
     ClickItem(kInspectorMessages, 3, Qt::ControlModifier);
     EXPECT_EQ(Fields(), "||") << "two messages picked";
     ClickItem(kInspectorMessages, 0, Qt::ControlModifier);
     EXPECT_EQ(Fields(), "Marguerite Olsson|05/11/96|Forum msg");
     ClickItem(kInspectorMessages, 1, Qt::ControlModifier);
-    ui_test::SaveScreenshot(dialog, "cabinet-inspector");
+    ui_test::SaveScreenshot(ui::WidgetOf(dialog), "cabinet-inspector");
 
     files = new WDVFile("stale", nullptr);  // the chain head is overwritten, not added to
     WDVFile* stale = files;
     dialog.Command(ui::kIdOk);
-    EXPECT_EQ(dialog.result(), ui::kIdOk);
+    EXPECT_EQ(ui::WidgetOf(dialog).result(), ui::kIdOk);
     delete stale;
     const std::string folder = kSampleCabinet + "/FORUMS.002/";
     EXPECT_EQ(FilesOf(files), (std::vector<std::string>{folder + "MODEM.MSG", folder + "TOMATOES.MSG"}));
@@ -191,8 +196,8 @@ TEST_F(CabinetInspectorTest, OkWithNothingPickedEndsWithAnEmptyChain) {
     ClickItem(kInspectorFolders, kForums);
     WDVFile stale("stale", nullptr);
     files = &stale;
-    ui_test::Click(dialog.Control(ui::kIdOk));
-    EXPECT_EQ(dialog.result(), ui::kIdOk);
+    ui_test::Click(ui::ControlOf(dialog, ui::kIdOk));
+    EXPECT_EQ(ui::WidgetOf(dialog).result(), ui::kIdOk);
     EXPECT_EQ(files, nullptr);
 }
 
@@ -200,24 +205,24 @@ TEST_F(CabinetInspectorTest, TheViewerFollowsTheSelectionAndClosesWithTheInspect
     settings.cabinetPath = kSampleCabinet;
     WDVCabinetInspector& dialog = Open();
     ClickItem(kInspectorFolders, kForums);
-    ui_test::Click(dialog.Control(kInspectorView));
-    QPointer<WDVDlgViewer> viewer = dialog.Viewer();
+    ui_test::Click(ui::ControlOf(dialog, kInspectorView));
+    ui::Dialog::Watch<WDVDlgViewer> viewer = dialog.Viewer();
     ASSERT_TRUE(viewer);
-    auto shown = [&] { return viewer->Control<QPlainTextEdit>(kViewerText)->toPlainText(); };
+    auto shown = [&] { return ui::ControlOf<QPlainTextEdit>(*viewer.get(), kViewerText)->toPlainText(); };
     EXPECT_EQ(shown(), "No file to display...");
 
     ClickItem(kInspectorMessages, 2);
     const std::string thread = kSampleCabinet + "/FORUMS.002/SOURDOUG.THD";
     EXPECT_EQ(shown(), QString::fromStdString(ViewerDisplayText(CommandLineView(thread, settings))));
-    ui_test::SaveScreenshot(*viewer, "cabinet-inspector-viewer");
+    ui_test::SaveScreenshot(ui::WidgetOf(*viewer.get()), "cabinet-inspector-viewer");
     ClickItem(kInspectorMessages, 0, Qt::ControlModifier);
     EXPECT_EQ(shown(), "I can display only one file at a time...");
     ClickItem(kInspectorMessages, 0, Qt::ControlModifier);
     ClickItem(kInspectorMessages, 2, Qt::ControlModifier);
     EXPECT_EQ(shown(), "No file to display...");
 
-    ui_test::Click(dialog.Control(kInspectorView));  // the second time brings the first viewer forward
-    EXPECT_EQ(dialog.Viewer(), viewer.data());
+    ui_test::Click(ui::ControlOf(dialog, kInspectorView));  // the second time brings the first viewer forward
+    EXPECT_EQ(dialog.Viewer(), viewer.get());
     EXPECT_EQ(shown(), "No file to display...");
     inspector.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -234,7 +239,7 @@ TEST_F(CabinetInspectorTest, WithoutACabinetPathTheChooserIsAskedAndCancellingIt
     EXPECT_EQ(box.text, kMissingKeyFile);
     EXPECT_EQ(box.title, "WinDravlin 1.0 - Attention !");
     EXPECT_EQ(box.icon, QMessageBox::Critical);
-    EXPECT_EQ(chooserCaptions, std::vector<QString>{"WinDravlin 1.0 - CompuServe path?"});
+    EXPECT_EQ(chooserCaptions, std::vector<std::string>{"WinDravlin 1.0 - CompuServe path?"});
     EXPECT_EQ(files, nullptr);
     EXPECT_EQ(settings.cabinetPath, "");
 }
@@ -313,7 +318,7 @@ TEST_F(CabinetInspectorTest, AFolderOfThousandsOfMessagesListsEveryMessage) {
     ClickItem(kInspectorMessages, int(kMessages) - 1);
     EXPECT_EQ(List(kInspectorMessages).Data<WDVMessage>(int(kMessages) - 1)->fileName, folder + "/999.msg");
     EXPECT_NE(Field(kInspectorType), "");
-    ui_test::SaveScreenshot(dialog, "cabinet-inspector-large-folder");
+    ui_test::SaveScreenshot(ui::WidgetOf(dialog), "cabinet-inspector-large-folder");
 }
 
 TEST_F(CabinetInspectorTest, ACabinetOfThousandsOfFoldersOpensWhole) {
@@ -332,20 +337,20 @@ TEST_F(CabinetInspectorTest, ItOpensWhereItWasAndRecordsWhereItEnds) {
     settings.cabinetPath = kSampleCabinet;
     settings.windowPositions[kCabinetInspectorPosition] = {140, 60, 0, 0};
     WDVCabinetInspector& dialog = Open();
-    EXPECT_EQ(dialog.pos(), QPoint(140, 60));
-    dialog.move(90, 110);
-    ui_test::Click(dialog.Control(ui::kIdCancel));
-    EXPECT_EQ(dialog.result(), ui::kIdCancel);
+    EXPECT_EQ(ui::WidgetOf(dialog).pos(), QPoint(140, 60));
+    ui::WidgetOf(dialog).move(90, 110);
+    ui_test::Click(ui::ControlOf(dialog, ui::kIdCancel));
+    EXPECT_EQ(ui::WidgetOf(dialog).result(), ui::kIdCancel);
     EXPECT_EQ(settings.windowPositions[kCabinetInspectorPosition], (WindowPosition{90, 110, 0, 0}));
 }
 
 TEST_F(CabinetInspectorTest, HelpOpensAtTheInspectorsPage) {
     settings.cabinetPath = kSampleCabinet;
     WDVCabinetInspector& dialog = Open();
-    ui_test::Click(dialog.Control(kIdHelp));
+    ui_test::Click(ui::ControlOf(dialog, kIdHelp));
     EXPECT_TRUE(state.helpOpened);
-    ASSERT_NE(ui::HelpWindow::Window(), nullptr);
-    EXPECT_TRUE(ui::HelpWindow::Window()->findChild<QTextBrowser*>()->source().fileName() == "cabinet-inspector.html");
+    ASSERT_NE(ui::HelpWidget(), nullptr);
+    EXPECT_TRUE(ui::HelpWidget()->findChild<QTextBrowser*>()->source().fileName() == "cabinet-inspector.html");
     ui::HelpWindow::Quit();
 }
 
@@ -355,13 +360,13 @@ TEST_F(CabinetInspectorTest, ListsDrawTheFolderPictureAndTheSelectionInTheMainDi
     ClickItem(kInspectorFolders, kForums);
     ClickItem(kInspectorMessages, 1);
     for (const int id : {kInspectorFolders, kInspectorMessages}) {
-        ui::OwnerDrawnList& list = List(id);
+        ui::ListWidget& list = List(id).Widget();
         const QImage image = list.viewport()->grab().toImage();
         const int selected = id == kInspectorFolders ? kForums : 1;
         const QRect item = list.visualItemRect(list.item(selected));
         const QRect other = list.visualItemRect(list.item(selected == 1 ? 0 : 1));
-        EXPECT_EQ(image.pixelColor(item.right() - 2, item.center().y()), brushes.highlight.color()) << id;
-        EXPECT_EQ(image.pixelColor(other.right() - 2, other.center().y()), brushes.window.color()) << id;
+        EXPECT_EQ(image.pixelColor(item.right() - 2, item.center().y()), ToQColor(brushes.highlight)) << id;
+        EXPECT_EQ(image.pixelColor(other.right() - 2, other.center().y()), ToQColor(brushes.window)) << id;
         if (id == kInspectorFolders) {
             // The yellow of the folder picture, inside it at (left + 2, top + 2).
             const QColor folder = image.pixelColor(other.left() + 2 + 8, other.top() + 2 + 8);
@@ -384,7 +389,7 @@ protected:
         appli->SetStartDirectory(start.Path());
         appli->SetSelectors(&selectors);
         if (!appli->Start()) return false;
-        return QTest::qWaitForWindowExposed(appli->FrameWindow());
+        return QTest::qWaitForWindowExposed(&ui::WidgetOf(*appli->FrameWindow()));
     }
     void TearDown() override { ui_test::ForgetMessageBoxes(); }
 
@@ -398,22 +403,22 @@ TEST_F(AddFromCabinetTest, ThePickedMessagesJoinTheSourceList) {
     WDVDlgMain& main = *appli->MainDialog();
     bool opened = false;
     ui_test::OnNextModal([&](QWidget* modal) {
-        auto* inspector = dynamic_cast<WDVCabinetInspector*>(modal);
+        auto* inspector = dynamic_cast<WDVCabinetInspector*>(ui::DialogWindow::DialogOf(modal));
         ASSERT_NE(inspector, nullptr);
-        opened = main.cabinetInspector == inspector;
-        auto* folders = inspector->Control<ui::OwnerDrawnList>(kInspectorFolders);
+        opened = QApplication::activeModalWidget() == &ui::WidgetOf(*inspector);
+        ui::ListWidget* folders = &inspector->Control<ui::OwnerDrawnList>(kInspectorFolders)->Widget();
         QTest::mouseClick(folders->viewport(), Qt::LeftButton, {}, folders->visualItemRect(folders->item(2)).center());
-        auto* messages = inspector->Control<ui::OwnerDrawnList>(kInspectorMessages);
+        ui::ListWidget* messages = &inspector->Control<ui::OwnerDrawnList>(kInspectorMessages)->Widget();
         QTest::mouseClick(messages->viewport(), Qt::LeftButton, {},
                           messages->visualItemRect(messages->item(0)).center());
-        ui_test::Click(inspector->Control(ui::kIdOk));
+        ui_test::Click(ui::ControlOf(*inspector, ui::kIdOk));
     });
-    ui_test::Click(main.Control(kIdAddSources));
+    ui_test::Click(ui::ControlOf(main, kIdAddSources));
     EXPECT_TRUE(opened);
-    EXPECT_EQ(main.cabinetInspector, nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     auto* sources = main.Control<ui::ListBox>(kIdSources);
     ASSERT_EQ(sources->Count(), 1);
-    EXPECT_EQ(sources->ItemText(0).toStdString(), kSampleCabinet + "/MAIL.001/REPLY.PLX");
+    EXPECT_EQ(sources->ItemText(0), kSampleCabinet + "/MAIL.001/REPLY.PLX");
     EXPECT_TRUE(main.Settings().windowPositions[kCabinetInspectorPosition].HasPosition());
 }
 
@@ -440,22 +445,25 @@ TEST_F(AddFromCabinetTest, WithoutACabinetPathTheClassicSelectorChoosesTheDirect
         int folders = -1;
         ui_test::OnNextModal([&](QWidget* chooser) {
             chooserTitle = chooser->windowTitle();
-            ui_test::Click(dynamic_cast<ui::Dialog&>(*chooser).Control(choose ? ui::kIdOk : ui::kIdCancel));
+            const ui::Dialog* dialog = ui::DialogWindow::DialogOf(chooser);
+            ASSERT_NE(dialog, nullptr) << chooser->metaObject()->className();
+            ui_test::Click(ui::ControlOf(*dialog, choose ? ui::kIdOk : ui::kIdCancel));
         });
         if (choose) {
             ui_test::OnNextModal([&](QWidget* modal) {
-                auto& inspector = dynamic_cast<WDVCabinetInspector&>(*modal);
-                folders = inspector.Control<ui::OwnerDrawnList>(kInspectorFolders)->Count();
-                ui_test::Click(inspector.Control(ui::kIdCancel));
+                auto* inspector = dynamic_cast<WDVCabinetInspector*>(ui::DialogWindow::DialogOf(modal));
+                ASSERT_NE(inspector, nullptr) << modal->metaObject()->className();
+                folders = inspector->Control<ui::OwnerDrawnList>(kInspectorFolders)->Count();
+                ui_test::Click(ui::ControlOf(*inspector, ui::kIdCancel));
             });
         }
-        ui_test::Click(main.Control(kIdAddSources));
+        ui_test::Click(ui::ControlOf(main, kIdAddSources));
         EXPECT_EQ(ui_test::LastMessageBox().text, kMissingKeyFile);
         EXPECT_EQ(chooserTitle, "WinDravlin 1.0 - CompuServe path?");
         EXPECT_EQ(folders, choose ? 5 : -1);
         EXPECT_EQ(main.Settings().cabinetPath, choose ? kSampleCabinet : "");
         EXPECT_EQ(main.Control<ui::ListBox>(kIdSources)->Count(), 0) << "nothing added";
-        EXPECT_EQ(main.cabinetInspector, nullptr);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         appli.reset();
         ui_test::ForgetMessageBoxes();
     }

@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QFontDatabase>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStringDecoder>
@@ -15,8 +13,9 @@
 #include <fstream>
 
 #include "frontend/shell/settings_file.h"
-#include "frontend/ui/picture_button.h"
 #include "frontend/ui/pictures.h"
+#include "frontend/ui/qt/dialog_window.h"
+#include "frontend/ui/qt/picture_button.h"
 #include "frontend/viewer/viewer_source.h"
 #include "frontend/viewer/wdv_dlg_param_viewer.h"
 #include "frontend/viewer/wdv_dlg_viewer.h"
@@ -32,10 +31,7 @@ namespace {
 class TestOpener : public WDVViewerOpener {
 public:
     TestOpener(AppSettings& settings, const std::string& startDirectory)
-        : context_{settings, fixedFont_, boldFont_, startDirectory} {
-        fixedFont_ = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        boldFont_ = QFont(QStringLiteral("DejaVu Sans"), 9, QFont::Bold);
-    }
+        : context_{settings, kFixedFont, kBoldFont, startDirectory} {}
     ~TestOpener() {
         if (viewer) viewer->CloseViewer();
     }
@@ -47,7 +43,7 @@ public:
             viewer = WDVDlgViewer::Create(*this, context_);
         }
         RefillViewer();
-        return *viewer;
+        return *viewer.get();
     }
 
     void Select(std::vector<std::string> files) {
@@ -59,29 +55,30 @@ public:
         ++refills;
         if (!viewer) return;
         if (selection.empty()) {
-            viewer->ShowViewerText(QStringLiteral("No file to display..."));
+            viewer->ShowViewerText("No file to display...");
         } else if (selection.size() > 1) {
-            viewer->ShowViewerText(QStringLiteral("I can display only one file at a time..."));
+            viewer->ShowViewerText("I can display only one file at a time...");
         } else {
             lastViewShown = viewer->ViewSource(selection[0], &statusWindow);
         }
     }
 
-    QPlainTextEdit* Field() const { return viewer->Control<QPlainTextEdit>(kViewerText); }
+    QPlainTextEdit* Field() const { return ui::ControlOf<QPlainTextEdit>(*viewer.get(), kViewerText); }
     QString Shown() const { return Field()->toPlainText(); }
 
-    const QFont& FixedFont() const { return fixedFont_; }
-    const QFont& BoldFont() const { return boldFont_; }
+    // The two fonts as the viewer's window shows them.
+    QFont FixedFont() const { return ui::ToQFont(kFixedFont, ui::WidgetOf(*viewer.get()).font()); }
+    QFont BoldFont() const { return ui::ToQFont(kBoldFont, ui::WidgetOf(*viewer.get()).font()); }
 
-    QPointer<WDVDlgViewer> viewer;
+    ui::Dialog::Watch<WDVDlgViewer> viewer;
     std::vector<std::string> selection;
     DravlinWindow statusWindow{nullptr, nullptr};  // a selector does not handle the status message
     int refills = 0;
     bool lastViewShown = false;
 
 private:
-    QFont fixedFont_;
-    QFont boldFont_;
+    static constexpr ui::Font kFixedFont{ui::Font::Face::FixedPitch, 0, false};
+    static constexpr ui::Font kBoldFont{ui::Font::Face::Dialog, 9, true};
     ViewerContext context_;
 };
 
@@ -106,13 +103,13 @@ protected:
     void WithParameters(WDVDlgViewer& viewer, std::function<void(WDVDlgParamViewer&)> act) {
         bool ran = false;
         ui_test::OnNextModal([&](QWidget* modal) {
-            auto* dialog = dynamic_cast<WDVDlgParamViewer*>(modal);
+            auto* dialog = dynamic_cast<WDVDlgParamViewer*>(ui::DialogWindow::DialogOf(modal));
             ASSERT_NE(dialog, nullptr);
             ran = true;
             act(*dialog);
-            if (dialog->isVisible()) QTest::keyClick(dialog, Qt::Key_Escape);  // left open by act
+            if (dialog->IsVisible()) QTest::keyClick(&ui::WidgetOf(*dialog), Qt::Key_Escape);  // left open by act
         });
-        ui_test::Click(viewer.Control(kViewerParameters));
+        ui_test::Click(ui::ControlOf(viewer, kViewerParameters));
         EXPECT_TRUE(ran);
     }
 
@@ -125,9 +122,9 @@ TEST_F(ViewerDialogTest, ShowsTheSampleThreadAsTheCommandLineWritesIt) {
     opener.selection = {SampleThread()};
     WDVDlgViewer& viewer = opener.Open();
     EXPECT_TRUE(opener.lastViewShown);
-    EXPECT_TRUE(viewer.isVisible());
-    EXPECT_FALSE(viewer.parentWidget());
-    EXPECT_TRUE(viewer.isWindow());
+    EXPECT_TRUE(viewer.IsVisible());
+    EXPECT_FALSE(ui::WidgetOf(viewer).parentWidget());
+    EXPECT_TRUE(ui::WidgetOf(viewer).isWindow());
 
     const QString shown = opener.Shown();
     EXPECT_EQ(shown, Expected(SampleThread()));
@@ -148,7 +145,7 @@ TEST_F(ViewerDialogTest, ShowsTheSampleThreadAsTheCommandLineWritesIt) {
     // Each line end a line of the field.
     EXPECT_EQ(opener.Field()->document()->blockCount(), shown.count('\n') + 1);
     EXPECT_TRUE(HasFont(opener.Field(), opener.BoldFont()));
-    ui_test::SaveScreenshot(viewer, "viewer");
+    ui_test::SaveScreenshot(ui::WidgetOf(viewer), "viewer");
 }
 
 TEST_F(ViewerDialogTest, EverySampleWithTheDefaults) {
@@ -184,7 +181,7 @@ TEST_F(ViewerDialogTest, AFileThatIsNoCimFileGivesAnEmptyField) {
     opener.Select({junk});
     EXPECT_FALSE(opener.lastViewShown);  // beeped
     EXPECT_EQ(opener.Shown(), QString());
-    EXPECT_TRUE(opener.viewer->isVisible());  // the viewer stays open
+    EXPECT_TRUE(opener.viewer->IsVisible());  // the viewer stays open
 
     opener.Select({});
     EXPECT_EQ(opener.Shown(), QStringLiteral("No file to display..."));
@@ -197,16 +194,16 @@ TEST_F(ViewerDialogTest, TheParametersChangeTheViewAndTheOpenerFillsItAgain) {
 
     // The message map alone, 72 wide, the fixed font.
     WithParameters(viewer, [](WDVDlgParamViewer& dialog) {
-        ui_test::Click(dialog.Control(kParamViewerMessageMap));
+        ui_test::Click(ui::ControlOf(dialog, kParamViewerMessageMap));
         EXPECT_FALSE(dialog.IsChecked(kParamViewerMessage));
         EXPECT_FALSE(dialog.IsChecked(kParamViewerHeader));
-        QLineEdit* lineLength = dialog.Control<QLineEdit>(kParamViewerLineLength);
+        QLineEdit* lineLength = ui::ControlOf<QLineEdit>(dialog, kParamViewerLineLength);
         lineLength->selectAll();
         QTest::keyClicks(lineLength, "72");
-        ui_test::Click(dialog.Control(kParamViewerFixedFont));
-        ui_test::SaveScreenshot(dialog, "viewer-parameters");
-        ui_test::Click(dialog.Control(ui::kIdOk));
-        EXPECT_FALSE(dialog.isVisible());
+        ui_test::Click(ui::ControlOf(dialog, kParamViewerFixedFont));
+        ui_test::SaveScreenshot(ui::WidgetOf(dialog), "viewer-parameters");
+        ui_test::Click(ui::ControlOf(dialog, ui::kIdOk));
+        EXPECT_FALSE(dialog.IsVisible());
     });
     EXPECT_EQ(opener.refills, refillsBefore + 1);
     EXPECT_TRUE(settings.viewerMessageMap);
@@ -217,12 +214,12 @@ TEST_F(ViewerDialogTest, TheParametersChangeTheViewAndTheOpenerFillsItAgain) {
     EXPECT_TRUE(HasFont(opener.Field(), opener.FixedFont()));
     EXPECT_EQ(opener.Shown(), Expected(SampleThread()));
     EXPECT_FALSE(opener.Shown().contains(QStringLiteral("nail polish")));  // no message bodies
-    ui_test::SaveScreenshot(viewer, "viewer-message-map");
+    ui_test::SaveScreenshot(ui::WidgetOf(viewer), "viewer-message-map");
 
     // Only the font: the field switches at once, and the opener refills it.
     WithParameters(viewer, [](WDVDlgParamViewer& dialog) {
-        ui_test::Click(dialog.Control(kParamViewerVariableFont));
-        ui_test::Click(dialog.Control(ui::kIdOk));
+        ui_test::Click(ui::ControlOf(dialog, kParamViewerVariableFont));
+        ui_test::Click(ui::ControlOf(dialog, ui::kIdOk));
     });
     EXPECT_EQ(opener.refills, refillsBefore + 2);
     EXPECT_FALSE(settings.viewerFixedFont);
@@ -230,9 +227,9 @@ TEST_F(ViewerDialogTest, TheParametersChangeTheViewAndTheOpenerFillsItAgain) {
 
     // Escape leaves without storing anything; the opener still refills.
     WithParameters(viewer, [](WDVDlgParamViewer& dialog) {
-        ui_test::Click(dialog.Control(kParamViewerMessage));
-        QTest::keyClick(&dialog, Qt::Key_Escape);
-        EXPECT_FALSE(dialog.isVisible());
+        ui_test::Click(ui::ControlOf(dialog, kParamViewerMessage));
+        QTest::keyClick(&ui::WidgetOf(dialog), Qt::Key_Escape);
+        EXPECT_FALSE(dialog.IsVisible());
     });
     EXPECT_EQ(opener.refills, refillsBefore + 3);
     EXPECT_FALSE(settings.viewerMessage);
@@ -243,7 +240,7 @@ TEST_F(ViewerDialogTest, TheRulesOfTheParametersDialog) {
     WDVDlgViewer& viewer = opener.Open();
     WithParameters(viewer, [this](WDVDlgParamViewer& dialog) {
         // As the settings are; the field's enabled state is left alone at setup.
-        EXPECT_EQ(dialog.Text(kParamViewerLineLength), QStringLiteral("80"));
+        EXPECT_EQ(dialog.Text(kParamViewerLineLength), "80");
         EXPECT_TRUE(dialog.IsChecked(kParamViewerVariableFont));
         EXPECT_FALSE(dialog.IsChecked(kParamViewerFixedFont));
         EXPECT_TRUE(dialog.IsChecked(kParamViewerMessage));
@@ -251,48 +248,48 @@ TEST_F(ViewerDialogTest, TheRulesOfTheParametersDialog) {
         EXPECT_FALSE(dialog.IsChecked(kParamViewerWrap));
         EXPECT_TRUE(dialog.IsControlEnabled(kParamViewerLineLength));
 
-        ui_test::Click(dialog.Control(kParamViewerMessageMap));
+        ui_test::Click(ui::ControlOf(dialog, kParamViewerMessageMap));
         EXPECT_TRUE(dialog.IsChecked(kParamViewerMessageMap));
         EXPECT_FALSE(dialog.IsChecked(kParamViewerMessage));
         EXPECT_FALSE(dialog.IsChecked(kParamViewerHeader));
         EXPECT_FALSE(dialog.IsChecked(kParamViewerMaxHeader));
-        ui_test::Click(dialog.Control(kParamViewerMaxHeader));
+        ui_test::Click(ui::ControlOf(dialog, kParamViewerMaxHeader));
         EXPECT_TRUE(dialog.IsChecked(kParamViewerMaxHeader));
         EXPECT_TRUE(dialog.IsChecked(kParamViewerHeader));
         EXPECT_FALSE(dialog.IsChecked(kParamViewerMessageMap));
-        ui_test::Click(dialog.Control(kParamViewerHeader));
+        ui_test::Click(ui::ControlOf(dialog, kParamViewerHeader));
         EXPECT_FALSE(dialog.IsChecked(kParamViewerHeader));
         EXPECT_FALSE(dialog.IsChecked(kParamViewerMaxHeader));
 
         // Refused whether or not wrapping is on: the message, the focus back on the field when it
         // takes it, the dialog open and nothing stored.
-        QLineEdit* lineLength = dialog.Control<QLineEdit>(kParamViewerLineLength);
+        QLineEdit* lineLength = ui::ControlOf<QLineEdit>(dialog, kParamViewerLineLength);
         auto refuses = [&](const char* text) {
             lineLength->setText(QString::fromLatin1(text));
             ui_test::AnswerMessageBox(QMessageBox::Ok);
-            ui_test::Click(dialog.Control(ui::kIdOk));
-            EXPECT_TRUE(dialog.isVisible()) << text;
+            ui_test::Click(ui::ControlOf(dialog, ui::kIdOk));
+            EXPECT_TRUE(dialog.IsVisible()) << text;
             EXPECT_EQ(ui_test::LastMessageBox().text,
                       QStringLiteral("The line length must be between 65 and 255! Please re-enter a valid number..."));
             EXPECT_EQ(ui_test::LastMessageBox().title, QStringLiteral("WinDravlin 1.0 - Attention !"));
             EXPECT_EQ(ui_test::LastMessageBox().icon, QMessageBox::Critical);
             EXPECT_EQ(ui_test::LastMessageBox().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
             if (lineLength->isEnabled()) {
-                EXPECT_EQ(dialog.focusWidget(), lineLength) << text;
+                EXPECT_EQ(ui::WidgetOf(dialog).focusWidget(), lineLength) << text;
             }
             EXPECT_EQ(settings.viewerLineLength, 80);
             EXPECT_FALSE(settings.viewerMaxHeader);
         };
-        ui_test::Click(dialog.Control(kParamViewerWrap));
+        ui_test::Click(ui::ControlOf(dialog, kParamViewerWrap));
         EXPECT_TRUE(dialog.IsControlEnabled(kParamViewerLineLength));
         for (const char* text : {"64", "256", "", "7x"}) refuses(text);
-        ui_test::Click(dialog.Control(kParamViewerWrap));
+        ui_test::Click(ui::ControlOf(dialog, kParamViewerWrap));
         EXPECT_FALSE(dialog.IsControlEnabled(kParamViewerLineLength));
         for (const char* text : {"64", "256"}) refuses(text);
         EXPECT_EQ(ui_test::MessageBoxCount(), 6);
         lineLength->setText(QStringLiteral("65"));
-        ui_test::Click(dialog.Control(ui::kIdOk));
-        EXPECT_FALSE(dialog.isVisible());
+        ui_test::Click(ui::ControlOf(dialog, ui::kIdOk));
+        EXPECT_FALSE(dialog.IsVisible());
     });
     EXPECT_EQ(settings.viewerLineLength, 65);
     EXPECT_FALSE(settings.viewerWrap);
@@ -300,10 +297,10 @@ TEST_F(ViewerDialogTest, TheRulesOfTheParametersDialog) {
     EXPECT_FALSE(settings.viewerMessageMap);
 
     WithParameters(viewer, [](WDVDlgParamViewer& dialog) {
-        EXPECT_EQ(dialog.Text(kParamViewerLineLength), QStringLiteral("65"));
-        dialog.SetText(kParamViewerLineLength, QStringLiteral("255"));
-        ui_test::Click(dialog.Control(ui::kIdOk));
-        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.Text(kParamViewerLineLength), "65");
+        dialog.SetText(kParamViewerLineLength, "255");
+        ui_test::Click(ui::ControlOf(dialog, ui::kIdOk));
+        EXPECT_FALSE(dialog.IsVisible());
     });
     EXPECT_EQ(settings.viewerLineLength, 255);
     EXPECT_EQ(ui_test::MessageBoxCount(), 6);
@@ -311,43 +308,43 @@ TEST_F(ViewerDialogTest, TheRulesOfTheParametersDialog) {
 
 TEST_F(ViewerDialogTest, ResizingMovesTheRowBelowAndGrowsTheField) {
     WDVDlgViewer& viewer = opener.Open();
-    const QRect field = viewer.Control(kViewerText)->geometry();
-    const QRect exitButton = viewer.Control(kViewerExit)->geometry();
-    const QRect parameters = viewer.Control(kViewerParameters)->geometry();
-    const QRect onTop = viewer.Control(kViewerOnTop)->geometry();
+    const QRect field = ui::ControlOf(viewer, kViewerText)->geometry();
+    const QRect exitButton = ui::ControlOf(viewer, kViewerExit)->geometry();
+    const QRect parameters = ui::ControlOf(viewer, kViewerParameters)->geometry();
+    const QRect onTop = ui::ControlOf(viewer, kViewerOnTop)->geometry();
     // The row below the field, inside the window.
     EXPECT_LT(field.bottom(), exitButton.top());
-    EXPECT_LE(exitButton.bottom(), viewer.height());
+    EXPECT_LE(exitButton.bottom(), ui::WidgetOf(viewer).height());
 
-    viewer.resize(viewer.width(), viewer.height() + 100);
+    ui::WidgetOf(viewer).resize(ui::WidgetOf(viewer).width(), ui::WidgetOf(viewer).height() + 100);
     QTest::qWait(20);
-    EXPECT_EQ(viewer.Control(kViewerText)->geometry(), field.adjusted(0, 0, 0, 100));
-    EXPECT_EQ(viewer.Control(kViewerExit)->geometry(), exitButton.translated(0, 100));
-    EXPECT_EQ(viewer.Control(kViewerParameters)->geometry(), parameters.translated(0, 100));
-    EXPECT_EQ(viewer.Control(kViewerOnTop)->geometry(), onTop.translated(0, 100));
+    EXPECT_EQ(ui::ControlOf(viewer, kViewerText)->geometry(), field.adjusted(0, 0, 0, 100));
+    EXPECT_EQ(ui::ControlOf(viewer, kViewerExit)->geometry(), exitButton.translated(0, 100));
+    EXPECT_EQ(ui::ControlOf(viewer, kViewerParameters)->geometry(), parameters.translated(0, 100));
+    EXPECT_EQ(ui::ControlOf(viewer, kViewerOnTop)->geometry(), onTop.translated(0, 100));
 
-    viewer.resize(viewer.width() + 50, viewer.height() - 100);
+    ui::WidgetOf(viewer).resize(ui::WidgetOf(viewer).width() + 50, ui::WidgetOf(viewer).height() - 100);
     QTest::qWait(20);
-    EXPECT_EQ(viewer.Control(kViewerText)->geometry(), field.adjusted(0, 0, 50, 0));
-    EXPECT_EQ(viewer.Control(kViewerExit)->geometry(), exitButton);
+    EXPECT_EQ(ui::ControlOf(viewer, kViewerText)->geometry(), field.adjusted(0, 0, 50, 0));
+    EXPECT_EQ(ui::ControlOf(viewer, kViewerExit)->geometry(), exitButton);
 
     // Not smaller than 300 x 150.
-    viewer.resize(120, 60);
+    ui::WidgetOf(viewer).resize(120, 60);
     QTest::qWait(20);
-    EXPECT_EQ(viewer.frameGeometry().size(), QSize(300, 150));
-    EXPECT_EQ(viewer.Control(kViewerExit)->geometry().left(), exitButton.left());
-    ui_test::SaveScreenshot(viewer, "viewer-smallest");
+    EXPECT_EQ(ui::WidgetOf(viewer).frameGeometry().size(), QSize(300, 150));
+    EXPECT_EQ(ui::ControlOf(viewer, kViewerExit)->geometry().left(), exitButton.left());
+    ui_test::SaveScreenshot(ui::WidgetOf(viewer), "viewer-smallest");
 }
 
 TEST_F(ViewerDialogTest, ClosesOnlyThroughItsExitButtonOrItsOpener) {
     WDVDlgViewer& viewer = opener.Open();
-    viewer.close();
-    QTest::keyClick(&viewer, Qt::Key_Escape);
+    ui::WidgetOf(viewer).close();
+    QTest::keyClick(&ui::WidgetOf(viewer), Qt::Key_Escape);
     QTest::qWait(20);
     ASSERT_TRUE(opener.viewer);
-    EXPECT_TRUE(viewer.isVisible());
+    EXPECT_TRUE(viewer.IsVisible());
 
-    ui_test::Click(viewer.Control(kViewerExit));
+    ui_test::Click(ui::ControlOf(viewer, kViewerExit));
     QTest::qWait(20);
     EXPECT_FALSE(opener.viewer);  // gone: the opener builds a new one next time
     EXPECT_TRUE(settings.windowPositions[kViewerPosition].HasPosition());
@@ -356,8 +353,8 @@ TEST_F(ViewerDialogTest, ClosesOnlyThroughItsExitButtonOrItsOpener) {
 // The view button of the selectors and the viewer's parameters button, normal and pressed, to
 // look at in screenshots/viewer-buttons.png (and @2x).
 TEST(ViewerButtonPictures, ViewAndParameters) {
-    EXPECT_EQ(ui::PictureSize(1265), QSize(26, 44));
-    EXPECT_EQ(ui::PictureSize(1266), QSize(63, 39));
+    EXPECT_EQ(ui::PictureSize(1265), (ui::Size{26, 44}));
+    EXPECT_EQ(ui::PictureSize(1266), (ui::Size{63, 39}));
     QWidget row;
     row.setFixedSize(270, 60);
     int x = 5;
@@ -378,17 +375,17 @@ TEST_F(ViewerDialogTest, TheRectangleAndTheOnTopStateComeBack) {
     QRect placed;
     {
         WDVDlgViewer& viewer = opener.Open();
-        belowRow = viewer.height() - viewer.Control(kViewerExit)->geometry().top();
+        belowRow = ui::WidgetOf(viewer).height() - ui::ControlOf(viewer, kViewerExit)->geometry().top();
         EXPECT_FALSE(viewer.IsChecked(kViewerOnTop));
-        EXPECT_FALSE(viewer.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
-        viewer.move(40, 30);
-        viewer.resize(600, 420);
-        placed = viewer.frameGeometry();
-        ui_test::Click(viewer.Control(kViewerOnTop));
-        EXPECT_TRUE(viewer.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
-        EXPECT_TRUE(viewer.isVisible());
-        EXPECT_EQ(viewer.frameGeometry(), placed);  // put on top where it stood
-        ui_test::Click(viewer.Control(kViewerExit));
+        EXPECT_FALSE(ui::WidgetOf(viewer).windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+        ui::WidgetOf(viewer).move(40, 30);
+        ui::WidgetOf(viewer).resize(600, 420);
+        placed = ui::WidgetOf(viewer).frameGeometry();
+        ui_test::Click(ui::ControlOf(viewer, kViewerOnTop));
+        EXPECT_TRUE(ui::WidgetOf(viewer).windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+        EXPECT_TRUE(viewer.IsVisible());
+        EXPECT_EQ(ui::WidgetOf(viewer).frameGeometry(), placed);  // put on top where it stood
+        ui_test::Click(ui::ControlOf(viewer, kViewerExit));
         QTest::qWait(20);
     }
     ASSERT_FALSE(opener.viewer);
@@ -400,22 +397,22 @@ TEST_F(ViewerDialogTest, TheRectangleAndTheOnTopStateComeBack) {
     // Reopened in the same run, and again: the same rectangle each time, not a frame larger.
     for (int reopening = 0; reopening < 2; ++reopening) {
         WDVDlgViewer& viewer = opener.Open();
-        EXPECT_EQ(viewer.frameGeometry(), placed);
+        EXPECT_EQ(ui::WidgetOf(viewer).frameGeometry(), placed);
         EXPECT_TRUE(viewer.IsChecked(kViewerOnTop));
-        EXPECT_TRUE(viewer.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+        EXPECT_TRUE(ui::WidgetOf(viewer).windowHandle()->flags() & Qt::WindowStaysOnTopHint);
         // Laid out for the restored size: the row keeps its distance from the bottom.
-        EXPECT_EQ(viewer.height() - viewer.Control(kViewerExit)->geometry().top(), belowRow);
+        EXPECT_EQ(ui::WidgetOf(viewer).height() - ui::ControlOf(viewer, kViewerExit)->geometry().top(), belowRow);
         viewer.CloseViewer();  // closed by its opener
         QTest::qWait(20);
         ASSERT_FALSE(opener.viewer);
     }
 
     WDVDlgViewer& viewer = opener.Open();
-    viewer.move(60, 50);
-    viewer.resize(500, 300);
-    placed = viewer.frameGeometry();
-    ui_test::Click(viewer.Control(kViewerOnTop));
-    EXPECT_FALSE(viewer.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+    ui::WidgetOf(viewer).move(60, 50);
+    ui::WidgetOf(viewer).resize(500, 300);
+    placed = ui::WidgetOf(viewer).frameGeometry();
+    ui_test::Click(ui::ControlOf(viewer, kViewerOnTop));
+    EXPECT_FALSE(ui::WidgetOf(viewer).windowHandle()->flags() & Qt::WindowStaysOnTopHint);
     viewer.CloseViewer();
     QTest::qWait(20);
     EXPECT_EQ(settings.windowPositions[kViewerPosition], (WindowPosition{60, 50, placed.width(), placed.height()}));
@@ -426,22 +423,22 @@ TEST_F(ViewerDialogTest, TheRectangleAndTheOnTopStateComeBack) {
 TEST_F(ViewerDialogTest, ASavedRectangleLargerThanTheScreenIsMadeToFit) {
     settings.windowPositions[kViewerPosition] = {200, 100, 5000, 4000};
     WDVDlgViewer& viewer = opener.Open();
-    const QRect screen = viewer.screen()->availableGeometry();
-    EXPECT_EQ(viewer.frameGeometry(), screen);
+    const QRect screen = ui::WidgetOf(viewer).screen()->availableGeometry();
+    EXPECT_EQ(ui::WidgetOf(viewer).frameGeometry(), screen);
     // Laid out for that size: the row below the field stays inside the window.
-    EXPECT_LE(viewer.Control(kViewerExit)->geometry().bottom(), viewer.height());
-    EXPECT_LE(viewer.Control(kViewerText)->geometry().right(), viewer.width());
+    EXPECT_LE(ui::ControlOf(viewer, kViewerExit)->geometry().bottom(), ui::WidgetOf(viewer).height());
+    EXPECT_LE(ui::ControlOf(viewer, kViewerText)->geometry().right(), ui::WidgetOf(viewer).width());
 }
 
 TEST_F(ViewerDialogTest, TheRectangleAndTheOnTopStateSurviveARestart) {
     QRect placed;
     {
         WDVDlgViewer& viewer = opener.Open();
-        viewer.move(70, 40);
-        viewer.resize(640, 360);
-        placed = viewer.frameGeometry();
-        ui_test::Click(viewer.Control(kViewerOnTop));
-        ui_test::Click(viewer.Control(kViewerExit));
+        ui::WidgetOf(viewer).move(70, 40);
+        ui::WidgetOf(viewer).resize(640, 360);
+        placed = ui::WidgetOf(viewer).frameGeometry();
+        ui_test::Click(ui::ControlOf(viewer, kViewerOnTop));
+        ui_test::Click(ui::ControlOf(viewer, kViewerExit));
         QTest::qWait(20);
     }
     // The program ends: the settings file is written; the next run reads it.
@@ -455,13 +452,13 @@ TEST_F(ViewerDialogTest, TheRectangleAndTheOnTopStateSurviveARestart) {
 
     TestOpener nextOpener(nextRun, start.Path());
     WDVDlgViewer& viewer = nextOpener.Open();
-    EXPECT_EQ(viewer.frameGeometry(), placed);
+    EXPECT_EQ(ui::WidgetOf(viewer).frameGeometry(), placed);
     EXPECT_TRUE(viewer.IsChecked(kViewerOnTop));
-    EXPECT_TRUE(viewer.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
-    const QRect exitButton = viewer.Control(kViewerExit)->geometry();
-    EXPECT_LE(exitButton.bottom(), viewer.height());
-    EXPECT_GT(exitButton.top(), viewer.Control(kViewerText)->geometry().bottom());
-    ui_test::SaveScreenshot(viewer, "viewer-restored");
+    EXPECT_TRUE(ui::WidgetOf(viewer).windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+    const QRect exitButton = ui::ControlOf(viewer, kViewerExit)->geometry();
+    EXPECT_LE(exitButton.bottom(), ui::WidgetOf(viewer).height());
+    EXPECT_GT(exitButton.top(), ui::ControlOf(viewer, kViewerText)->geometry().bottom());
+    ui_test::SaveScreenshot(ui::WidgetOf(viewer), "viewer-restored");
 }
 
 }  // namespace
