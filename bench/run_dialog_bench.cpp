@@ -24,6 +24,7 @@
 #include "dravlinw.h"
 #include "frontend/shell/wdv_dlg_main.h"
 #include "frontend/shell/wdv_dlg_status.h"
+#include "frontend/ui/qt/dialog_window.h"
 #include "tools/bench_cabinet/bench_cabinet.h"
 #include "tools/fixtures/temp_dir.h"
 
@@ -95,7 +96,7 @@ void StatusDialog(benchmark::State& state, bool singleFile) {
     mainDialog.SetText(1003, "0");
     mainDialog.SetText(1004, "80");
     for (const std::string& pattern : cabinet.patterns) {
-        mainDialog.Control<frontend::ui::ListBox>(1001)->AddItem(QString::fromStdString(pattern));
+        mainDialog.Control<frontend::ui::ListBox>(1001)->AddItem(pattern);
     }
     Measure(state, singleFile ? "single" : "multiple", cabinet, [&](const std::string& out) {
         frontend::RunCounters counters;
@@ -106,7 +107,7 @@ void StatusDialog(benchmark::State& state, bool singleFile) {
         // OK as soon as it shows.
         QTimer ok;
         QObject::connect(&ok, &QTimer::timeout, [&dialog] {
-            if (dialog.Control<QWidget>(1)->isVisible()) dialog.EndDialog(1);
+            if (frontend::ui::ControlOf(dialog, 1)->isVisible()) dialog.EndDialog(1);
         });
         ok.start(1);
         dialog.Execute();

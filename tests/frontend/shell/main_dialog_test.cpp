@@ -18,6 +18,7 @@
 #include "frontend/shell/wdv_dlg_main.h"
 #include "frontend/ui/help_window.h"
 #include "frontend/ui/list_box.h"
+#include "frontend/ui/qt/dialog_window.h"
 #include "frontend/ui/strings.h"
 #include "tests/frontend/shell/fake_engine.h"
 #include "tests/frontend/ui/gui_test_support.h"
@@ -44,10 +45,11 @@ protected:
         appli_->SetStartDirectory(start());
         if (!appli_->Start()) return false;
         dialog_ = appli_->MainDialog();
-        frame_ = appli_->FrameWindow();
+        frame_ = &ui::WidgetOf(*appli_->FrameWindow());
         return QTest::qWaitForWindowExposed(frame_);
     }
-    void Click(int id) { ui_test::Click(dialog_->Control(id)); }
+    void Click(int id) { ui_test::Click(*dialog_, id); }
+    QWidget* Control(int id) const { return ui::ControlOf(*dialog_, id); }
     bool Checked(int id) const { return dialog_->IsChecked(id); }
     bool Enabled(int id) const { return dialog_->IsControlEnabled(id); }
     std::string start() const { return directory_.path().toStdString(); }
@@ -60,20 +62,21 @@ protected:
     QTemporaryDir directory_;
     std::unique_ptr<WDVAppli> appli_;
     WDVDlgMain* dialog_ = nullptr;
-    WDVFrameWindow* frame_ = nullptr;
+    QWidget* frame_ = nullptr;
 };
 
 TEST_F(MainDialogTest, WithoutSettingsFileTheDialogShowsTheDefaults) {
     ASSERT_TRUE(Start());
     ui_test::SaveScreenshot(*frame_, "main-dialog");
     EXPECT_EQ(frame_->windowTitle(), "Dravlin for Windows 1.0");
-    EXPECT_EQ(frame_->size(), dialog_->size());
+    EXPECT_EQ(frame_->size(), ui::WidgetOf(*dialog_).size());
     EXPECT_EQ(frame_->minimumSize(), frame_->maximumSize());
     EXPECT_FALSE(frame_->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_FALSE(frame_->windowIcon().isNull());
 
     EXPECT_EQ(dialog_->Control<ui::ListBox>(kIdSources)->Count(), 0);
-    for (int id : {kIdDestination, kIdSingleFileName, kIdExtension, kIdHintLine}) EXPECT_EQ(dialog_->Text(id), "") << id;
+    for (int id : {kIdDestination, kIdSingleFileName, kIdExtension, kIdHintLine})
+        EXPECT_EQ(dialog_->Text(id), "") << id;
     EXPECT_EQ(dialog_->Text(kIdLeftMargin), "0");
     EXPECT_EQ(dialog_->Text(kIdLineLength), "80");
     for (int id : {kIdIntoMultipleFiles, kIdSameNames, kIdAppend, kIdAnsi, kIdGenerateMessage, kIdGenerateHeader,
@@ -85,22 +88,29 @@ TEST_F(MainDialogTest, WithoutSettingsFileTheDialogShowsTheDefaults) {
         EXPECT_FALSE(Checked(id)) << id;
     }
     EXPECT_FALSE(Enabled(kIdAppend));  // on, but only for a single file
-    for (int id : {kIdSameNames, kIdOtherExtension, kIdExtension, kIdLeftMargin, kIdLineLength}) EXPECT_TRUE(Enabled(id));
+    for (int id : {kIdSameNames, kIdOtherExtension, kIdExtension, kIdLeftMargin, kIdLineLength})
+        EXPECT_TRUE(Enabled(id));
     EXPECT_EQ(dialog_->Control<ui::ListBox>(kIdSources)->HorizontalExtent(), 1000);
     // Every hint fits the hint line.
-    const QWidget* hintLine = dialog_->Control(kIdHintLine);
+    const QWidget* hintLine = Control(kIdHintLine);
     for (int id = 0; id < 2000; ++id) {
         if (ui::HasString(HintStringId(id))) {
-            EXPECT_LE(hintLine->fontMetrics().horizontalAdvance(ui::LoadString(HintStringId(id))), hintLine->width()) << id;
+            EXPECT_LE(
+                hintLine->fontMetrics().horizontalAdvance(QString::fromStdString(ui::LoadString(HintStringId(id)))),
+                hintLine->width())
+                << id;
         }
     }
 
     // The input limits.
-    for (auto [id, limit] : {std::pair{kIdDestination, 256}, {kIdSingleFileName, 12}, {kIdLeftMargin, 2},
-                             {kIdLineLength, 3}, {kIdExtension, 3}}) {
+    for (auto [id, limit] : {std::pair{kIdDestination, 256},
+                             {kIdSingleFileName, 12},
+                             {kIdLeftMargin, 2},
+                             {kIdLineLength, 3},
+                             {kIdExtension, 3}}) {
         dialog_->SetText(id, "");
-        QTest::keyClicks(dialog_->Control(id), QString(300, 'x'));
-        EXPECT_EQ(dialog_->Text(id).size(), limit) << id;
+        QTest::keyClicks(Control(id), QString(300, 'x'));
+        EXPECT_EQ(dialog_->Text(id).size(), static_cast<size_t>(limit)) << id;
     }
 }
 
@@ -134,7 +144,8 @@ TEST_F(MainDialogTest, OptionRulesFollowTheClicks) {
     Click(kIdGenerateHeader);
     Click(kIdMessageMap);
     EXPECT_TRUE(Checked(kIdMessageMap));
-    for (int id : {kIdGenerateMessage, kIdGenerateHeader, kIdMaximumHeader, kIdDatabaseExport}) EXPECT_FALSE(Checked(id));
+    for (int id : {kIdGenerateMessage, kIdGenerateHeader, kIdMaximumHeader, kIdDatabaseExport})
+        EXPECT_FALSE(Checked(id));
     EXPECT_TRUE(Checked(kIdLineWrap));
     Click(kIdGenerateMessage);
     EXPECT_FALSE(Checked(kIdMessageMap));
@@ -150,7 +161,7 @@ TEST_F(MainDialogTest, OptionRulesFollowTheClicks) {
 TEST_F(MainDialogTest, OutputModeRulesAndTheirFocus) {
     ASSERT_TRUE(Start());
     Click(kIdIntoSingleFile);
-    EXPECT_EQ(QApplication::focusWidget(), dialog_->Control(kIdSingleFileName));
+    EXPECT_EQ(QApplication::focusWidget(), Control(kIdSingleFileName));
     EXPECT_TRUE(Enabled(kIdAppend));
     for (int id : {kIdSameNames, kIdOtherExtension, kIdExtension}) EXPECT_FALSE(Enabled(id));
     Click(kIdIntoMultipleFiles);
@@ -162,11 +173,11 @@ TEST_F(MainDialogTest, OutputModeRulesAndTheirFocus) {
     EXPECT_FALSE(Checked(kIdSameNames));
     Click(kIdSameNames);
     Click(kIdOtherExtension);
-    EXPECT_EQ(QApplication::focusWidget(), dialog_->Control(kIdExtension));
+    EXPECT_EQ(QApplication::focusWidget(), Control(kIdExtension));
     // Into the name field by the keyboard (Append is disabled and passed over): a single file.
     dialog_->FocusControl(kIdIntoMultipleFiles);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
-    EXPECT_EQ(QApplication::focusWidget(), dialog_->Control(kIdSingleFileName));
+    EXPECT_EQ(QApplication::focusWidget(), Control(kIdSingleFileName));
     EXPECT_TRUE(Checked(kIdIntoSingleFile));
     EXPECT_FALSE(Checked(kIdIntoMultipleFiles));
     EXPECT_FALSE(Enabled(kIdSameNames));
@@ -174,19 +185,19 @@ TEST_F(MainDialogTest, OutputModeRulesAndTheirFocus) {
 
 TEST_F(MainDialogTest, TheHintLineFollowsTheMouseAndEmptiesOverAGroupBox) {
     ASSERT_TRUE(Start());
-    QTest::mouseMove(dialog_->Control(kIdGenerateMessage), QPoint(10, 4));
+    QTest::mouseMove(Control(kIdGenerateMessage), QPoint(10, 4));
     EXPECT_EQ(dialog_->Text(kIdHintLine), "Extract the message body...");
     ui_test::SaveScreenshot(*frame_, "main-dialog-hint");
-    QTest::mouseMove(dialog_->Control(kIdRun));
+    QTest::mouseMove(Control(kIdRun));
     EXPECT_EQ(dialog_->Text(kIdHintLine), "Launch the conversion process...");
-    QTest::mouseMove(dialog_->Control(kIdSources)->findChild<QWidget*>("qt_scrollarea_viewport"), QPoint(5, 5));
+    QTest::mouseMove(Control(kIdSources)->findChild<QWidget*>("qt_scrollarea_viewport"), QPoint(5, 5));
     EXPECT_EQ(dialog_->Text(kIdHintLine), "The list of source files to convert...");
-    QTest::mouseMove(dialog_->Control(kIdGenerateMessage), QPoint(10, 4));
+    QTest::mouseMove(Control(kIdGenerateMessage), QPoint(10, 4));
     // The empty area of the group box " &Parameters ", right of the character set buttons.
-    QTest::mouseMove(dialog_, dialog_->ToPixels({292, 60, 1, 1}).topLeft());
+    QTest::mouseMove(&dialog_->Window(), dialog_->Window().ToPixels({292, 60, 1, 1}).topLeft());
     EXPECT_EQ(dialog_->Text(kIdHintLine), "");
     // The focus does not move the hint.
-    QTest::mouseMove(dialog_->Control(kIdAbout));
+    QTest::mouseMove(Control(kIdAbout));
     dialog_->FocusControl(kIdDestination);
     EXPECT_EQ(dialog_->Text(kIdHintLine), "About Dravlin for Windows 1.0...");
 }
@@ -195,10 +206,10 @@ TEST_F(MainDialogTest, ExitRecordsThePositionDeletesTheViewerFileSavesClosesHelp
     ASSERT_TRUE(Start());
     std::ofstream(file("viewer.tmp")) << "text of the last view";
     Click(kIdHelp);
-    ASSERT_NE(ui::HelpWindow::Window(), nullptr);
-    EXPECT_TRUE(ui::HelpWindow::Window()->isVisible());
+    ASSERT_NE(ui::HelpWidget(), nullptr);
+    EXPECT_TRUE(ui::HelpWidget()->isVisible());
     EXPECT_TRUE(appli_->State().helpOpened);
-    ui_test::SaveScreenshot(*ui::HelpWindow::Window(), "help-contents");
+    ui_test::SaveScreenshot(*ui::HelpWidget(), "help-contents");
     frame_->move(150, 100);
     const QPoint where = frame_->pos();
     EXPECT_EQ(DRAVLININIT(), ENGINE_ALREADY_READY);  // the engine runs with its buffers
@@ -206,7 +217,7 @@ TEST_F(MainDialogTest, ExitRecordsThePositionDeletesTheViewerFileSavesClosesHelp
     Click(kIdExit);
     EXPECT_FALSE(frame_->isVisible());
     EXPECT_FALSE(fs::exists(file("viewer.tmp")));
-    EXPECT_EQ(ui::HelpWindow::Window(), nullptr);
+    EXPECT_EQ(ui::HelpWidget(), nullptr);
     const std::optional<AppSettings> saved = LoadSettings(SettingsFilePath(start()));
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->windowPositions[kMainWindowPosition], (WindowPosition{where.x(), where.y(), 0, 0}));
@@ -281,18 +292,19 @@ TEST_F(MainDialogTest, TheAboutBoxOpensModallyAndClosesWithOkOrEscape) {
         bool seen = false;
         ui_test::OnNextModal([&](QWidget* modal) {
             seen = true;
-            auto* about = dynamic_cast<ui::Dialog*>(modal);
-            ASSERT_NE(about, nullptr);
-            EXPECT_EQ(about->windowTitle(), "About Dravlin for Windows 1.0");
-            EXPECT_EQ(about->parentWidget(), dialog_);
-            ui_test::SaveScreenshot(*about, "about-box");
-            ui_test::Click(about->Control(261));  // the pictures do nothing
-            ui_test::Click(about->Control(262));
-            EXPECT_TRUE(about->isVisible());
+            auto* window = dynamic_cast<ui::DialogWindow*>(modal);
+            ASSERT_NE(window, nullptr);
+            const ui::Dialog& about = window->Owner();
+            EXPECT_EQ(window->windowTitle(), "About Dravlin for Windows 1.0");
+            EXPECT_EQ(window->parentWidget(), &ui::WidgetOf(*dialog_));
+            ui_test::SaveScreenshot(about, "about-box");
+            ui_test::Click(about, 261);  // the pictures do nothing
+            ui_test::Click(about, 262);
+            EXPECT_TRUE(about.IsVisible());
             if (withEscape) {
-                QTest::keyClick(about, Qt::Key_Escape);
+                QTest::keyClick(window, Qt::Key_Escape);
             } else {
-                ui_test::Click(about->Control(1));
+                ui_test::Click(about, 1);
             }
         });
         Click(kIdAbout);
@@ -323,8 +335,9 @@ TEST_F(MainDialogTest, AStartThatEndsAtTheVersionCheckOrTheInitialisationLeavesT
         EXPECT_EQ(ui_test::LastMessageBox().text, c.message);
         EXPECT_EQ(ui_test::LastMessageBox().title, "WinDravlin 1.0 - Attention !");
         EXPECT_EQ(ui_test::LastMessageBox().icon, QMessageBox::Critical);
-        EXPECT_FALSE(appli_->FrameWindow()->isVisible());
-        appli_->FrameWindow()->close();  // as the system would, once more
+        QWidget& frame = ui::WidgetOf(*appli_->FrameWindow());
+        EXPECT_FALSE(frame.isVisible());
+        frame.close();  // as the system would, once more
         appli_.reset();
         EXPECT_EQ(FakeEngine::inits, c.inits);
         EXPECT_EQ(FakeEngine::exits, 1);
@@ -343,26 +356,26 @@ namespace {
 // focuses its checked button.
 TEST_F(MainDialogTest, TheDefaultFrameFollowsTheFocusedButtonAndTabFindsTheCheckedRadio) {
     ASSERT_TRUE(Start());
-    auto* run = dialog_->Control<QPushButton>(kIdRun);
-    auto* exit = dialog_->Control<QPushButton>(kIdExit);
+    auto* run = ui::ControlOf<QPushButton>(*dialog_, kIdRun);
+    auto* exit = ui::ControlOf<QPushButton>(*dialog_, kIdExit);
     EXPECT_TRUE(run->isDefault());
     exit->setFocus(Qt::TabFocusReason);
     EXPECT_TRUE(exit->isDefault());
     EXPECT_FALSE(run->isDefault());
     ui_test::SaveScreenshot(*frame_, "main-dialog-exit-focused");
-    dialog_->Control(kIdLeftMargin)->setFocus(Qt::TabFocusReason);
+    Control(kIdLeftMargin)->setFocus(Qt::TabFocusReason);
     EXPECT_TRUE(run->isDefault());
     EXPECT_FALSE(exit->isDefault());
 
     // Into the ANSI/OEM pair from the line length, with OEM checked.
     dialog_->SetChecked(kIdOem, true);
-    dialog_->Control(kIdLineLength)->setFocus(Qt::TabFocusReason);
+    Control(kIdLineLength)->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), dialog_->Control(kIdOem));
+    EXPECT_EQ(QApplication::focusWidget(), Control(kIdOem));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), dialog_->Control(kIdGenerateMessage));
+    EXPECT_EQ(QApplication::focusWidget(), Control(kIdGenerateMessage));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
-    EXPECT_EQ(QApplication::focusWidget(), dialog_->Control(kIdOem));
+    EXPECT_EQ(QApplication::focusWidget(), Control(kIdOem));
 }
 
 }  // namespace

@@ -8,10 +8,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QTimer>
+#include <string>
+#include <string_view>
 
 #include "frontend/shell/app_settings.h"
 #include "frontend/shell/wdv_dlg_main.h"
 #include "frontend/shell/wdv_dlg_status.h"
+#include "frontend/ui/qt/dialog_window.h"
 #include "tests/frontend/shell/run_dialog_fixture.h"
 #include "tests/frontend/ui/gui_test_support.h"
 #include "tests/support/engine_run.h"
@@ -21,12 +24,13 @@ namespace {
 
 class ScriptedSelectors : public SourceSelectors {
 public:
-    bool PickCabinetFiles(ui::Dialog&, WDVFile** files) override {
+    bool PickCabinetFiles(ui::Dialog&, const MainDialogContext&, WDVFile** files) override {
         ++cabinetCalls;
         Fill(files);
         return answer;
     }
-    bool PickWithFileSelector(ui::Dialog&, const QString& shownCaption, WDVBuffer& buffer, WDVFile** files) override {
+    bool PickWithFileSelector(ui::Dialog&, const MainDialogContext&, std::string_view shownCaption, WDVBuffer& buffer,
+                              WDVFile** files) override {
         caption = shownCaption;
         pickedFiles = files != nullptr;
         EXPECT_EQ(buffer.Size(), kPathBufferSize);
@@ -41,7 +45,7 @@ public:
     std::vector<std::string> names;
 
     int cabinetCalls = 0;
-    QString caption;
+    std::string caption;
     bool pickedFiles = false;
 
 private:
@@ -57,7 +61,9 @@ protected:
         for (const int id : {1007, 1008, 1005, 1020, 1013, 1014, 1021}) main_.SetChecked(id, true);
         main_.SetText(kIdLeftMargin, "0");
         main_.SetText(kIdLineLength, "80");
-        main_.show();
+        main_.Show();
+        // Neither selector yet: AddSources sets the mode.
+        settings_.selectorMode = -1;
         ui_test::ForgetMessageBoxes();
     }
 
@@ -65,13 +71,18 @@ protected:
     std::vector<std::string> Entries() { return SourceEntries(main_); }
     void SetEntries(const std::vector<std::string>& entries) {
         List().ResetContent();
-        for (const std::string& entry : entries) List().AddItem(QString::fromStdString(entry));
+        for (const std::string& entry : entries) List().AddItem(entry);
     }
+    QWidget* FocusedInMain() const { return ui::WidgetOf(main_).focusWidget(); }
 
     test::TempDir dir_;
     ui::Dialog main_;
     ScriptedSelectors selectors_;
-    int selectorMode_ = -1;
+    // What the main dialog hands to the selectors it opens.
+    AppSettings settings_;
+    ui::ListBrushes brushes_ = ui::SystemListBrushes();
+    ShellState state_;
+    MainDialogContext context_{settings_, brushes_, {}, {}, dir_.Path(), state_, main_};
     RunCounters counters_;
 };
 
@@ -80,8 +91,8 @@ TEST_F(SourceListCommandsTest, ClassicSelectorAppendsItsFilesJoinedToTheDirector
     SetEntries({"/first"});
     selectors_.path = "/cim/mail";
     selectors_.names = {"a.plx", "B.PLX", "a.plx"};
-    AddSources(main_, selectors_, selectorMode_);
-    EXPECT_EQ(selectorMode_, kClassicFileSelector);
+    AddSources(main_, selectors_, context_);
+    EXPECT_EQ(settings_.selectorMode, kClassicFileSelector);
     EXPECT_EQ(selectors_.caption, "WinDravlin 1.0 - Source files selector");
     EXPECT_TRUE(selectors_.pickedFiles);
     EXPECT_EQ(Entries(), (std::vector<std::string>{"/first", "/cim/mail/a.plx", "/cim/mail/B.PLX", "/cim/mail/a.plx"}));
@@ -89,15 +100,15 @@ TEST_F(SourceListCommandsTest, ClassicSelectorAppendsItsFilesJoinedToTheDirector
     // No file picked: the directory with its pattern.
     selectors_.path = "/cim/mail/*.plx";
     selectors_.names.clear();
-    AddSources(main_, selectors_, selectorMode_);
+    AddSources(main_, selectors_, context_);
     EXPECT_EQ(Entries().back(), "/cim/mail/*.plx");
     EXPECT_EQ(Entries().size(), 5u);
 }
 
 TEST_F(SourceListCommandsTest, CabinetInspectorAppendsFullPaths) {
     selectors_.names = {"/cim/CABINET/MAIL.001/m1.plx", "/cim/BASKET.IN/i1.plx"};
-    AddSources(main_, selectors_, selectorMode_);
-    EXPECT_EQ(selectorMode_, kCabinetInspector);
+    AddSources(main_, selectors_, context_);
+    EXPECT_EQ(settings_.selectorMode, kCabinetInspector);
     EXPECT_EQ(selectors_.cabinetCalls, 1);
     EXPECT_EQ(Entries(), selectors_.names);
 }
@@ -106,9 +117,9 @@ TEST_F(SourceListCommandsTest, SelectorClosedWithoutOkChangesNothing) {
     SetEntries({"/first"});
     selectors_.answer = false;
     selectors_.names = {"/cim/BASKET.IN/i1.plx"};
-    AddSources(main_, selectors_, selectorMode_);
+    AddSources(main_, selectors_, context_);
     main_.SetText(1002, "/before");
-    ChooseDestination(main_, selectors_);
+    ChooseDestination(main_, selectors_, context_);
     EXPECT_EQ(Entries(), std::vector<std::string>{"/first"});
     EXPECT_EQ(main_.Text(1002), "/before");
 }
@@ -124,11 +135,11 @@ TEST_F(SourceListCommandsTest, RemoveTakesExactlyTheSelectedEntries) {
 
 TEST_F(SourceListCommandsTest, ChosenDestinationFillsTheFieldAndTakesTheFocus) {
     selectors_.path = "/";
-    ChooseDestination(main_, selectors_);
+    ChooseDestination(main_, selectors_, context_);
     EXPECT_EQ(selectors_.caption, "WinDravlin 1.0 - Destination path selector");
     EXPECT_FALSE(selectors_.pickedFiles);
     EXPECT_EQ(main_.Text(1002), "/");
-    EXPECT_EQ(main_.focusWidget(), main_.Control<QWidget>(1002));
+    EXPECT_EQ(FocusedInMain(), ui::ControlOf(main_, 1002));
 }
 
 TEST_F(SourceListCommandsTest, FailedCheckShowsItsMessageAndMovesTheFocus) {
@@ -141,7 +152,7 @@ TEST_F(SourceListCommandsTest, FailedCheckShowsItsMessageAndMovesTheFocus) {
     EXPECT_EQ(box.title, "WinDravlin 1.0 - Attention !");
     EXPECT_EQ(box.icon, QMessageBox::Critical);
     EXPECT_EQ(box.buttons, QMessageBox::Ok);
-    EXPECT_EQ(main_.focusWidget(), main_.Control<QWidget>(kIdLeftMargin));
+    EXPECT_EQ(FocusedInMain(), ui::ControlOf(main_, kIdLeftMargin));
 }
 
 TEST_F(SourceListCommandsTest, CancelInTheSourceListCheckStopsSilently) {
@@ -164,7 +175,7 @@ TEST_F(SourceListCommandsTest, RunRemovesInvalidEntriesAndConvertsTheRest) {
     test::WriteMail(mail + "/LUNCH.PLX", "Lunch");
     test::WriteMail(mail + "/NOTES.PLX", "Notes");
     SetEntries({dir_.File("gone/*.plx"), mail + "/*.plx", dir_.File("lost/x.plx")});
-    main_.SetText(1002, QString::fromStdString(out + "/"));
+    main_.SetText(1002, out + "/");
     main_.SetChecked(1012, true);
     main_.SetText(kIdSingleFileName, "all.txt");
 
@@ -173,10 +184,10 @@ TEST_F(SourceListCommandsTest, RunRemovesInvalidEntriesAndConvertsTheRest) {
     QTimer okWhenDone;
     int lines = -1;
     QObject::connect(&okWhenDone, &QTimer::timeout, [&] {
-        auto* status = dynamic_cast<WDVDlgStatus*>(QApplication::activeModalWidget());
-        if (status == nullptr || !status->Control<QWidget>(ui::kIdOk)->isVisible()) return;
+        auto* status = dynamic_cast<WDVDlgStatus*>(ui::DialogWindow::DialogOf(QApplication::activeModalWidget()));
+        if (status == nullptr || !ui::ControlOf(*status, ui::kIdOk)->isVisible()) return;
         lines = status->Control<ui::ListBox>(1001)->Count();
-        ui_test::Click(status->Control<QAbstractButton>(ui::kIdOk));
+        ui_test::Click(*status, ui::kIdOk);
     });
     okWhenDone.start(2);
     RunConversion(main_, ReadMainDialog(main_), counters_, nullptr);

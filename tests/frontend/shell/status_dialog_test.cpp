@@ -14,6 +14,8 @@
 
 #include "frontend/shell/wdv_dlg_main.h"
 #include "frontend/shell/wdv_dlg_status.h"
+#include "frontend/ui/qt/dialog_window.h"
+#include "frontend/ui/qt/list_widgets.h"
 #include "tests/frontend/shell/run_dialog_fixture.h"
 #include "tests/frontend/ui/gui_test_support.h"
 #include "tests/support/engine_run.h"
@@ -35,12 +37,10 @@ protected:
         for (const int id : {1007, 1008, 1005, 1020, 1013, 1014, 1019}) main_.SetChecked(id, true);
         main_.SetText(1003, "0");
         main_.SetText(1004, "80");
-        main_.show();
+        main_.Show();
     }
 
-    void AddSource(const std::string& entry) {
-        main_.Control<ui::ListBox>(1001)->AddItem(QString::fromStdString(entry));
-    }
+    void AddSource(const std::string& entry) { main_.Control<ui::ListBox>(1001)->AddItem(entry); }
 
     // Runs the dialog as the run button does; onPoll is called every few milliseconds while it
     // is open (the run dispatches events after every file), atEnd once the OK button shows,
@@ -50,11 +50,11 @@ protected:
         bool ended = false;
         QObject::connect(&poll, &QTimer::timeout, [&] {
             if (onPoll) onPoll();
-            auto* ok = dialog.Control<QAbstractButton>(ui::kIdOk);
+            auto* ok = ui::ControlOf<QAbstractButton>(dialog, ui::kIdOk);
             const QWidget* modal = QApplication::activeModalWidget();
             if (!ended && ok->isVisible() && (modal == nullptr || !modal->inherits("QMessageBox"))) {
                 ended = true;
-                EXPECT_FALSE(dialog.Control<QWidget>(ui::kIdCancel)->isVisible());
+                EXPECT_FALSE(ui::ControlOf(dialog, ui::kIdCancel)->isVisible());
                 if (atEnd) atEnd();
                 if (!dialog.HasEnded()) ui_test::Click(ok);
             }
@@ -63,9 +63,9 @@ protected:
         return dialog.Execute();
     }
 
-    QString Text(WDVDlgStatus& dialog, int id) { return dialog.Text(id); }
-    std::vector<QString> Lines(WDVDlgStatus& dialog) {
-        std::vector<QString> lines;
+    std::string Text(WDVDlgStatus& dialog, int id) { return dialog.Text(id); }
+    std::vector<std::string> Lines(WDVDlgStatus& dialog) {
+        std::vector<std::string> lines;
         const auto* list = dialog.Control<ui::ListBox>(1001);
         for (int i = 0; i < list->Count(); ++i) lines.push_back(list->ItemText(i));
         return lines;
@@ -76,7 +76,7 @@ protected:
     const std::string out_ = dir_.File("out");
     ui::Dialog main_;
     RunCounters counters_;
-    ui::ListBrushes brushes_{QBrush(Qt::darkBlue), QBrush(Qt::white)};
+    ui::ListBrushes brushes_{ui::Color{0, 0, 128}, ui::Color{255, 255, 255}};
 };
 
 TEST_F(StatusDialogTest, MultipleFilesRunConvertsEachFileIntoItsOwnOutput) {
@@ -91,14 +91,14 @@ TEST_F(StatusDialogTest, MultipleFilesRunConvertsEachFileIntoItsOwnOutput) {
 
     EXPECT_EQ(Run(dialog, {}, [&] { ui_test::SaveScreenshot(dialog, "status-dialog"); }), ui::kIdOk);
 
-    EXPECT_EQ(Lines(dialog), (std::vector<QString>{"broken.plx|Error: Invalid file format...", "lunch.plx|Ok...",
-                                                   "meeting.plx|Ok..."}));
+    EXPECT_EQ(Lines(dialog), (std::vector<std::string>{"broken.plx|Error: Invalid file format...", "lunch.plx|Ok...",
+                                                       "meeting.plx|Ok..."}));
     EXPECT_EQ(Text(dialog, 1003), "3");
     EXPECT_EQ(Text(dialog, 1002), "3");
     EXPECT_EQ(Text(dialog, 1004), "1");
     EXPECT_EQ(counters_.processedFiles, 3);
     EXPECT_EQ(counters_.errorFiles, 1);
-    EXPECT_EQ(dialog.windowTitle(), "Dravlin for Windows 1.0 - Process running...");
+    EXPECT_EQ(ui::WidgetOf(dialog).windowTitle(), "Dravlin for Windows 1.0 - Process running...");
     const uint16_t flags = OPT_HEADER | OPT_MESSAGE | OPT_ANSI | OPT_WRAP;
     for (const char* name : {"LUNCH", "MEETING"}) {
         SCOPED_TRACE(name);
@@ -132,7 +132,7 @@ TEST_F(StatusDialogTest, EscapeAfterTheRunClosesAsOk) {
     ui_test::ForgetMessageBoxes();
     WDVDlgStatus dialog(main_, counters_, &brushes_,
                         RunInput{ReadMainDialog(main_), RunRequest{out_, true, "all.txt", false, ""}});
-    EXPECT_EQ(Run(dialog, {}, [&] { QTest::keyClick(&dialog, Qt::Key_Escape); }), ui::kIdOk);
+    EXPECT_EQ(Run(dialog, {}, [&] { QTest::keyClick(&ui::WidgetOf(dialog), Qt::Key_Escape); }), ui::kIdOk);
     EXPECT_TRUE(dialog.HasEnded());
     EXPECT_EQ(ui_test::MessageBoxCount(), 0);
 }
@@ -160,9 +160,9 @@ TEST_F(LongRunTest, YesToTheAbortQuestionEndsASingleFileRunAfterTheCurrentFile) 
             if (pressed || counters_.processedFiles < 3) return;
             pressed = true;
             ui_test::SaveScreenshot(dialog, "status-dialog-running");
-            EXPECT_FALSE(dialog.Control<QWidget>(ui::kIdOk)->isVisible());
+            EXPECT_FALSE(ui::ControlOf(dialog, ui::kIdOk)->isVisible());
             ui_test::AnswerMessageBox(QMessageBox::Yes);
-            ui_test::Click(dialog.Control<QAbstractButton>(ui::kIdCancel));
+            ui_test::Click(dialog, ui::kIdCancel);
         },
         {});
     ASSERT_EQ(ui_test::MessageBoxCount(), 1);
@@ -173,7 +173,7 @@ TEST_F(LongRunTest, YesToTheAbortQuestionEndsASingleFileRunAfterTheCurrentFile) 
     EXPECT_GE(processed, 3);
     EXPECT_LT(processed, kFiles);
     EXPECT_EQ(Lines(dialog).size(), static_cast<size_t>(processed));
-    EXPECT_EQ(Text(dialog, 1002), QString::number(processed));
+    EXPECT_EQ(Text(dialog, 1002), std::to_string(processed));
     // Every file that was reported is in the output, and no other.
     EXPECT_EQ(Count(test::ReadFile(out_ + "/all.txt"), "The body of Message"), static_cast<size_t>(processed));
 }
@@ -187,14 +187,14 @@ TEST_F(LongRunTest, NoToTheAbortQuestionLetsTheRunContinue) {
             if (pressed || counters_.processedFiles < 3) return;
             pressed = true;
             ui_test::AnswerMessageBox(QMessageBox::No);
-            ui_test::Click(dialog.Control<QAbstractButton>(ui::kIdCancel));
+            ui_test::Click(dialog, ui::kIdCancel);
             EXPECT_FALSE(dialog.StopRequested());
         },
         {});
     EXPECT_TRUE(pressed);
     EXPECT_EQ(counters_.processedFiles, kFiles);
     EXPECT_EQ(Lines(dialog).size(), static_cast<size_t>(kFiles));
-    EXPECT_EQ(Lines(dialog).back(), "m" + QString::number(1000 + kFiles - 1) + ".plx|Ok...");
+    EXPECT_EQ(Lines(dialog).back(), "m" + std::to_string(1000 + kFiles - 1) + ".plx|Ok...");
 }
 
 TEST_F(LongRunTest, CloseRequestWhileRunningIsRefusedAndClosesAfterTheEnd) {
@@ -206,10 +206,10 @@ TEST_F(LongRunTest, CloseRequestWhileRunningIsRefusedAndClosesAfterTheEnd) {
         [&] {
             if (tried || counters_.processedFiles < 3) return;
             tried = true;
-            EXPECT_FALSE(dialog.close());
+            EXPECT_FALSE(ui::WidgetOf(dialog).close());
             EXPECT_FALSE(dialog.HasEnded());
         },
-        [&] { EXPECT_TRUE(dialog.close()); });
+        [&] { EXPECT_TRUE(ui::WidgetOf(dialog).close()); });
     EXPECT_TRUE(tried);
     EXPECT_EQ(result, ui::kIdCancel);
     EXPECT_EQ(counters_.processedFiles, kFiles);
@@ -224,7 +224,7 @@ TEST_F(StatusDialogTest, RefusedDestinationIsShownAsAnError) {
     WDVDlgStatus dialog(main_, counters_, &brushes_,
                         RunInput{ReadMainDialog(main_), RunRequest{mail_, true, "LUNCH.PLX", false, ""}});
     Run(dialog, {}, {});
-    EXPECT_EQ(Lines(dialog), std::vector<QString>{"lunch.plx|Error creating the output file..."});
+    EXPECT_EQ(Lines(dialog), std::vector<std::string>{"lunch.plx|Error creating the output file..."});
     EXPECT_EQ(counters_.processedFiles, 1);
     EXPECT_EQ(counters_.errorFiles, 1);
     EXPECT_EQ(Text(dialog, 1004), "1");
@@ -242,7 +242,7 @@ TEST_F(StatusDialogTest, FailedWriteIsShownWithItsStatusText) {
     WDVDlgStatus dialog(main_, counters_, &brushes_,
                         RunInput{ReadMainDialog(main_), RunRequest{"/dev", true, "full", false, ""}});
     Run(dialog, {}, {});
-    EXPECT_EQ(Lines(dialog), std::vector<QString>{"lunch.plx|Error writing the output file..."});
+    EXPECT_EQ(Lines(dialog), std::vector<std::string>{"lunch.plx|Error writing the output file..."});
     EXPECT_EQ(counters_.errorFiles, 1);
 }
 
@@ -254,14 +254,14 @@ TEST_F(StatusDialogTest, StatusLineIsDrawnInTwoColumns) {
                         RunInput{ReadMainDialog(main_), RunRequest{out_, false, "", false, ""}});
     QImage image;
     Run(dialog, {}, [&] {
-        auto* list = dialog.Control<ui::ListBox>(1001);
-        list->clearSelection();
-        list->setCurrentRow(-1);
-        image = list->viewport()->grab().toImage();
+        ui::ListWidget& list = dialog.Control<ui::ListBox>(1001)->Widget();
+        list.clearSelection();
+        list.setCurrentRow(-1);
+        image = list.viewport()->grab().toImage();
     });
-    ASSERT_EQ(Lines(dialog), std::vector<QString>{"test.plx|Ok..."});
+    ASSERT_EQ(Lines(dialog), std::vector<std::string>{"test.plx|Ok..."});
     // The columns that hold ink in the first line.
-    const int height = dialog.fontMetrics().height();
+    const int height = ui::WidgetOf(dialog).fontMetrics().height();
     std::vector<bool> ink(image.width());
     const QRgb background = QColor(Qt::white).rgb();
     for (int x = 0; x < image.width(); ++x) {

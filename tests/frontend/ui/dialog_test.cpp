@@ -1,5 +1,7 @@
 // Dialogs built from templates: sizes from the font's base units, every text inside its box in
 // every dialog of the program, controls by id, the message table, mnemonics and the mouse.
+#include "frontend/ui/dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -12,7 +14,7 @@
 #include <QTimer>
 #include <memory>
 
-#include "frontend/ui/dialog.h"
+#include "frontend/ui/qt/dialog_window.h"
 #include "tests/frontend/ui/gui_test_support.h"
 
 namespace dravlin::frontend::ui {
@@ -69,16 +71,17 @@ private:
 
 TEST(DialogTest, SizesFollowTheBaseUnitsOfTheDialogFont) {
     TestDialog dialog;
-    const BaseUnits units = DialogBaseUnits(dialog.font());
+    const QDialog& window = WidgetOf(dialog);
+    const BaseUnits units = DialogBaseUnits(window.font());
     ASSERT_GT(units.x, 0);
-    EXPECT_EQ(units.y, QFontMetrics(dialog.font()).height());
+    EXPECT_EQ(units.y, QFontMetrics(window.font()).height());
     // The short texts of this dialog all fit with the font's own base units: none widens them.
-    EXPECT_EQ(dialog.Units().x, units.x);
-    EXPECT_EQ(dialog.size(), QSize(qRound(160 * units.x / 4), qRound(100 * units.y / 8)));
-    EXPECT_EQ(dialog.Control(101)->geometry().left(), qRound(42 * units.x / 4));
-    EXPECT_EQ(dialog.Control(101)->geometry().right() + 1, qRound(82 * units.x / 4));
+    EXPECT_EQ(dialog.Window().Units().x, units.x);
+    EXPECT_EQ(window.size(), QSize(qRound(160 * units.x / 4), qRound(100 * units.y / 8)));
+    EXPECT_EQ(ControlOf(dialog, 101)->geometry().left(), qRound(42 * units.x / 4));
+    EXPECT_EQ(ControlOf(dialog, 101)->geometry().right() + 1, qRound(82 * units.x / 4));
     // A wider font makes a wider dialog.
-    QFont wide = dialog.font();
+    QFont wide = window.font();
     wide.setPointSize(wide.pointSize() * 2);
     EXPECT_GT(DialogBaseUnits(wide).x, units.x);
 }
@@ -90,10 +93,11 @@ TEST(DialogTest, ATextWiderThanItsBoxWidensTheWholeDialog) {
     };
     static const DialogRegistration registered{{"DLG_GLUE_WIDE", "", {0, 0, 70, 20}, controls}};
     Dialog dialog("DLG_GLUE_WIDE", nullptr);
-    EXPECT_GT(dialog.Units().x, DialogBaseUnits(dialog.font()).x);
-    EXPECT_LE(dialog.Control(1)->sizeHint().width(), dialog.Control(1)->width());
-    EXPECT_FALSE(dialog.Control(1)->geometry().intersects(dialog.Control(2)->geometry()));
-    EXPECT_EQ(dialog.width(), qRound(70 * dialog.Units().x / 4));
+    const DialogWindow& window = dialog.Window();
+    EXPECT_GT(window.Units().x, DialogBaseUnits(window.font()).x);
+    EXPECT_LE(ControlOf(dialog, 1)->sizeHint().width(), ControlOf(dialog, 1)->width());
+    EXPECT_FALSE(ControlOf(dialog, 1)->geometry().intersects(ControlOf(dialog, 2)->geometry()));
+    EXPECT_EQ(window.width(), qRound(70 * window.Units().x / 4));
 }
 
 // Every dialog of the program: each text fits inside its control, and no two controls that
@@ -102,18 +106,19 @@ TEST(DialogTest, EveryTextOfEveryDialogStaysInsideItsBox) {
     for (const DialogTemplate& dialogTemplate : AllDialogTemplates()) {
         SCOPED_TRACE(dialogTemplate.name);
         Dialog dialog(dialogTemplate.name, nullptr);
+        const DialogWindow& window = dialog.Window();
         std::vector<std::pair<QRect, int>> taken;
         for (const ControlTemplate& control : dialogTemplate.controls) {
-            QWidget* widget = control.id != kNoId ? FindControl(dialog, control.id) : nullptr;
-            for (QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-                if (!widget && child->geometry() == dialog.ToPixels(control.rect) && ControlId(child) == kNoId) {
+            QWidget* widget = control.id != kNoId ? FindControl(window, control.id) : nullptr;
+            for (QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (!widget && child->geometry() == window.ToPixels(control.rect) && ControlId(child) == kNoId) {
                     widget = child;
                 }
             }
             ASSERT_NE(widget, nullptr) << control.text;
             const QString text = QString::fromUtf8(control.text);
             const QRect box = widget->geometry();
-            EXPECT_TRUE(QRect(QPoint(0, 0), dialog.size()).contains(box)) << control.text;
+            EXPECT_TRUE(QRect(QPoint(0, 0), window.size()).contains(box)) << control.text;
             if (auto* button = qobject_cast<QCheckBox*>(widget)) {
                 EXPECT_LE(button->sizeHint().width(), box.width()) << control.text;
             } else if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
@@ -122,7 +127,8 @@ TEST(DialogTest, EveryTextOfEveryDialogStaysInsideItsBox) {
                 EXPECT_LE(label->sizeHint().width(), box.width()) << control.text;
                 EXPECT_LE(label->sizeHint().height(), box.height() + 1) << control.text;
             } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
-                EXPECT_LE(group->fontMetrics().horizontalAdvance(QString(text).remove('&')) + 16, box.width()) << control.text;
+                EXPECT_LE(group->fontMetrics().horizontalAdvance(QString(text).remove('&')) + 16, box.width())
+                    << control.text;
             }
             const bool decoration = control.kind == ControlKind::GroupBox || control.kind == ControlKind::Shade;
             if (decoration || (control.style & kHidden)) continue;
@@ -136,23 +142,23 @@ TEST(DialogTest, EveryTextOfEveryDialogStaysInsideItsBox) {
 
 TEST(DialogTest, ControlsAreFoundByIdAndType) {
     TestDialog dialog;
-    EXPECT_NE(dialog.Control<QLineEdit>(100), nullptr);
-    EXPECT_EQ(dialog.Control<QLineEdit>(300), nullptr);  // a check box, not an edit field
-    EXPECT_EQ(dialog.Control(999), nullptr);
-    EXPECT_EQ(ControlId(dialog.Control(300)), 300);
+    EXPECT_NE(ControlOf<QLineEdit>(dialog, 100), nullptr);
+    EXPECT_EQ(ControlOf<QLineEdit>(dialog, 300), nullptr);  // a check box, not an edit field
+    EXPECT_EQ(ControlOf(dialog, 999), nullptr);
+    EXPECT_EQ(ControlId(ControlOf(dialog, 300)), 300);
     dialog.SetText(100, "text");
     EXPECT_EQ(dialog.Text(100), "text");
     dialog.SetTextLimit(100, 3);
-    QTest::keyClicks(dialog.Control(100), "abcdef");
+    QTest::keyClicks(ControlOf(dialog, 100), "abcdef");
     EXPECT_EQ(dialog.Text(100), "tex");
 }
 
 TEST(DialogTest, RadioGroupsAreIndependent) {
     TestDialog dialog;
-    dialog.show();
-    ui_test::Click(dialog.Control(200));
-    ui_test::Click(dialog.Control(202));
-    ui_test::Click(dialog.Control(201));
+    dialog.Show();
+    ui_test::Click(dialog, 200);
+    ui_test::Click(dialog, 202);
+    ui_test::Click(dialog, 201);
     EXPECT_FALSE(dialog.IsChecked(200));
     EXPECT_TRUE(dialog.IsChecked(201));
     EXPECT_TRUE(dialog.IsChecked(202));
@@ -165,60 +171,65 @@ TEST(DialogTest, RadioGroupsAreIndependent) {
 
 TEST(DialogTest, TheMessageTableAnswersClicksFocusAndMouse) {
     TestDialog dialog;
-    dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    ui_test::Click(dialog.Control(400));
+    dialog.Show();
+    DialogWindow& window = dialog.Window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ui_test::Click(dialog, 400);
     EXPECT_EQ(dialog.pushes, 1);
     dialog.FocusControl(101);
     EXPECT_EQ(dialog.focusIns, 1);
-    QTest::mouseMove(dialog.Control(300), QPoint(5, 5));
+    QTest::mouseMove(ControlOf(dialog, 300), QPoint(5, 5));
     EXPECT_EQ(dialog.hovered, 300);
     // The group box's empty area and the dialog's background have no id.
-    QTest::mouseMove(&dialog, dialog.ToPixels({80, 50, 1, 1}).topLeft());
+    QTest::mouseMove(&window, window.ToPixels({80, 50, 1, 1}).topLeft());
     EXPECT_EQ(dialog.hovered, kNoId);
-    QTest::mouseMove(dialog.Control(100), QPoint(5, 5));
+    QTest::mouseMove(ControlOf(dialog, 100), QPoint(5, 5));
     EXPECT_EQ(dialog.hovered, 100);
-    QTest::mouseMove(&dialog, dialog.ToPixels({150, 95, 1, 1}).topLeft());
+    QTest::mouseMove(&window, window.ToPixels({150, 95, 1, 1}).topLeft());
     EXPECT_EQ(dialog.hovered, kNoId);
 }
 
 TEST(DialogTest, MnemonicsOfLabelsAndGroupBoxesMoveTheFocusToTheNextControl) {
     TestDialog dialog;
-    dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    QApplication::setActiveWindow(&dialog);
+    dialog.Show();
+    QDialog& window = WidgetOf(dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
     dialog.FocusControl(300);
-    QTest::keyClick(&dialog, Qt::Key_G, Qt::AltModifier);
-    EXPECT_EQ(QApplication::focusWidget(), dialog.Control(100));
-    QTest::keyClick(&dialog, Qt::Key_L, Qt::AltModifier);
-    EXPECT_EQ(QApplication::focusWidget(), dialog.Control(101));
+    QTest::keyClick(&window, Qt::Key_G, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), ControlOf(dialog, 100));
+    QTest::keyClick(&window, Qt::Key_L, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), ControlOf(dialog, 101));
     EXPECT_EQ(dialog.focusIns, 1);
-    QTest::keyClick(&dialog, Qt::Key_P, Qt::AltModifier);  // a button's mnemonic presses it
+    QTest::keyClick(&window, Qt::Key_P, Qt::AltModifier);  // a button's mnemonic presses it
     EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.pushes == 1; }));
 }
 
 TEST(DialogTest, OkAndCancelEndTheDialogUnlessBoundOrRefused) {
     {
         TestDialog dialog;
-        QTimer::singleShot(0, &dialog, [&] { QTest::keyClick(&dialog, Qt::Key_Return); });
+        QDialog& window = WidgetOf(dialog);
+        QTimer::singleShot(0, &window, [&] { QTest::keyClick(&window, Qt::Key_Return); });
         EXPECT_EQ(dialog.Execute(), kIdOk);
     }
     {
         TestDialog dialog;
-        QTimer::singleShot(0, &dialog, [&] { QTest::keyClick(&dialog, Qt::Key_Escape); });
+        QDialog& window = WidgetOf(dialog);
+        QTimer::singleShot(0, &window, [&] { QTest::keyClick(&window, Qt::Key_Escape); });
         EXPECT_EQ(dialog.Execute(), kIdCancel);
     }
     {
         // A bound Cancel takes Escape and the button; CanClose can refuse OK.
         TestDialog dialog(true);
         dialog.allowClose = false;
-        QTimer::singleShot(0, &dialog, [&] {
-            QTest::keyClick(&dialog, Qt::Key_Escape);
-            ui_test::Click(dialog.Control(2));
-            ui_test::Click(dialog.Control(1));
-            EXPECT_TRUE(dialog.isVisible());
+        QDialog& window = WidgetOf(dialog);
+        QTimer::singleShot(0, &window, [&] {
+            QTest::keyClick(&window, Qt::Key_Escape);
+            ui_test::Click(dialog, 2);
+            ui_test::Click(dialog, 1);
+            EXPECT_TRUE(dialog.IsVisible());
             dialog.allowClose = true;
-            ui_test::Click(dialog.Control(1));
+            ui_test::Click(dialog, 1);
         });
         EXPECT_EQ(dialog.Execute(), kIdOk);
         EXPECT_EQ(dialog.cancels, 2);
@@ -239,7 +250,7 @@ TEST(DialogTest, ADialogEndedDuringItsSetUpIsNeverShown) {
     };
     EndsAtOnce dialog;
     EXPECT_EQ(dialog.Execute(), kIdCancel);
-    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_FALSE(dialog.IsVisible());
     EXPECT_FALSE(dialog.EnsureSetUp());
     EXPECT_EQ(dialog.setUps, 1);
 }

@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <deque>
 
+#include "frontend/ui/qt/dialog_window.h"
+
 namespace dravlin::frontend::ui_test {
 namespace {
 
@@ -65,9 +67,15 @@ void AnswerMessageBox(QMessageBox::StandardButton button) {
     });
 }
 
-SeenMessageBox LastMessageBox() { return Seen().empty() ? SeenMessageBox{} : Seen().back(); }
-int MessageBoxCount() { return int(Seen().size()); }
-void ForgetMessageBoxes() { Seen().clear(); }
+SeenMessageBox LastMessageBox() {
+    return Seen().empty() ? SeenMessageBox{} : Seen().back();
+}
+int MessageBoxCount() {
+    return int(Seen().size());
+}
+void ForgetMessageBoxes() {
+    Seen().clear();
+}
 
 QString SaveScreenshot(QWidget& widget, const QString& name) {
     QDir().mkpath(WDV_SCREENSHOT_DIR);
@@ -83,6 +91,10 @@ QString SaveScreenshot(QWidget& widget, const QString& name) {
     return path;
 }
 
+QString SaveScreenshot(const ui::Dialog& dialog, const QString& name) {
+    return SaveScreenshot(ui::WidgetOf(dialog), name);
+}
+
 void Click(QWidget* widget) {
     if (!widget) {
         ADD_FAILURE() << "no widget to click";
@@ -94,6 +106,10 @@ void Click(QWidget* widget) {
                              ? QPoint(qMin(8, widget->width() / 2), widget->height() / 2)
                              : widget->rect().center();
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, where);
+}
+
+void Click(const ui::Dialog& dialog, int id) {
+    Click(ui::ControlOf(dialog, id));
 }
 
 }  // namespace dravlin::frontend::ui_test

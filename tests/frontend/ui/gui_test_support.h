@@ -4,7 +4,7 @@
 //   dialog.Execute();                                 // ...which shows it
 //   EXPECT_EQ(ui_test::LastMessageBox().text, "Not enough memory...");
 //   ui_test::SaveScreenshot(dialog, "main-dialog");   // screenshots/main-dialog.png
-//   ui_test::Click(dialog.Control<QCheckBox>(1011));  // a mouse click in the middle of the control
+//   ui_test::Click(dialog, 1011);                     // a mouse click in the middle of control 1011
 #pragma once
 
 #include <QMessageBox>
@@ -12,6 +12,10 @@
 #include <functional>
 
 class QWidget;
+
+namespace dravlin::frontend::ui {
+class Dialog;
+}
 
 namespace dravlin::frontend::ui_test {
 
@@ -35,8 +39,12 @@ void ForgetMessageBoxes();
 // The widget's window drawn into screenshots/<name>.png of the build tree at the screen's scale,
 // and into <name>@2x.png at twice that; returns the path of the first.
 QString SaveScreenshot(QWidget& widget, const QString& name);
+// The same for the window that holds the dialog (its own, or the frame window around it).
+QString SaveScreenshot(const ui::Dialog& dialog, const QString& name);
 
 // A click with the left button in the middle of the widget.
 void Click(QWidget* widget);
+// The same on the dialog's control of that id (a failure when the dialog has none).
+void Click(const ui::Dialog& dialog, int id);
 
 }  // namespace dravlin::frontend::ui_test

@@ -7,6 +7,8 @@
 
 #include "frontend/ui/dialog.h"
 #include "frontend/ui/list_box.h"
+#include "frontend/ui/qt/dialog_window.h"
+#include "frontend/ui/qt/list_widgets.h"
 #include "tests/frontend/ui/gui_test_support.h"
 
 namespace dravlin::frontend::ui {
@@ -35,13 +37,17 @@ private:
 };
 
 QPoint ItemCentre(ListBox* list, int row) {
-    return list->visualItemRect(list->item(row)).center();
+    return list->Widget().visualItemRect(list->Widget().item(row)).center();
+}
+
+QColor ToQColor(Color color) {
+    return QColor(color.red, color.green, color.blue);
 }
 
 TEST(ListsTest, OnlyTheUsersChangesNotify) {
     ListDialog dialog;
-    dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&WidgetOf(dialog)));
     auto* list = dialog.Control<ListBox>(10);
     ASSERT_NE(list, nullptr);
     for (const char* text : {"a", "b", "c", "d"}) list->AddItem(text);
@@ -51,9 +57,9 @@ TEST(ListsTest, OnlyTheUsersChangesNotify) {
     EXPECT_EQ(dialog.changes, 0);
     EXPECT_EQ(list->Count(), 3);
 
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, ItemCentre(list, 0));
+    QTest::mouseClick(list->Widget().viewport(), Qt::LeftButton, Qt::NoModifier, ItemCentre(list, 0));
     EXPECT_EQ(dialog.changes, 1);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, ItemCentre(list, 2));
+    QTest::mouseClick(list->Widget().viewport(), Qt::LeftButton, Qt::ControlModifier, ItemCentre(list, 2));
     EXPECT_EQ(list->SelectedIndices(), (std::vector<int>{0, 2}));
     EXPECT_EQ(list->SelectionCount(), 2);
     EXPECT_EQ(list->ItemText(2), "c");
@@ -63,57 +69,60 @@ TEST(ListsTest, OnlyTheUsersChangesNotify) {
 // Ctrl+Space on the selected item leaves it selected, on another item selects that one alone.
 TEST(ListsTest, ASingleSelectionListKeepsItsSelectionAgainstCtrl) {
     ListDialog dialog;
-    dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&WidgetOf(dialog)));
     auto* list = dialog.Control<ListBox>(11);
-    ASSERT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
+    ListWidget& widget = list->Widget();
+    ASSERT_EQ(widget.selectionMode(), QAbstractItemView::SingleSelection);
     for (const char* text : {"a", "b", "c"}) list->AddItem(text);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, ItemCentre(list, 1));
+    QTest::mouseClick(widget.viewport(), Qt::LeftButton, Qt::NoModifier, ItemCentre(list, 1));
     ASSERT_EQ(list->SelectedIndices(), std::vector<int>{1});
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, ItemCentre(list, 1));
+    QTest::mouseClick(widget.viewport(), Qt::LeftButton, Qt::ControlModifier, ItemCentre(list, 1));
     EXPECT_EQ(list->SelectedIndices(), std::vector<int>{1});
-    QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+    QTest::keyClick(&widget, Qt::Key_Space, Qt::ControlModifier);
     EXPECT_EQ(list->SelectedIndices(), std::vector<int>{1});
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, ItemCentre(list, 2));
+    QTest::mouseClick(widget.viewport(), Qt::LeftButton, Qt::ControlModifier, ItemCentre(list, 2));
     EXPECT_EQ(list->SelectedIndices(), std::vector<int>{2});
 }
 
 TEST(ListsTest, TheHorizontalExtentLetsTheListScrollSideways) {
     ListDialog dialog;
-    dialog.show();
+    dialog.Show();
     auto* list = dialog.Control<ListBox>(10);
+    ListWidget& widget = list->Widget();
     list->AddItem("short");
     QApplication::processEvents();
-    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(widget.horizontalScrollBar()->maximum(), 0);
     list->SetHorizontalExtent(1000);
     QApplication::processEvents();
-    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 1000 - list->viewport()->width());
+    EXPECT_EQ(widget.horizontalScrollBar()->maximum(), 1000 - widget.viewport()->width());
 }
 
 TEST(ListsTest, OwnerDrawnItemsGetTheBrushesTheFocusAndTheirData) {
     ListDialog dialog;
-    dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&WidgetOf(dialog)));
     auto* list = dialog.Control<OwnerDrawnList>(11);
     ASSERT_NE(list, nullptr);
-    const ListBrushes brushes{QBrush(QColor(10, 20, 200)), QBrush(QColor(250, 250, 240))};
+    ListWidget& widget = list->Widget();
+    const ListBrushes brushes{Color{10, 20, 200}, Color{250, 250, 240}};
     list->SetBrushes(&brushes);
     std::vector<OwnerDrawnItem> drawn;
-    list->SetItemPainter([&](QPainter&, const OwnerDrawnItem& item) { drawn.push_back(item); });
+    list->SetItemPainter([&](Painter&, const OwnerDrawnItem& item) { drawn.push_back(item); });
     static const int nodes[2] = {1, 2};
-    list->AddItem(QString(), &nodes[0]);
-    list->AddItem(QString(), &nodes[1]);
+    list->AddItem({}, &nodes[0]);
+    list->AddItem({}, &nodes[1]);
     list->SetSelected(1, true);
     list->SetCurrentIndex(1);
-    list->setFocus();
+    widget.setFocus();
     QApplication::processEvents();
-    const QImage image = list->viewport()->grab().toImage();
-    EXPECT_EQ(list->visualItemRect(list->item(0)).height(), SystemLineHeight());
-    const QRect second = list->visualItemRect(list->item(1));
+    const QImage image = widget.viewport()->grab().toImage();
+    EXPECT_EQ(widget.visualItemRect(widget.item(0)).height(), SystemLineHeight());
+    const QRect second = widget.visualItemRect(widget.item(1));
     const qreal ratio = image.devicePixelRatio();
-    EXPECT_EQ(image.pixelColor(QPoint(second.center().x(), second.center().y()) * ratio), brushes.highlight.color());
-    const QRect first = list->visualItemRect(list->item(0));
-    EXPECT_EQ(image.pixelColor(first.center() * ratio), brushes.window.color());
+    EXPECT_EQ(image.pixelColor(QPoint(second.center().x(), second.center().y()) * ratio), ToQColor(brushes.highlight));
+    const QRect first = widget.visualItemRect(widget.item(0));
+    EXPECT_EQ(image.pixelColor(first.center() * ratio), ToQColor(brushes.window));
     ASSERT_GE(drawn.size(), 2u);
     const OwnerDrawnItem& last = drawn.back().index == 1 ? drawn.back() : drawn[drawn.size() - 2];
     EXPECT_EQ(last.Data<int>(), &nodes[1]);
@@ -124,25 +133,26 @@ TEST(ListsTest, OwnerDrawnItemsGetTheBrushesTheFocusAndTheirData) {
 
 TEST(ListsTest, ADropDownListNotifiesTheUsersChoiceAndDrawsItsFieldThroughThePainter) {
     ListDialog dialog;
-    dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&WidgetOf(dialog)));
     auto* drives = dialog.Control<DropDownList>(12);
     ASSERT_NE(drives, nullptr);
+    DropDownWidget& widget = drives->Widget();
     static const int nodes[3] = {0, 1, 2};
-    for (const int& node : nodes) drives->AddItem(QString(), &node);
+    for (const int& node : nodes) drives->AddItem({}, &node);
     std::vector<OwnerDrawnItem> drawn;
-    drives->SetItemPainter([&](QPainter&, const OwnerDrawnItem& item) { drawn.push_back(item); });
+    drives->SetItemPainter([&](Painter&, const OwnerDrawnItem& item) { drawn.push_back(item); });
     drives->SetCurrentIndex(1);
     EXPECT_EQ(dialog.changes, 0);
     EXPECT_EQ(drives->CurrentIndex(), 1);
     EXPECT_EQ(drives->Data<const int>(2), &nodes[2]);
 
-    drives->repaint();
+    widget.repaint();
     ASSERT_FALSE(drawn.empty());
     EXPECT_EQ(drawn.back().Data<int>(), &nodes[1]);  // the selection field shows the current item
 
-    drives->setFocus();
-    QTest::keyClick(drives, Qt::Key_Down);
+    widget.setFocus();
+    QTest::keyClick(&widget, Qt::Key_Down);
     EXPECT_EQ(drives->CurrentIndex(), 2);
     EXPECT_EQ(dialog.changes, 1);
 }

@@ -45,7 +45,7 @@ TEST(MessageBoxTest, ShowsTheStringWithTheAttentionTitleAndAnswersTheButtonPress
 TEST(MessageBoxTest, ABoxWithoutTitleAndAFormattedText) {
     ui_test::AnswerMessageBox(QMessageBox::Ok);
     const int beeps = BeepsSounded();
-    ShowMessage(nullptr, QStringLiteral("Pb DLL_GetMessageList %1").arg(102), MessageIcon::None, MessageButtons::Ok,
+    ShowMessage(nullptr, Format("Pb DLL_GetMessageList %d", 102), MessageIcon::None, MessageButtons::Ok,
                 MessageTitle::None, MessageSound::None);
     EXPECT_EQ(BeepsSounded(), beeps);  // silent
     EXPECT_EQ(ui_test::LastMessageBox().title, "");

@@ -1,9 +1,11 @@
 // Pictures: every picture that a dialog names exists; faces are drawn sharp for each screen scale.
+#include "frontend/ui/pictures.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
 
-#include "frontend/ui/pictures.h"
+#include "frontend/ui/qt/pictures.h"
 #include "resources/dialog_template.h"
 
 namespace dravlin::frontend::ui {
@@ -36,8 +38,8 @@ TEST(PicturesTest, EveryPictureThatADialogShowsExists) {
 TEST(PicturesTest, PicturesAndFacesAreDrawnForTheScreenScale) {
     for (const qreal ratio : {1.0, 1.5, 2.0}) {
         SCOPED_TRACE(ratio);
-        const QPixmap picture = LoadPicture(1257, PictureSize(1257), ratio);
-        EXPECT_EQ(PictureSize(1257), QSize(40, 24));
+        const QPixmap picture = LoadPicture(1257, PictureQSize(1257), ratio);
+        EXPECT_EQ(PictureSize(1257), (Size{40, 24}));
         EXPECT_EQ(picture.size(), QSize(qRound(40 * ratio), qRound(24 * ratio)));
         EXPECT_EQ(picture.deviceIndependentSize(), QSizeF(40, 24));
         EXPECT_TRUE(HasInk(picture.toImage()));

@@ -3,15 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace dravlin::frontend::ui {
 namespace {
 
 TEST(MovedOntoScreen, AsLittleAsItTakesOnTheScreenThatHoldsMostOfIt) {
-    const QList<QRect> two = {QRect(0, 0, 1024, 768), QRect(1024, 0, 1280, 1024)};
+    const std::vector<Rect> two = {Rect{0, 0, 1024, 768}, Rect{1024, 0, 1280, 1024}};
     struct Case {
-        QRect frame;
-        QList<QRect> screens;
-        QRect placed;
+        Rect frame;
+        std::vector<Rect> screens;
+        Rect placed;
     };
     const Case cases[] = {
         {{100, 50, 600, 400}, two, {100, 50, 600, 400}},                  // on screen: unchanged
@@ -27,7 +29,7 @@ TEST(MovedOntoScreen, AsLittleAsItTakesOnTheScreenThatHoldsMostOfIt) {
         {{5000, 4000, 600, 400}, {}, {5000, 4000, 600, 400}},  // no screens known
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(MovedOntoScreen(c.frame, c.screens), c.placed) << c.frame.x() << "," << c.frame.y();
+        EXPECT_EQ(MovedOntoScreen(c.frame, c.screens), c.placed) << c.frame.x << "," << c.frame.y;
     }
 }
 
