@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dravlinw.h"
+#include "frontend/shell/source_entries.h"
 #include "platform/file_search.h"
 #include "platform/paths.h"
 #include "resources/string_table.h"
