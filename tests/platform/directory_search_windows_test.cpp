@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/directory_search.h"
+#include "platform/file_search.h"
 #include "platform/windows/host_files.h"
 #include "tests/support/engine_run.h"
 #include "tools/fixtures/cim_writer.h"
@@ -91,7 +92,9 @@ TEST_F(WindowsDirectorySearch, TheDirectoryIsNamedWithEitherSeparatorAndTheLette
             << directory;
         EXPECT_EQ(Listed(FindEntries(directory + "/b.PLX", kSearchFiles)), Names{"b.plx"}) << directory;
         EXPECT_TRUE(HasSubdirectory(directory)) << directory;
+        EXPECT_TRUE(IsDirectory(directory + "/") && IsDirectory(directory + "\\")) << directory;
     }
+    EXPECT_FALSE(IsDirectory(dir_.File("b.plx")));
     // The current directory, and a drive's current directory ("C:" alone), as the pattern names them.
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(dir_.File("sub"));
