@@ -20,7 +20,7 @@ bool WildcardMatch(std::string_view pattern, std::string_view name);
 bool IsRegularFile(const std::string& path);
 
 // True when the path names a directory or a link to one; a separator after it ("/out/",
-// "C:\\out\\") still names the directory, as on the system's own calls.
+// "C:\out\") still names the directory, as on the system's own calls.
 bool IsDirectory(const std::string& path);
 
 // What tells one file from another on the host, whatever path names it.

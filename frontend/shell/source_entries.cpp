@@ -16,7 +16,7 @@ std::string SourceEntryDirectory(std::string_view entry) {
     // A directory part that ends in a drive colon ("C:x.plx") is the drive's current directory.
     if (!platform::IsPathSeparator(directory.back())) return std::string(directory);
     // Keep the separator of the root, where nothing stands before it, or on Windows only a drive
-    // ("C:\\x.plx"): without it the path would name the drive's current directory.
+    // ("C:\x.plx"): without it the path would name the drive's current directory.
     const std::string_view before = directory.substr(0, length - 1);
     bool root = before.empty();
 #ifdef _WIN32
