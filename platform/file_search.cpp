@@ -20,6 +20,11 @@ bool IsRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+bool IsDirectory(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 std::vector<std::string> FindFiles(std::string_view pattern) {
     const size_t directoryLength = DirectoryPartLength(pattern);
     const std::string directory(pattern.substr(0, directoryLength));

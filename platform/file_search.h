@@ -19,6 +19,10 @@ bool WildcardMatch(std::string_view pattern, std::string_view name);
 // engine opens for reading (a FIFO or a device could block for ever).
 bool IsRegularFile(const std::string& path);
 
+// True when the path names a directory or a link to one; a separator after it ("/out/",
+// "C:\out\") still names the directory, as on the system's own calls.
+bool IsDirectory(const std::string& path);
+
 // What tells one file from another on the host, whatever path names it.
 struct FileIdentity {
     uint64_t device = 0;

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "platform/drives.h"
+#include "platform/file_search.h"
 #include "platform/paths.h"
 
 namespace dravlin::platform {
@@ -109,11 +110,6 @@ bool ReadsOne(const std::string& path) {
 bool IsRemovableDevice(const std::string& device) {
     const std::string base = "/sys/dev/block/" + device;
     return ReadsOne(base + "/removable") || ReadsOne(base + "/../removable");
-}
-
-bool IsDirectory(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 }  // namespace

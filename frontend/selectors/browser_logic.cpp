@@ -10,12 +10,14 @@
 namespace dravlin::frontend {
 namespace {
 
-// The path components of directory after the root's path ("cim", "mail" for "/cim/mail").
+// The path components of directory below the root ("cim", "mail" for "/cim/mail" under "/",
+// and for "C:\CIM\Mail" under "c:\"); none when the root does not hold the directory.
 std::vector<std::string> ComponentsBelowRoot(std::string_view rootName, std::string_view directory) {
+    std::vector<std::string> components;
+    if (!platform::IsWithinDirectory(directory, rootName)) return components;
     std::string_view root = rootName;
     while (!root.empty() && platform::IsPathSeparator(root.back())) root.remove_suffix(1);
-    std::string_view rest = directory.substr(std::min(root.size(), directory.size()));
-    std::vector<std::string> components;
+    std::string_view rest = directory.substr(root.size());
     while (!rest.empty()) {
         size_t cut = 0;
         while (cut < rest.size() && !platform::IsPathSeparator(rest[cut])) ++cut;
@@ -23,6 +25,18 @@ std::vector<std::string> ComponentsBelowRoot(std::string_view rootName, std::str
         rest.remove_prefix(std::min(rest.size(), cut + 1));
     }
     return components;
+}
+
+// A drive's mount path from its root node's name: the name less the separator that
+// DriveRootName added ("/media/usb/" from "/media/usb"); "/" and a drive letter's root ("C:\")
+// are mount paths that end in their own separator.
+std::string_view MountPathOf(std::string_view rootName) {
+    if (rootName.size() <= 1 || !platform::IsPathSeparator(rootName.back())) return rootName;
+#ifdef _WIN32
+    if (rootName.size() == 3 && rootName[1] == ':') return rootName;
+#endif
+    rootName.remove_suffix(1);
+    return rootName;
 }
 
 void CollectTreeOrder(WDVDirectory* first, std::vector<WDVDirectory*>& order) {
@@ -77,9 +91,18 @@ int DrivePicture(uint16_t driveType) {
 }
 
 std::string DriveText(const WDVDrive& drive) {
-    std::string text = drive.rootName.size() > 1 ? drive.rootName.substr(0, drive.rootName.size() - 1) : drive.rootName;
+    std::string text(MountPathOf(drive.rootName));
     if (!drive.label.empty()) text.append(" ").append(drive.label);
     return text;
+}
+
+std::string FallbackRoot(const DriveChain& drives) {
+    if (drives.First() != nullptr) return drives.First()->rootName;
+#ifdef _WIN32
+    return "C:\\";  // the system's own drive
+#else
+    return "/";
+#endif
 }
 
 std::string ChosenDirectory(const WDVDirectory& node) {
@@ -115,7 +138,7 @@ std::unique_ptr<WDVDirectory> BuildDirectoryTree(std::string_view rootName, std:
     WDVDirectory* node = root.get();
     ReadSubdirectories(*node, components.empty() ? std::nullopt : std::optional<std::string_view>(components[0]));
     for (size_t i = 0; i < components.size(); ++i) {
-        node = FindSibling(node->firstChild, SelectorName(components[i]));
+        node = FindSibling(node->firstChild, components[i]);
         if (node == nullptr) break;  // only where the host spells names otherwise than it lists them
         if (i + 1 < components.size()) ReadSubdirectories(*node, components[i + 1]);
     }

@@ -33,15 +33,23 @@ private:
     WDVDrive* first_ = nullptr;
 };
 
-// The name of a drive's root node: its mount path with one trailing separator ("/", "/media/usb/").
+// The name of a drive's root node: its mount path with one trailing separator ("/",
+// "/media/usb/", "C:\").
 std::string DriveRootName(std::string_view mountPath);
 // The drive's picture by its type: 10 removable, 20 fixed, 30 remote, 35 CD.
 int DrivePicture(uint16_t driveType);
-// The drive's text in the drive list: its mount path, and its label after a blank where known.
+// The drive's text in the drive list: its mount path ("/", "/media/usb", "C:\"), and its label
+// after a blank where known.
 std::string DriveText(const WDVDrive& drive);
+// The root name of the tree when the current drive is none of the chain's: the first drive's,
+// or where the host lists no drive at all the root of the system's own ("/", "C:\").
+std::string FallbackRoot(const DriveChain& drives);
 
-// The directory a node stands for, as a path that opens it: a root's mount path ("/",
-// "/media/usb"), any other node's DirectoryPath. What OK returns and makes current.
+// The directory a node stands for, as OK returns it and makes it current: its DirectoryPath
+// ("/cim/mail", "/media/usb", "c:\cim\mail"), but "/" for the root "/", whose path is empty.
+// A root on Windows is its drive letter and colon ("c:"), as a chosen destination is given:
+// the destination field adds the separator that makes it the root, and the drive directories
+// keep a root as its mount path.
 std::string ChosenDirectory(const WDVDirectory& node);
 
 // The subdirectories of the node's directory (hidden ones left out) become its children,
@@ -52,10 +60,10 @@ std::string ChosenDirectory(const WDVDirectory& node);
 // must have no children. Returns the first child.
 WDVDirectory* ReadSubdirectories(WDVDirectory& node, std::optional<std::string_view> mustHold = std::nullopt);
 
-// The tree of a drive (root named rootName) down to currentDirectory, which must lie on that
-// drive: the root's children, and the children of every directory on the way, are read; the
-// current directory itself shows collapsed. A component that the listing does not show is
-// added, so the current directory is always in the tree.
+// The tree of a drive (root named rootName) down to currentDirectory: the root's children, and
+// the children of every directory on the way, are read; the current directory itself shows
+// collapsed. A component that the listing does not show is added, so the current directory is
+// always in the tree. A directory that the root does not hold gives the root and its children.
 std::unique_ptr<WDVDirectory> BuildDirectoryTree(std::string_view rootName, std::string_view currentDirectory);
 
 // The nodes as the directory list shows them: each node, then its subtree, then its next.

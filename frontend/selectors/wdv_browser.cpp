@@ -102,7 +102,7 @@ void WDVBrowser::SetupWindow() {
 
 void WDVBrowser::BuildTree() {
     const WDVDrive* drive = drives_.Find(uint16_t(currentDrive_));
-    directoryTree_ = BuildDirectoryTree(drive != nullptr ? drive->rootName : "/", currentDirectory_);
+    directoryTree_ = BuildDirectoryTree(drive != nullptr ? drive->rootName : FallbackRoot(drives_), currentDirectory_);
 }
 
 void WDVBrowser::FillDirectoryList() {

@@ -15,12 +15,12 @@ std::string_view RootPath(std::string_view name) {
 }
 
 // The part of path after the root's path and one separator, or nothing when the root does not
-// begin the path.
+// begin the path. The root is matched as the host matches paths ("C:\CIM" lies on the root
+// "c:\"); its own path ("" for "/", "c:" for "c:\") names it too.
 std::optional<std::string_view> AfterRoot(std::string_view path, const WDVDirectory& root) {
     const std::string_view base = RootPath(root.name);
-    if (path.substr(0, base.size()) != base) return std::nullopt;
-    if (path.size() == base.size()) return std::string_view();
-    if (!platform::IsPathSeparator(path[base.size()])) return std::nullopt;
+    if (platform::PathKey(path) == platform::PathKey(base)) return std::string_view();
+    if (!platform::IsWithinDirectory(path, root.name)) return std::nullopt;
     return path.substr(base.size() + 1);
 }
 
@@ -58,8 +58,10 @@ WDVDirectory* FindDirectory(WDVDirectory* first, std::string_view path, bool atR
 }
 
 WDVDirectory* FindSibling(WDVDirectory* first, std::string_view name) {
+    // Node names are kept as SelectorName gives them; the name is taken in the same form.
+    const std::string wanted = SelectorName(name);
     for (WDVDirectory* node = first; node != nullptr; node = node->next) {
-        if (node->name == name) return node;
+        if (node->name == wanted) return node;
     }
     return nullptr;
 }

@@ -40,8 +40,9 @@ protected:
 };
 
 // A name taken from a selector as the system keeps it: in lower case where the host's file
-// system ignores case; as it stands where case matters, since lowering it would name a file
-// that does not exist.
+// system ignores case (on Windows the whole path, drive letter too: "c:\cim\mail"); as it
+// stands where case matters, since lowering it would name a file that does not exist. Two
+// directory names in this form are equal when platform::PathKey takes them for one name.
 std::string SelectorName(std::string_view name);
 
 // A file picked in a selector, handed to the main dialog's source list.
@@ -89,8 +90,11 @@ public:
              WDVDrive** link);
     uint16_t driveType;
     uint16_t driveNumber;  // the drive's place among the host's drives
-    std::string rootName;  // the name of its root directory node: "/", "/media/usb/", "c:\"
-    std::string label;     // its volume label, empty where the host knows none
+    // Its root as the host names it, with one trailing separator: "/", "/media/usb/", "C:\".
+    // The tree's root node keeps it as SelectorName gives it ("c:\"); the two are matched as
+    // the host matches paths, never byte for byte.
+    std::string rootName;
+    std::string label;  // its volume label, empty where the host knows none
 };
 
 // The position of a drive in the drive list: walks back from any node of the chain to the

@@ -1,22 +1,28 @@
 #include "frontend/shell/source_entries.h"
 
-#include <sys/stat.h>
-
 #include "platform/file_search.h"
 #include "platform/paths.h"
 
 namespace dravlin::frontend {
 
 bool DirectoryExists(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return platform::IsDirectory(path);
 }
 
 std::string SourceEntryDirectory(std::string_view entry) {
     const size_t length = platform::DirectoryPartLength(entry);
     if (length == 0) return std::string(entry);
-    // Keep the separator of the root, where nothing stands before it.
-    return std::string(entry.substr(0, length == 1 ? 1 : length - 1));
+    const std::string_view directory = entry.substr(0, length);
+    // A directory part that ends in a drive colon ("C:x.plx") is the drive's current directory.
+    if (!platform::IsPathSeparator(directory.back())) return std::string(directory);
+    // Keep the separator of the root, where nothing stands before it, or on Windows only a drive
+    // ("C:\x.plx"): without it the path would name the drive's current directory.
+    const std::string_view before = directory.substr(0, length - 1);
+    bool root = before.empty();
+#ifdef _WIN32
+    root = root || (before.size() == 2 && before[1] == ':');
+#endif
+    return std::string(root ? directory : before);
 }
 
 std::vector<std::string> SourceEntryFiles(const std::string& entry) {

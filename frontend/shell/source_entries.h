@@ -13,7 +13,7 @@ namespace dravlin::frontend {
 bool DirectoryExists(const std::string& path);
 
 // The directory part of a source entry: the text before its last separator, the whole entry
-// when it has none; the root itself for an entry directly under it ("/x.plx").
+// when it has none; the root itself for an entry directly under it ("/x.plx", "C:\x.plx").
 std::string SourceEntryDirectory(std::string_view entry);
 
 // The files that a source entry matches (normal and read-only files, never hidden ones or

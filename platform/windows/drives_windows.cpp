@@ -95,8 +95,7 @@ std::string DriveDirectories::ProcessDirectory() {
 
 bool DriveDirectories::Enterable(const std::string& directory) {
     const QuietDriveErrors quiet;
-    const std::optional<HostFileInfo> file = QueryFile(directory);
-    return file && file->directory;
+    return IsDirectory(directory);
 }
 
 }  // namespace dravlin::platform

@@ -122,6 +122,11 @@ bool IsRegularFile(const std::string& path) {
     return file && file->regular;
 }
 
+bool IsDirectory(const std::string& path) {
+    const std::optional<HostFileInfo> file = QueryFile(path);
+    return file && file->directory;
+}
+
 std::optional<FileIdentity> IdentifyFile(const std::string& path) {
     const std::optional<HostFileInfo> file = QueryFile(path);
     return file ? file->identity : std::nullopt;

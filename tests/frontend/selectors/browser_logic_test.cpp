@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 
@@ -63,22 +65,51 @@ TEST_F(BrowserTreeTest, TheTreeReachesTheCurrentDirectoryWhichShowsCollapsed) {
     EXPECT_EQ(Picture(*Child(root.get(), "cim")), kFolderMinusPicture);
     EXPECT_EQ(Picture(*Child(root.get(), "files")), kFolderPicture);  // files only
     EXPECT_EQ(Picture(*Child(root.get(), "empty")), kFolderPicture);
-    EXPECT_EQ(ChosenDirectory(*mail), dir_.File("cim/mail"));
+    EXPECT_EQ(ChosenDirectory(*mail), SelectorName(dir_.File("cim/mail")));
 }
 
 TEST_F(BrowserTreeTest, AtTheRootOnlyTheRootsChildrenAreRead) {
     auto root = BuildDirectoryTree(RootName(), dir_.Path());
     EXPECT_EQ(Shown(root.get()), (Names{"<root>", "  cim", "  empty", "  files"}));
     EXPECT_TRUE(root->hasSubdirectories);
-    EXPECT_EQ(ChosenDirectory(*root), dir_.Path());
+    EXPECT_EQ(ChosenDirectory(*root), SelectorName(dir_.Path()));
 }
+
+TEST_F(BrowserTreeTest, ADirectoryThatTheRootDoesNotHoldGivesTheRootAndItsChildren) {
+    test::TempDir elsewhere;
+    std::filesystem::create_directories(elsewhere.File("cim/mail"));
+    for (const std::string& directory : {elsewhere.File("cim/mail"), dir_.Path() + "x" + "/cim"}) {
+        auto root = BuildDirectoryTree(RootName(), directory);
+        EXPECT_EQ(Shown(root.get()), (Names{"<root>", "  cim", "  empty", "  files"})) << directory;
+    }
+}
+
+#ifdef _WIN32
+// The root as a drive names it and the current directory as the system reports it, each in its
+// own case and with either separator: the tree is the same, and the path finds its node.
+TEST_F(BrowserTreeTest, TheRootAndTheCurrentDirectoryAreMatchedWithoutRegardToCase) {
+    std::string upper = dir_.Path();
+    for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+    std::string forward = dir_.File("CIM/Mail");
+    std::replace(forward.begin(), forward.end(), '\\', '/');
+    auto root = BuildDirectoryTree(upper + "\\", forward);
+    EXPECT_EQ(root->name, SelectorName(upper + "\\"));
+    EXPECT_EQ(Shown(root.get()), (Names{"<root>", "  cim", "    forum", "    mail", "  empty", "  files"}));
+    for (const std::string& path : {forward, upper + "\\CIM\\MAIL", SelectorName(dir_.File("cim/mail"))}) {
+        WDVDirectory* mail = FindDirectory(root.get(), path, true);
+        ASSERT_NE(mail, nullptr) << path;
+        EXPECT_EQ(ChosenDirectory(*mail), SelectorName(dir_.File("cim/mail")));
+    }
+    EXPECT_EQ(DirectoryFiles(*FindDirectory(root.get(), forward, true), "*.PLX"), (Names{"a.plx", "b.plx", "c.plx"}));
+}
+#endif
 
 TEST_F(BrowserTreeTest, AHiddenComponentOfTheCurrentDirectoryIsStillShown) {
     auto root = BuildDirectoryTree(RootName(), dir_.File(".hidden/inner"));
     EXPECT_EQ(Shown(root.get()), (Names{"<root>", "  .hidden", "    inner", "  cim", "  empty", "  files"}));
     WDVDirectory* inner = FindDirectory(root.get(), dir_.File(".hidden/inner"), true);
     ASSERT_NE(inner, nullptr);
-    EXPECT_EQ(ChosenDirectory(*inner), dir_.File(".hidden/inner"));
+    EXPECT_EQ(ChosenDirectory(*inner), SelectorName(dir_.File(".hidden/inner")));
 }
 
 TEST_F(BrowserTreeTest, AComponentThatCannotBeListedIsStillShown) {
@@ -138,6 +169,65 @@ TEST_F(BrowserTreeTest, TheFileListFollowsThePatternInDirectoryOrder) {
     EXPECT_EQ(DirectoryFiles(*root, "*.plx"), Names{"top.plx"});
 }
 
+#ifdef _WIN32
+TEST(BrowserResult, SomeAllOrNoneOfThreeFilesOnADrive) {
+    WDVDirectory root("C:\\", nullptr, nullptr);
+    WDVDirectory* cim = new WDVDirectory("CIM", &root, &root.firstChild);
+    WDVDirectory* mail = new WDVDirectory("Mail", cim, &cim->firstChild);
+    struct Case {
+        const WDVDirectory* directory;
+        bool filePicking;
+        Names selected;
+        size_t count;
+        std::string path;
+        Names files;
+    };
+    const Case cases[] = {
+        {mail, true, {"a.plx", "c.plx"}, 3, "c:\\cim\\mail", {"a.plx", "c.plx"}},
+        {mail, true, {"a.plx", "b.plx", "c.plx"}, 3, "c:\\cim\\mail\\*.plx", {}},
+        {mail, true, {}, 3, "c:\\cim\\mail\\*.plx", {}},
+        {mail, true, {"a.plx"}, 1, "c:\\cim\\mail\\*.plx", {}},
+        {&root, true, {"a.plx"}, 2, "c:", {"a.plx"}},
+        {&root, true, {}, 2, "c:\\*.plx", {}},
+        {mail, false, {}, 0, "c:\\cim\\mail", {}},
+        {&root, false, {}, 0, "c:", {}},  // a root as its letter and colon; the destination adds "\\"
+    };
+    for (const Case& c : cases) {
+        const BrowserResult result = ResultOfOk(*c.directory, c.filePicking, c.selected, c.count, "*.plx");
+        EXPECT_EQ(result.path, c.path);
+        EXPECT_EQ(result.files, c.files) << c.path;
+    }
+}
+
+TEST(BrowserDrives, DriveLettersTheirRootsAndTexts) {
+    const std::vector<platform::HostDrive> host = {platform::HostDrive("A:\\", platform::DriveKind::kRemovable),
+                                                   platform::HostDrive("C:\\", platform::DriveKind::kFixed, "SYSTEM"),
+                                                   platform::HostDrive("Z:\\", platform::DriveKind::kRemote, "share")};
+    DriveChain chain(host);
+    Names texts, roots;
+    std::vector<int> pictures;
+    for (const WDVDrive* drive = chain.First(); drive != nullptr; drive = drive->next) {
+        texts.push_back(DriveText(*drive));
+        roots.push_back(drive->rootName);
+        pictures.push_back(DrivePicture(drive->driveType));
+    }
+    EXPECT_EQ(texts, (Names{"A:\\", "C:\\ SYSTEM", "Z:\\ share"}));  // the mount path, then the label
+    EXPECT_EQ(roots, (Names{"A:\\", "C:\\", "Z:\\"}));
+    EXPECT_EQ(pictures, (std::vector<int>{10, 20, 30}));
+    EXPECT_EQ(DriveRootName("c:/"), "c:/");
+    // The root node takes the drive's root in the selector's form, and is found as the system spells it.
+    auto tree = std::make_unique<WDVDirectory>(chain.Find(1)->rootName, nullptr, nullptr);
+    EXPECT_EQ(tree->name, "c:\\");
+    EXPECT_EQ(FindDirectory(tree.get(), chain.Find(1)->rootName, true), tree.get());
+}
+TEST(BrowserViewer, TheSourceOnADrive) {
+    WDVDirectory root("D:\\", nullptr, nullptr);
+    WDVDirectory* mail = new WDVDirectory("MAIL", &root, &root.firstChild);
+    EXPECT_EQ(ViewerContentFor({"a.plx"}, mail).source, "d:\\mail\\a.plx");
+    EXPECT_EQ(ViewerContentFor({"a.plx"}, &root).source, "d:\\a.plx");
+}
+
+#else
 TEST(BrowserResult, SomeAllOrNoneOfThreeFiles) {
     WDVDirectory root("/", nullptr, nullptr);
     WDVDirectory* cim = new WDVDirectory("cim", &root, &root.firstChild);
@@ -171,22 +261,6 @@ TEST(BrowserResult, SomeAllOrNoneOfThreeFiles) {
     EXPECT_EQ(ResultOfOk(usb, true, {}, 0, "*.*").path, "/media/usb/*.*");
 }
 
-TEST(BrowserViewer, TheTwoTextsOneFileOrABeep) {
-    WDVDirectory root("/", nullptr, nullptr);
-    WDVDirectory* mail = new WDVDirectory("mail", &root, &root.firstChild);
-    const ViewerContent none = ViewerContentFor({}, mail);
-    EXPECT_EQ(none.kind, ViewerContent::Kind::kText);
-    EXPECT_EQ(none.textId, 1019);
-    const ViewerContent two = ViewerContentFor({"a.plx", "b.plx"}, mail);
-    EXPECT_EQ(two.kind, ViewerContent::Kind::kText);
-    EXPECT_EQ(two.textId, 1018);
-    const ViewerContent one = ViewerContentFor({"a.plx"}, mail);
-    EXPECT_EQ(one.kind, ViewerContent::Kind::kSource);
-    EXPECT_EQ(one.source, "/mail/a.plx");
-    EXPECT_EQ(ViewerContentFor({"a.plx"}, &root).source, "/a.plx");
-    EXPECT_EQ(ViewerContentFor({"a.plx"}, nullptr).kind, ViewerContent::Kind::kBeep);
-}
-
 TEST(BrowserDrives, ChainPicturesAndTexts) {
     const std::vector<platform::HostDrive> host = {
         platform::HostDrive("/"), platform::HostDrive("/media/usb", platform::DriveKind::kRemovable, "STICK"),
@@ -205,6 +279,37 @@ TEST(BrowserDrives, ChainPicturesAndTexts) {
     EXPECT_EQ(chain.Find(1)->rootName, "/media/usb/");
     EXPECT_EQ(DriveIndex(chain.Find(3), 2), 2);
     EXPECT_EQ(chain.Find(4), nullptr);
+}
+
+#endif
+
+TEST(BrowserViewer, TheTwoTextsOneFileOrABeep) {
+    WDVDirectory root("/", nullptr, nullptr);
+    WDVDirectory* mail = new WDVDirectory("mail", &root, &root.firstChild);
+    const ViewerContent none = ViewerContentFor({}, mail);
+    EXPECT_EQ(none.kind, ViewerContent::Kind::kText);
+    EXPECT_EQ(none.textId, 1019);
+    const ViewerContent two = ViewerContentFor({"a.plx", "b.plx"}, mail);
+    EXPECT_EQ(two.kind, ViewerContent::Kind::kText);
+    EXPECT_EQ(two.textId, 1018);
+    const ViewerContent one = ViewerContentFor({"a.plx"}, mail);
+    EXPECT_EQ(one.kind, ViewerContent::Kind::kSource);
+#ifndef _WIN32
+    EXPECT_EQ(one.source, "/mail/a.plx");
+    EXPECT_EQ(ViewerContentFor({"a.plx"}, &root).source, "/a.plx");
+#endif
+    EXPECT_EQ(ViewerContentFor({"a.plx"}, nullptr).kind, ViewerContent::Kind::kBeep);
+}
+
+TEST(BrowserDrives, TheFallbackRootIsTheFirstDrivesOrTheSystemsOwn) {
+    using platform::HostDrive;
+#ifdef _WIN32
+    EXPECT_EQ(FallbackRoot(DriveChain({HostDrive("D:\\"), HostDrive("E:\\")})), "D:\\");
+    EXPECT_EQ(FallbackRoot(DriveChain(std::vector<HostDrive>{})), "C:\\");
+#else
+    EXPECT_EQ(FallbackRoot(DriveChain({HostDrive("/media/usb"), HostDrive("/")})), "/media/usb/");
+    EXPECT_EQ(FallbackRoot(DriveChain(std::vector<HostDrive>{})), "/");
+#endif
 }
 
 TEST(BrowserDrawing, TreeLinesFollowSiblingsAndAncestors) {

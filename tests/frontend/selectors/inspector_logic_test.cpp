@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/paths.h"
 #include "platform/windows1252.h"
 #include "tests/support/engine_run.h"
 
@@ -59,7 +60,7 @@ TEST(InspectorLists, AFolderShowsItsMessagesInTheEnginesOrderWithTheirFields) {
               (std::vector<std::string>{"Re: Fromages pour No\u00EBl", "14400 modem drops carrier",
                                         "Sourdough starter keeps failing", "Blossom end rot on early tomatoes"}));
     const WDVMessage& first = *messages.First();
-    EXPECT_EQ(first.fileName, forums->path + "/FROMAGE.MSG");
+    EXPECT_EQ(first.fileName, forums->path + platform::kPathSeparator + "FROMAGE.MSG");
     EXPECT_EQ(platform::Windows1252ToUtf8(first.owner), "H\u00E9l\u00E8ne Beaulieu");
     EXPECT_EQ(first.date, "12/19/97");  // 8 characters, the line feed of the engine's text gone
     EXPECT_EQ(first.fileType, FILE_TYPE_FORUM_MESSAGE);

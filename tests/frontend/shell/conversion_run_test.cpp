@@ -1,9 +1,9 @@
 #include "frontend/shell/conversion_run.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -79,8 +79,15 @@ TEST(OutputNamingTest, AnotherExtensionFollowsTheDotRules) {
 }
 
 TEST(OutputNamingTest, DirectoryAndNameJoinWithOneSeparator) {
+#ifdef _WIN32
+    EXPECT_EQ(JoinDirectory("C:\\out", "all.txt"), "C:\\out\\all.txt");
+    EXPECT_EQ(JoinDirectory("c:/out", "all.txt"), "c:/out\\all.txt");
+    EXPECT_EQ(JoinDirectory("C:\\", "all.txt"), "C:\\all.txt");
+    EXPECT_EQ(JoinDirectory("c:/", "all.txt"), "c:/all.txt");
+#else
     EXPECT_EQ(JoinDirectory("/out", "all.txt"), "/out/all.txt");
     EXPECT_EQ(JoinDirectory("/", "all.txt"), "/all.txt");
+#endif
 }
 
 TEST(StatusTextsTest, TableHoldsEveryStatusAndTheFallBack) {
@@ -178,7 +185,7 @@ public:
 class ConversionRunTest : public ::testing::Test {
 protected:
     ConversionRunTest() {
-        for (const std::string& d : {a, b, out}) ::mkdir(d.c_str(), 0755);
+        for (const std::string& d : {a, b, out}) std::filesystem::create_directory(d);
         for (const std::string& file : {a + "/A.PLX", a + "/B.PLX", a + "/README", b + "/x.msg"}) {
             std::ofstream(file) << "x";
         }
@@ -216,7 +223,7 @@ TEST_F(ConversionRunTest, SingleFileIsOneCallWithTheUsableEntriesUnchanged) {
         ASSERT_EQ(dialog.calls.size(), 1u);
         const FakeDialog::EngineCall& call = dialog.calls[0];
         EXPECT_EQ(call.sources, (std::vector<std::string>{a + "/*.plx", b + "/x.msg"}));
-        EXPECT_EQ(call.destination, out + "/all.txt");
+        EXPECT_EQ(call.destination, dir.File("out/all.txt"));
         EXPECT_EQ(call.flags, OPT_HEADER | OPT_MESSAGE | OPT_ANSI | OPT_WRAP | (append ? OPT_APPEND : 0));
         EXPECT_EQ(call.margin, 4);
         EXPECT_EQ(call.lineLength, 70);
@@ -239,9 +246,9 @@ TEST_F(ConversionRunTest, MultipleFilesAreOneCallPerFoundFile) {
         std::vector<std::string> destinations;
     };
     const Case cases[] = {
-        {false, "", out, {out + "/A.PLX", out + "/B.PLX", out + "/README"}},
-        {true, "txt", out, {out + "/A.txt", out + "/B.txt", out + "/README.txt"}},
-        {true, "", out, {out + "/A.", out + "/B.", out + "/README."}},
+        {false, "", out, {dir.File("out/A.PLX"), dir.File("out/B.PLX"), dir.File("out/README")}},
+        {true, "txt", out, {dir.File("out/A.txt"), dir.File("out/B.txt"), dir.File("out/README.txt")}},
+        {true, "", out, {dir.File("out/A."), dir.File("out/B."), dir.File("out/README.")}},
         {false, "", "/", {"/A.PLX", "/B.PLX", "/README"}},
     };
     for (const Case& c : cases) {

@@ -112,6 +112,7 @@ TEST(ListNodeTest, FileNamesKeepTheirCaseWhereTheFileSystemHeedsIt) {
     WDVFile file("/Home/CIM/Mail.PLX", nullptr);
 #ifdef _WIN32
     EXPECT_EQ(file.name, "/home/cim/mail.plx");
+    EXPECT_EQ(WDVFile("C:\\CIM\\Mail.PLX", nullptr).name, "c:\\cim\\mail.plx");  // drive letter too
 #else
     EXPECT_EQ(file.name, "/Home/CIM/Mail.PLX");
 #endif
@@ -194,6 +195,80 @@ struct Tree {
     }
 };
 
+#ifdef _WIN32
+// The same shape on Windows: the roots of drives C: and D:, built from the names that the
+// drives give ("C:\"); under C: CIM (Mail, Forums (Old)), Home; under D: Docs.
+struct WindowsTree {
+    WDVDirectory* roots = nullptr;
+    WDVDirectory* c = new WDVDirectory("C:\\", nullptr, &roots);
+    WDVDirectory* d = new WDVDirectory("D:\\", nullptr, &c->next);
+    WDVDirectory* cim = new WDVDirectory("CIM", c, &c->firstChild);
+    WDVDirectory* home = new WDVDirectory("Home", c, &cim->next);
+    WDVDirectory* mail = new WDVDirectory("Mail", cim, &cim->firstChild);
+    WDVDirectory* forums = new WDVDirectory("Forums", cim, &mail->next);
+    WDVDirectory* old = new WDVDirectory("Old", forums, &forums->firstChild);
+    WDVDirectory* docs = new WDVDirectory("Docs", d, &d->firstChild);
+    ~WindowsTree() {
+        while (roots != nullptr) delete roots;
+    }
+};
+
+TEST(WindowsDirectoryTreeTest, NamesInLowerCasePathsWithBackslashes) {
+    WindowsTree tree;
+    EXPECT_EQ(tree.c->name, "c:\\");
+    EXPECT_EQ(tree.forums->name, "forums");
+    struct Case {
+        const WDVDirectory* node;
+        const char* path;
+    };
+    const Case cases[] = {
+        {tree.c, "c:"},  // the drive letter and colon, as a chosen root is given
+        {tree.mail, "c:\\cim\\mail"},
+        {tree.old, "c:\\cim\\forums\\old"},
+        {tree.d, "d:"},
+        {tree.docs, "d:\\docs"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DirectoryPath(*c.node), c.path);
+        EXPECT_EQ(DirectoryPattern(*c.node, false), c.path);
+        EXPECT_EQ(DirectoryPattern(*c.node, true), std::string(c.path) + "\\*.*");
+    }
+}
+
+TEST(WindowsDirectoryTreeTest, PathsFindNodesWithoutRegardToCaseOrSeparator) {
+    WindowsTree tree;
+    struct Case {
+        const char* path;
+        const WDVDirectory* found;
+    };
+    const Case cases[] = {
+        {"c:\\cim\\mail", tree.mail},
+        {"C:\\CIM\\Mail", tree.mail},  // as the system reports it
+        {"c:/cim/forums/old", tree.old},
+        {"C:/Cim\\FORUMS/old", tree.old},
+        {"c:\\cim\\", tree.cim},
+        {"C:\\", tree.c},
+        {"c:/", tree.c},
+        {"C:", tree.c},  // the root's own path
+        {"D:\\DOCS", tree.docs},
+        {"d:/docs", tree.docs},
+        {"c:cim", nullptr},  // below the drive's current directory, not its root
+        {"E:\\cim", nullptr},
+        {"\\cim\\mail", nullptr},
+        {"c:\\nothing", nullptr},
+        {"c:\\cim\\mail\\deeper", nullptr},
+        {"c:\\cim\\\\mail", nullptr},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FindDirectory(tree.roots, c.path, true), c.found) << c.path;
+    EXPECT_EQ(FindDirectory(tree.c->firstChild, "CIM/Forums", false), tree.forums);
+    EXPECT_EQ(FindSibling(tree.cim->firstChild, "FORUMS"), tree.forums);
+    EXPECT_EQ(FindSibling(tree.cim->firstChild, "forum"), nullptr);
+
+    SwapDirectoryContents(*tree.mail, *tree.forums);
+    EXPECT_EQ(DirectoryPath(*tree.old), "c:\\cim\\forums\\old");
+    EXPECT_EQ(FindDirectory(tree.roots, "C:\\CIM\\FORUMS\\OLD", true), tree.old);
+}
+#else
 TEST(DirectoryTreeTest, PathsAndPatterns) {
     Tree tree;
     struct Case {
@@ -245,6 +320,8 @@ TEST(DirectoryTreeTest, FindDirectoryFollowsThePathFromTheRoots) {
     EXPECT_EQ(FindSibling(tree.cim->firstChild, "Forums"), nullptr);
 }
 
+#endif
+
 TEST(DirectoryTreeTest, DestroyingASubtreeRepairsItsParent) {
     Tree tree;
     delete tree.cim;  // with children and a grandchild
@@ -266,6 +343,7 @@ TEST(DirectoryTreeTest, AFirstChildLinkedElsewhereIsStillHandedOn) {
     EXPECT_EQ(root.firstChild, second);
 }
 
+#ifndef _WIN32
 TEST(DirectoryTreeTest, SwappingContentsKeepsTheTreeWhole) {
     Tree tree;
     SwapDirectoryContents(*tree.mail, *tree.forums);  // sort cim's children: forums, mail
@@ -283,6 +361,7 @@ TEST(DirectoryTreeTest, SwappingContentsKeepsTheTreeWhole) {
     delete tree.mail;  // the moved subtree goes with it
     EXPECT_EQ(tree.cim->firstChild, tree.forums);
 }
+#endif
 
 }  // namespace
 }  // namespace dravlin::frontend

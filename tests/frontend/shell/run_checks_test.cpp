@@ -1,8 +1,8 @@
 #include "frontend/shell/run_checks.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -21,9 +21,9 @@ namespace {
 class RunChecksTest : public ::testing::Test {
 protected:
     RunChecksTest() {
-        ::mkdir(mail.c_str(), 0755);
-        ::mkdir(out.c_str(), 0755);
-        ::mkdir((mail + "/folder.plx").c_str(), 0755);
+        std::filesystem::create_directory(mail);
+        std::filesystem::create_directory(out);
+        std::filesystem::create_directory(mail + "/folder.plx");
         for (const char* name : {"A.PLX", "B.PLX", ".hidden.plx", "NOTE.TXT"}) Touch(mail + "/" + name);
     }
 
@@ -262,8 +262,22 @@ TEST(SourceEntryDirectoryTest, TextBeforeTheLastSeparator) {
     EXPECT_EQ(SourceEntryDirectory("/cim/mail/*.plx"), "/cim/mail");
     EXPECT_EQ(SourceEntryDirectory("/x.plx"), "/");
     EXPECT_EQ(SourceEntryDirectory("x.plx"), "x.plx");
+#ifdef _WIN32
+    const struct {
+        const char* entry;
+        const char* directory;
+    } cases[] = {
+        {"C:\\CIM\\MAIL\\*.plx", "C:\\CIM\\MAIL"},
+        {"c:/cim/Mail/a.plx", "c:/cim/Mail"},
+        {"C:\\x.plx", "C:\\"},  // the root, not the drive's current directory
+        {"c:/x.plx", "c:/"},
+        {"C:x.plx", "C:"},  // the drive's current directory, as written
+    };
+    for (const auto& c : cases) EXPECT_EQ(SourceEntryDirectory(c.entry), c.directory) << c.entry;
+#endif
 }
 
+#ifndef _WIN32
 TEST(SelectorResultTest, EntriesAreAppendedAsPicked) {
     // Classic mode: the names joined to the directory, duplicates kept.
     EXPECT_EQ(EntriesFromSelector(false, "/cim/mail", {"a.plx", "b.plx", "a.plx"}),
@@ -276,11 +290,27 @@ TEST(SelectorResultTest, EntriesAreAppendedAsPicked) {
     EXPECT_EQ(EntriesFromSelector(true, "", {"/cim/mail/x.plx"}), (std::vector<std::string>{"/cim/mail/x.plx"}));
     EXPECT_TRUE(EntriesFromSelector(true, "", {}).empty());
 }
+#endif
 
 TEST(SelectorResultTest, ChosenDestinationIsTakenAsReturned) {
     EXPECT_EQ(DestinationFromChooser("/"), "/");
     EXPECT_EQ(DestinationFromChooser("/home/out"), "/home/out");
 }
+
+#ifdef _WIN32
+// On Windows the selector hands back a drive's root as its letter and colon ("c:"), and the
+// names it picked in lower case.
+TEST(SelectorResultTest, OnADriveTheRootGetsItsSeparator) {
+    EXPECT_EQ(EntriesFromSelector(false, "c:\\cim\\mail", {"a.plx", "b.plx"}),
+              (std::vector<std::string>{"c:\\cim\\mail\\a.plx", "c:\\cim\\mail\\b.plx"}));
+    EXPECT_EQ(EntriesFromSelector(false, "c:", {"a.plx"}), std::vector<std::string>{"c:\\a.plx"});
+    EXPECT_EQ(EntriesFromSelector(false, "c:\\*.plx", {}), std::vector<std::string>{"c:\\*.plx"});
+    EXPECT_EQ(DestinationFromChooser("c:"), "c:\\");
+    EXPECT_EQ(DestinationFromChooser("c:\\cim\\out"), "c:\\cim\\out");
+    EXPECT_EQ(EntriesFromSelector(true, "", {"C:\\CIM\\MAIL\\X.PLX"}),
+              std::vector<std::string>{"C:\\CIM\\MAIL\\X.PLX"});
+}
+#endif
 
 }  // namespace
 }  // namespace dravlin::frontend

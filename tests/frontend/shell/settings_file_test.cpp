@@ -1,8 +1,10 @@
 #include "frontend/shell/settings_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 #include <csignal>
 #include <filesystem>
@@ -367,7 +369,9 @@ TEST_F(SettingsFileTest, OnlyTheFirstSaveOfARunWrites) {
     EXPECT_TRUE(failed);
 }
 
-// A disk that fills up during the save: the file of the last save stays whole.
+// A disk that fills up during the save (a file size limit, which POSIX gives): the file of the
+// last save stays whole.
+#ifndef _WIN32
 TEST_F(SettingsFileTest, ASaveThatCannotBeWrittenKeepsTheFileBefore) {
     AppSettings before;
     before.destinationPath = "/kept";
@@ -389,18 +393,28 @@ TEST_F(SettingsFileTest, ASaveThatCannotBeWrittenKeepsTheFileBefore) {
     EXPECT_EQ(test::ReadFile(path), bytes);
     EXPECT_EQ(std::filesystem::directory_iterator(dir.Path())->path(), path) << "no temporary file stays";
 }
+#endif
 
 TEST_F(SettingsFileTest, OnlyARegularFileIsRead) {
     EXPECT_EQ(LoadSettings(dir.Path()), std::nullopt);
+#ifndef _WIN32
     const std::string fifo = dir.File("fifo.ini");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_EQ(LoadSettings(fifo), std::nullopt);  // and does not wait for a writer
+#endif
 }
 
 TEST(SettingsFilePathTest, IsNamedInTheStartDirectory) {
+#ifdef _WIN32
+    EXPECT_EQ(SettingsFilePath("C:\\Users\\Ann"), "C:\\Users\\Ann\\wdravlin.ini");
+    EXPECT_EQ(SettingsFilePath("C:\\"), "C:\\wdravlin.ini");
+    EXPECT_EQ(SettingsFilePath("c:/"), "c:/wdravlin.ini");
+    EXPECT_EQ(StartDirectoryFile("C:\\Users\\Ann", "viewer.tmp"), "C:\\Users\\Ann\\viewer.tmp");
+#else
     EXPECT_EQ(SettingsFilePath("/home/user"), "/home/user/wdravlin.ini");
     EXPECT_EQ(SettingsFilePath("/"), "/wdravlin.ini");
     EXPECT_EQ(StartDirectoryFile("/home/user", "viewer.tmp"), "/home/user/viewer.tmp");
+#endif
 }
 
 }  // namespace

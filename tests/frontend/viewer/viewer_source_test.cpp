@@ -39,7 +39,11 @@ TEST(ReadViewerText, ReadsInTextModeAndExpandsTheLineEnds) {
         {"a carriage return before CR LF", "a\r\r\nb", "a\r\n\r\nb"},
         {"a carriage return at the end", "a\r", "a\r\n"},
         {"an empty file", "", ""},
-        {"Windows-1252 bytes as they are", "H\xE9l\xE8ne, 18\xB0" "C", "H\xE9l\xE8ne, 18\xB0" "C"},
+        {"Windows-1252 bytes as they are",
+         "H\xE9l\xE8ne, 18\xB0"
+         "C",
+         "H\xE9l\xE8ne, 18\xB0"
+         "C"},
         {"a zero byte ends the text", std::string("ab\0cd", 5), "ab"},
     };
     for (const Case& c : cases) EXPECT_EQ(ReadBack(c.file), c.shown) << c.what;
@@ -69,8 +73,13 @@ TEST(ReadViewerText, NothingWhenTheFileCannotBeOpened) {
 }
 
 TEST(ViewerTemporaryPath, InTheStartDirectory) {
+#ifdef _WIN32
+    EXPECT_EQ(ViewerTemporaryPath("C:\\Users\\Ann\\cim"), "C:\\Users\\Ann\\cim\\viewer.tmp");
+    EXPECT_EQ(ViewerTemporaryPath("C:\\"), "C:\\viewer.tmp");
+#else
     EXPECT_EQ(ViewerTemporaryPath("/home/ann/cim"), "/home/ann/cim/viewer.tmp");
     EXPECT_EQ(ViewerTemporaryPath("/"), "/viewer.tmp");
+#endif
 }
 
 TEST(ViewerDisplayText, Windows1252AsTheCharactersTheyAre) {
@@ -80,7 +89,9 @@ TEST(ViewerDisplayText, Windows1252AsTheCharactersTheyAre) {
     };
     const Case cases[] = {
         {"H\xE9l\xE8ne", "H\u00E9l\u00E8ne"},
-        {"18\xB0" "C", "18\u00B0C"},
+        {"18\xB0"
+         "C",
+         "18\u00B0C"},
         {"\x93quoted\x94 \x91single\x92", "\u201Cquoted\u201D \u2018single\u2019"},
         {"wait\x85 \x80 5 \x96 6", "wait\u2026 \u20AC 5 \u2013 6"},
         {"line\r\nnext\r\n\r\nlast", "line\nnext\n\nlast"},
@@ -109,7 +120,10 @@ protected:
 };
 
 // Every sample with the viewer's defaults and a few other choices shows what the command line
-// writes with the same options, without the separator lines, each line end CR LF.
+// writes with the same options, without the separator lines, each line end CR LF. (The command
+// line is started through a POSIX shell; on Windows its output is compared with Linux's by the
+// agreement test of the Windows build.)
+#ifndef _WIN32
 TEST_F(ConvertForViewerTest, ShowsWhatTheCommandLineWritesWithoutSeparators) {
     struct Choice {
         const char* what;
@@ -137,6 +151,7 @@ TEST_F(ConvertForViewerTest, ShowsWhatTheCommandLineWritesWithoutSeparators) {
         }
     }
 }
+#endif
 
 TEST_F(ConvertForViewerTest, AccentsAndTypographicQuotesOfAnOwnFixture) {
     const std::string article = start.File("meteo.art");
