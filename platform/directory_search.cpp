@@ -16,10 +16,12 @@ enum class Kind { kFile, kDirectory, kOther };
 
 // The kind of the entry: from the directory entry where it tells, else from a stat of the
 // path (links followed).
-Kind KindOf(const dirent& entry, const std::string& path) {
+Kind KindOf([[maybe_unused]] const dirent& entry, const std::string& path) {
+#ifndef _WIN32  // (Windows' C library tells no type in the entry.)
     if (entry.d_type == DT_REG) return Kind::kFile;
     if (entry.d_type == DT_DIR) return Kind::kDirectory;
     if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return Kind::kOther;
+#endif
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return Kind::kOther;
     if (S_ISREG(info.st_mode)) return Kind::kFile;

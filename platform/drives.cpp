@@ -2,8 +2,10 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
+#ifndef _WIN32
+#include <sys/sysmacros.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -11,6 +13,8 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+
+#include "platform/paths.h"
 
 namespace dravlin::platform {
 namespace {
@@ -30,7 +34,7 @@ bool OneOf(const std::array<std::string_view, N>& names, std::string_view name) 
 bool Under(std::string_view path, std::string_view directory) {
     if (directory == "/") return !path.empty() && path[0] == '/';
     return path.substr(0, directory.size()) == directory &&
-           (path.size() == directory.size() || path[directory.size()] == '/');
+           (path.size() == directory.size() || IsPathSeparator(path[directory.size()]));
 }
 
 bool IsUserMount(const MountEntry& mount) {
@@ -62,6 +66,8 @@ std::string Unescape(std::string_view text) {
     return plain;
 }
 
+#ifndef _WIN32
+// (The drives of a Windows host are its drive letters: windows/drives_windows.cpp.)
 // The names that udev gives the links of /dev/disk/by-label escape bytes as "\xHH".
 std::string UnescapeHex(std::string_view text) {
     auto digit = [](char c) {
@@ -115,6 +121,8 @@ bool IsRemovableDevice(const std::string& device) {
     const std::string base = "/sys/dev/block/" + device;
     return ReadsOne(base + "/removable") || ReadsOne(base + "/../removable");
 }
+
+#endif
 
 // The current drive and directories, by mount path: one table for the process, as the working
 // directory is one (the front end's one thread keeps it).
@@ -182,6 +190,7 @@ std::vector<HostDrive> DrivesFromMounts(const std::vector<MountEntry>& mounts, c
     return drives;
 }
 
+#ifndef _WIN32
 std::vector<HostDrive> HostDrives() {
     std::ifstream in("/proc/self/mountinfo");
     std::ostringstream text;
@@ -204,6 +213,7 @@ std::vector<HostDrive> HostDrives() {
     if (drives.size() > kMaxDrives) drives.erase(drives.begin() + kMaxDrives, drives.end());
     return drives;
 }
+#endif
 
 int DriveOfPath(const std::vector<HostDrive>& drives, std::string_view path) {
     int found = -1;
