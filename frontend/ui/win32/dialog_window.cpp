@@ -551,7 +551,11 @@ void Dialog::SetText(int id, std::string_view utf8) {
     const resources::ControlTemplate* own = window_->ControlTemplate(id);
     std::wstring text = Utf16(utf8);
     if (own && own->kind == ControlKind::Edit && (own->style & resources::kMultiLine)) text = WithCrLf(text);
+    // Only typed letters become lower case: a text that the dialog shows stays as it is.
+    const LONG_PTR style = GetWindowLongPtrW(control, GWL_STYLE);
+    if (style & ES_LOWERCASE) SetWindowLongPtrW(control, GWL_STYLE, style & ~LONG_PTR(ES_LOWERCASE));
     SetWindowTextW(control, text.c_str());
+    if (style & ES_LOWERCASE) SetWindowLongPtrW(control, GWL_STYLE, style);
 }
 
 void Dialog::SetTextLimit(int id, int characters) {

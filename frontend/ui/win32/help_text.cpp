@@ -107,7 +107,8 @@ public:
         out_.append(length, mark);
     }
     std::string Take() {
-        Lines(1);
+        while (!out_.empty() && (out_.back() == '\n' || out_.back() == ' ')) out_.pop_back();
+        if (!out_.empty()) out_.push_back('\n');
         return std::move(out_);
     }
 
@@ -140,11 +141,11 @@ HelpPage ReadHelpPage(std::string_view html) {
                 inTitle = !closing;
             } else if (inHead) {
             } else if (name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6') {
-                layout.Lines(2);
                 if (closing) {
                     layout.Underline(headingStart, name[1] <= '2' ? '=' : '-');
                     layout.Lines(2);
                 } else {
+                    layout.Lines(2);
                     headingStart = layout.Size();
                 }
             } else if (name == "p" || name == "ul" || name == "ol") {
@@ -160,7 +161,9 @@ HelpPage ReadHelpPage(std::string_view html) {
                     linkPage = href.substr(0, href.find('#'));
                     linkStart = layout.Size();
                 } else if (!linkPage.empty()) {
-                    HelpLink link{linkPage, std::string(layout.Since(linkStart))};
+                    std::string_view label = layout.Since(linkStart);
+                    while (!label.empty() && label.front() == ' ') label.remove_prefix(1);
+                    HelpLink link{linkPage, std::string(label)};
                     const bool known = std::any_of(page.links.begin(), page.links.end(),
                                                    [&](const HelpLink& each) { return each.page == link.page; });
                     if (!known) page.links.push_back(std::move(link));
