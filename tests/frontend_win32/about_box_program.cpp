@@ -2,8 +2,9 @@
 // drawn from the linked pictures at the screen's scale, until a key closes it. It writes the
 // DPI and the picture scale it drew at, and ends with the dialog's result (1: OK, 2: Cancel),
 // so that the X session test can check what the user saw and how the box was closed.
-#include <commctrl.h>
 #include <windows.h>
+// (commctrl.h needs windows.h first.)
+#include <commctrl.h>
 
 #include <cstdio>
 

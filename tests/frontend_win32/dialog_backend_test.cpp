@@ -38,7 +38,7 @@ class Probe : public Dialog {
 public:
     Probe() : Dialog("DLG_MAIN", nullptr) { BindMessages(Messages()); }
     int runs = 0, cancels = 0, selections = 0, doubleClicks = 0, focused = 0;
-    std::vector<int> typed;
+    std::vector<int> typed, hovered;
 
 private:
     static std::span<const Message<Probe>> Messages() {
@@ -49,6 +49,7 @@ private:
             OnDoubleClicked(kIdSources, &Probe::DoubleClicked),
             OnKeyTyped(kIdSources, &Probe::Typed),
             OnFocus(kIdDestination, &Probe::Focused),
+            OnMouseOver(&Probe::Hovered),
         };
         return table;
     }
@@ -58,6 +59,7 @@ private:
     void DoubleClicked() { ++doubleClicks; }
     void Typed(int character) { typed.push_back(character); }
     void Focused() { ++focused; }
+    void Hovered(int id) { hovered.push_back(id); }
 };
 
 // The about box, whose closing may be refused.
@@ -226,6 +228,11 @@ TEST_F(Win32Backend, MessagesReachTheMessageTable) {
     SendMessageW(WindowOf(probe), WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     EXPECT_EQ(probe.cancels, 1);
     EXPECT_FALSE(probe.HasEnded());
+    // The mouse over a control: the system asks the dialog for the cursor with the control.
+    SendMessageW(WindowOf(probe), WM_SETCURSOR, WPARAM(ControlOf(probe, kIdRun)), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    SendMessageW(WindowOf(probe), WM_SETCURSOR, WPARAM(ControlOf(probe, kIdSources)),
+                 MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(probe.hovered, (std::vector<int>{kIdRun, kIdSources}));
     // The picture button's mnemonic presses it: Alt+R as the dialog manager reads it.
     MSG alt{ControlOf(probe, kIdSources), WM_SYSCHAR, 'r', LPARAM(1) << 29, 0, {}};
     EXPECT_TRUE(DialogWindow::TakeDialogMessage(alt));

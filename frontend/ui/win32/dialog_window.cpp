@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "frontend/ui/beep.h"
 #include "frontend/ui/win32/button_faces.h"
@@ -101,6 +102,14 @@ DialogWindow::DialogWindow(Dialog& owner, HWND ownerWindow)
             SetWindowLongPtrW(handle, GWL_STYLE, GetWindowLongPtrW(handle, GWL_STYLE) | BS_NOTIFY);
         }
         if (IsPushLike(control.kind) && (control.style & resources::kDefaultButton)) templateDefault_ = control.id;
+    }
+    // A window of its own shows the program's icon, as the frame window does.
+    if (!ownerWindow) {
+        for (const auto& [which, metric] : {std::pair{ICON_BIG, SM_CXICON}, std::pair{ICON_SMALL, SM_CXSMICON}}) {
+            const int side = GetSystemMetricsForDpi(metric, Dpi());
+            HANDLE icon = LoadImageW(GetModuleHandleW(nullptr), L"APPLI_ICON", IMAGE_ICON, side, side, LR_SHARED);
+            if (icon) SendMessageW(window_, WM_SETICON, which, reinterpret_cast<LPARAM>(icon));
+        }
     }
     // An owner-drawn button has no default style: the dialog names the one Enter presses.
     if (templateDefault_) SendMessageW(window_, DM_SETDEFID, WPARAM(templateDefault_), 0);
