@@ -291,12 +291,61 @@ TEST_F(Win32Backend, OwnerDrawnItemsDrawTheBackgroundTheTextAndTheLines) {
     DeleteObject(bitmap);
 }
 
-TEST_F(Win32Backend, PicturesComeAtTheScreensScale) {
+// A 32-bit DIB section of `width` x `height` white pixels, selected into a memory DC.
+class Canvas {
+public:
+    Canvas(int width, int height) : width_(width), dc_(CreateCompatibleDC(nullptr)) {
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof info.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
+        SelectObject(dc_, bitmap_);
+        const RECT all{0, 0, width, height};
+        FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    }
+    ~Canvas() {
+        DeleteDC(dc_);
+        DeleteObject(bitmap_);
+    }
+    HDC Dc() const { return dc_; }
+    COLORREF Pixel(int x, int y) const {
+        GdiFlush();
+        const auto* at = static_cast<const unsigned char*>(bits_) + (size_t(y) * width_ + x) * 4;
+        return RGB(at[2], at[1], at[0]);
+    }
+
+private:
+    int width_;
+    HDC dc_;
+    HBITMAP bitmap_ = nullptr;
+    void* bits_ = nullptr;
+};
+
+TEST_F(Win32Backend, PicturesHaveTheirOwnSizeAndThePainterScalesPlacesToTheDpi) {
     EXPECT_TRUE(HasPicture(1001));
     EXPECT_FALSE(HasPicture(4242));
     EXPECT_TRUE(PictureSize(4242).IsEmpty());
     const Size folder = PictureSize(40);
-    EXPECT_FALSE(folder.IsEmpty());
+    ASSERT_FALSE(folder.IsEmpty());
+    // At 200 %: every place and the picture twice as far and as large, lines one pixel wide.
+    Canvas canvas(200, 100);
+    GdiPainter painter(canvas.Dc(), 192);
+    painter.DrawLine(1, 1, 1, 5);
+    EXPECT_EQ(canvas.Pixel(2, 2), RGB(0, 0, 0));
+    EXPECT_EQ(canvas.Pixel(2, 10), RGB(0, 0, 0));  // the last point included
+    EXPECT_EQ(canvas.Pixel(3, 6), RGB(255, 255, 255));
+    EXPECT_EQ(canvas.Pixel(2, 11), RGB(255, 255, 255));
+    painter.DrawPicture(40, {10, 10});
+    bool left = false, right = false;
+    for (int y = 20; y < 20 + 2 * folder.height; ++y) {
+        left = left || canvas.Pixel(19, y) != RGB(255, 255, 255);
+        right = right || canvas.Pixel(20 + 2 * folder.width, y) != RGB(255, 255, 255);
+    }
+    EXPECT_FALSE(left);
+    EXPECT_FALSE(right);
+    bool drawn = false;
+    for (int x = 20; x < 20 + 2 * folder.width; ++x)
+        drawn = drawn || canvas.Pixel(x, 20 + folder.height) != RGB(255, 255, 255);
+    EXPECT_TRUE(drawn);
 }
 
 // Presses `button` of the first message box of this thread that shows up.

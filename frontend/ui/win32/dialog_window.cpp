@@ -197,7 +197,8 @@ INT_PTR CALLBACK DialogWindow::Procedure(HWND window, UINT message, WPARAM wPara
         // line of the system font until the dialog sets its own.
         auto& measure = *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
         if (measure.CtlType == ODT_LISTBOX || (measure.CtlType == ODT_COMBOBOX && measure.itemID != UINT(-1))) {
-            measure.itemHeight = UINT(SystemLineHeight());
+            measure.itemHeight =
+                UINT(MulDiv(SystemLineHeight(), int(GetDpiForWindow(window)), USER_DEFAULT_SCREEN_DPI));
             SetWindowLongPtrW(window, DWLP_MSGRESULT, TRUE);
             return TRUE;
         }
@@ -637,7 +638,8 @@ int Dialog::LineHeight() const {
     GetTextMetricsW(dc, &metrics);
     SelectObject(dc, previous);
     ReleaseDC(window, dc);
-    return int(metrics.tmHeight);
+    // In the pixels of a screen at 100 %, as the lists' item heights and their painters take them.
+    return MulDiv(int(metrics.tmHeight), USER_DEFAULT_SCREEN_DPI, int(window_->Dpi()));
 }
 
 void Dialog::SetClientWidth(int pixels) {

@@ -55,7 +55,8 @@ ListBrushes SystemListBrushes() {
 }
 
 int SystemLineHeight() {
-    // The height of a line of the dialogs' font (MS Shell Dlg 8) on the system's screens.
+    // The height of a line of the dialogs' font (MS Shell Dlg 8) on the system's screens, in the
+    // pixels of a screen at 100 %, as the lists' item heights are given.
     static const int height = [] {
         LOGFONTW face{};
         face.lfHeight = -MulDiv(8, int(SystemDpi()), 72);
@@ -70,35 +71,40 @@ int SystemLineHeight() {
         SelectObject(dc, previous);
         ReleaseDC(nullptr, dc);
         DeleteObject(font);
-        return int(metrics.tmHeight);
+        return MulDiv(int(metrics.tmHeight), USER_DEFAULT_SCREEN_DPI, int(SystemDpi()));
     }();
     return height;
+}
+
+int GdiPainter::Scaled(int pixels) const {
+    return MulDiv(pixels, int(dpi_), USER_DEFAULT_SCREEN_DPI);
 }
 
 void GdiPainter::DrawText(int x, int baseline, std::string_view text) {
     const std::wstring wide = Utf16(text);
     const UINT align = SetTextAlign(dc_, TA_BASELINE | TA_LEFT | TA_NOUPDATECP);
-    TextOutW(dc_, x, baseline, wide.c_str(), int(wide.size()));
+    TextOutW(dc_, Scaled(x), Scaled(baseline), wide.c_str(), int(wide.size()));
     SetTextAlign(dc_, align);
 }
 
 void GdiPainter::DrawLine(int x1, int y1, int x2, int y2) {
     HGDIOBJ previous = SelectObject(dc_, GetStockObject(DC_PEN));
     const COLORREF colour = SetDCPenColor(dc_, RGB(0, 0, 0));
-    MoveToEx(dc_, x1, y1, nullptr);
-    LineTo(dc_, x2, y2);
+    // One device pixel wide at every scale, as a cosmetic pen is.
+    MoveToEx(dc_, Scaled(x1), Scaled(y1), nullptr);
+    LineTo(dc_, Scaled(x2), Scaled(y2));
     // A GDI line leaves its last point out.
-    SetPixel(dc_, x2, y2, RGB(0, 0, 0));
+    SetPixel(dc_, Scaled(x2), Scaled(y2), RGB(0, 0, 0));
     SetDCPenColor(dc_, colour);
     SelectObject(dc_, previous);
 }
 
 void GdiPainter::DrawPicture(int pictureId, Point topLeft) {
-    BlendPicture(dc_, pictureId, {topLeft.x, topLeft.y}, dpi_);
+    BlendPicture(dc_, pictureId, {Scaled(topLeft.x), Scaled(topLeft.y)}, dpi_);
 }
 
 void GdiPainter::ClipTo(const Rect& rect) {
-    IntersectClipRect(dc_, rect.x, rect.y, rect.Right(), rect.Bottom());
+    IntersectClipRect(dc_, Scaled(rect.x), Scaled(rect.y), Scaled(rect.Right()), Scaled(rect.Bottom()));
 }
 
 void OwnerDrawing::Draw(const DRAWITEMSTRUCT& draw, OwnerDrawnItem item, UINT dpi) const {
@@ -113,6 +119,15 @@ void OwnerDrawing::Draw(const DRAWITEMSTRUCT& draw, OwnerDrawnItem item, UINT dp
     const int saved = SaveDC(dc);
     SetTextColor(dc, GetSysColor(item.selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     SetBkMode(dc, TRANSPARENT);
+    // The painter's item in the pixels of a screen at 100 %, as the painter takes them.
+    auto unscaled = [dpi](int pixels) { return MulDiv(pixels, USER_DEFAULT_SCREEN_DPI, int(dpi)); };
+    const Rect physical = item.rect;
+    item.rect.x = unscaled(physical.x);
+    item.rect.y = unscaled(physical.y);
+    item.rect.width = unscaled(physical.Right()) - item.rect.x;
+    item.rect.height = unscaled(physical.Bottom()) - item.rect.y;
+    item.textTop = unscaled(item.textTop);
+    item.textBaseline = unscaled(item.textBaseline);
     GdiPainter painter(dc, dpi);
     painter_(painter, item);
     RestoreDC(dc, saved);
@@ -140,7 +155,7 @@ void ListWidget::Draw(const DRAWITEMSTRUCT& draw, UINT dpi) const {
     item.focused = draw.itemState & ODS_FOCUS;
     TEXTMETRICW metrics{};
     GetTextMetricsW(draw.hDC, &metrics);
-    item.textTop = r.top + 2;
+    item.textTop = r.top + MulDiv(2, int(dpi), USER_DEFAULT_SCREEN_DPI);
     item.textBaseline = item.textTop + metrics.tmAscent;
     if (item.index >= 0) {
         item.data = reinterpret_cast<const void*>(draw.itemData);
@@ -192,7 +207,8 @@ void DropDownWidget::Draw(const DRAWITEMSTRUCT& draw, UINT dpi) const {
     item.selected = draw.itemState & ODS_SELECTED;
     // The selection field shows the selection's colours while it has the focus, and no focus frame.
     item.focused = !field && (draw.itemState & ODS_FOCUS);
-    item.textTop = field ? r.top + (item.rect.height - int(metrics.tmHeight)) / 2 : r.top + 2;
+    item.textTop = field ? r.top + (item.rect.height - int(metrics.tmHeight)) / 2
+                         : r.top + MulDiv(2, int(dpi), USER_DEFAULT_SCREEN_DPI);
     item.textBaseline = item.textTop + metrics.tmAscent;
     if (item.index >= 0) {
         item.data = reinterpret_cast<const void*>(draw.itemData);
@@ -335,7 +351,9 @@ void OwnerDrawnList::SetItemPainter(ItemPainter painter) {
 }
 
 void OwnerDrawnList::SetItemHeight(int height) {
-    SendMessageW(Widget().Handle(), LB_SETITEMHEIGHT, 0, MAKELPARAM(height, 0));
+    HWND list = Widget().Handle();
+    SendMessageW(list, LB_SETITEMHEIGHT, 0,
+                 MAKELPARAM(MulDiv(height, int(GetDpiForWindow(list)), USER_DEFAULT_SCREEN_DPI), 0));
     InvalidateRect(Widget().Handle(), nullptr, TRUE);
 }
 
@@ -377,7 +395,9 @@ void DropDownList::SetItemPainter(ItemPainter painter) {
 }
 
 void DropDownList::SetItemHeight(int height) {
-    SendMessageW(widget_->Handle(), CB_SETITEMHEIGHT, 0, MAKELPARAM(height, 0));
+    HWND box = widget_->Handle();
+    SendMessageW(box, CB_SETITEMHEIGHT, 0,
+                 MAKELPARAM(MulDiv(height, int(GetDpiForWindow(box)), USER_DEFAULT_SCREEN_DPI), 0));
 }
 
 }  // namespace dravlin::frontend::ui

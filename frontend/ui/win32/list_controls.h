@@ -14,6 +14,11 @@ namespace dravlin::frontend::ui {
 
 // ui::Painter on the DC of WM_DRAWITEM. Texts at their baseline in the DC's colour and font,
 // lines in a black pen one pixel wide, pictures at the window's scale, clips restored with the DC.
+// Item painters place what they draw in the pixels of a screen at 100 % (a picture's own size, a
+// gap, a column), as the toolkit's logical pixels are: the painter scales each place to the
+// window's DPI, so that an item is laid out alike at 100, 150 and 200 %, only sharper. The item
+// heights and the line heights that they are made of (Dialog::LineHeight, SystemLineHeight) are
+// in the same pixels; the windows' and controls' places and sizes are the screen's own.
 class GdiPainter final : public Painter {
 public:
     GdiPainter(HDC dc, UINT dpi) : dc_(dc), dpi_(dpi) {}
@@ -23,6 +28,8 @@ public:
     void ClipTo(const Rect& rect) override;
 
 private:
+    int Scaled(int pixels) const;
+
     HDC dc_;
     UINT dpi_;
 };
@@ -34,7 +41,7 @@ public:
     void SetItemPainter(ItemPainter painter) { painter_ = std::move(painter); }
     bool HasPainter() const { return bool(painter_); }
     // The background in the highlight or window brush, the focus frame, the text colour, then
-    // the item painter; `item` as the list sees it.
+    // the item painter; `item` as the list sees it, in the window's pixels.
     void Draw(const DRAWITEMSTRUCT& draw, OwnerDrawnItem item, UINT dpi) const;
 
 private:

@@ -1,6 +1,7 @@
 #include "frontend/ui/win32/system_headers.h"
 // (system_headers.h first.)
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "frontend/ui/pictures.h"
@@ -39,12 +40,9 @@ bool HasPicture(int pictureId) {
 }
 
 Size PictureSize(int pictureId) {
-    // In the screen's pixels: the size that the items' painter draws the picture at, so that
-    // what a dialog places beside a picture stands beside it at every scale.
-    HBITMAP picture = PictureForScreen(pictureId, SystemDpi());
-    if (!picture) return {};
-    const SIZE size = win32::BitmapSize(picture);
-    return {int(size.cx), int(size.cy)};
+    // At 100 %, in the pixels that the items' painter takes and scales.
+    const std::optional<SIZE> size = win32::PictureSize(pictureId);
+    return size ? Size{int(size->cx), int(size->cy)} : Size{};
 }
 
 }  // namespace dravlin::frontend::ui

@@ -6,7 +6,7 @@
 
 namespace dravlin::frontend::ui {
 
-// The DPI of the system's screens (96 is 100 %): the scale that ui::PictureSize answers for.
+// The DPI of the system's screens (96 is 100 %).
 UINT SystemDpi();
 // The picture's rendering for a window of `dpi`, owned by the cache; null when there is none.
 HBITMAP PictureForScreen(int pictureId, UINT dpi);
