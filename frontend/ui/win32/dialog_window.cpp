@@ -39,7 +39,20 @@ bool IsPushLike(ControlKind kind) {
     return kind == ControlKind::PushButton || kind == ControlKind::PictureButton;
 }
 
-// A multi-line edit control keeps its lines with CR LF; the dialogs' texts have '\n'.
+std::wstring WindowText(HWND window) {
+    const int length = GetWindowTextLengthW(window);
+    if (length <= 0) return {};
+    std::wstring text(size_t(length) + 1, L'\0');
+    text.resize(size_t(GetWindowTextW(window, text.data(), length + 1)));
+    return text;
+}
+
+bool Contains(const RECT& rect, POINT at) {
+    return at.x >= rect.left && at.x < rect.right && at.y >= rect.top && at.y < rect.bottom;
+}
+
+}  // namespace
+
 std::wstring WithCrLf(std::wstring_view text) {
     std::wstring out;
     out.reserve(text.size());
@@ -59,20 +72,6 @@ std::wstring WithoutCrLf(std::wstring_view text) {
     }
     return out;
 }
-
-std::wstring WindowText(HWND window) {
-    const int length = GetWindowTextLengthW(window);
-    if (length <= 0) return {};
-    std::wstring text(size_t(length) + 1, L'\0');
-    text.resize(size_t(GetWindowTextW(window, text.data(), length + 1)));
-    return text;
-}
-
-bool Contains(const RECT& rect, POINT at) {
-    return at.x >= rect.left && at.x < rect.right && at.y >= rect.top && at.y < rect.bottom;
-}
-
-}  // namespace
 
 DialogWindow::DialogWindow(Dialog& owner, HWND ownerWindow)
     : owner_(owner), parentDialog_(ownerWindow), memory_(owner.Template(), WindowStyleOf(owner.Template())) {

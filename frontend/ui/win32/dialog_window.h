@@ -11,6 +11,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "frontend/ui/application.h"
@@ -102,6 +104,10 @@ private:
     std::deque<std::function<void()>> soon_;
     std::vector<HFONT> fonts_;
 };
+
+// A multi-line edit control keeps its lines with CR LF; the program's texts have '\n'.
+std::wstring WithCrLf(std::wstring_view text);
+std::wstring WithoutCrLf(std::wstring_view text);
 
 // The dialog's window and its controls, for what stands on Win32 (the tests).
 HWND WindowOf(const Dialog& dialog);

@@ -43,15 +43,6 @@ std::string PageHtml(const std::string& page) {
     return data ? std::string(data, SizeofResource(module, found)) : std::string();
 }
 
-std::wstring WithCrLf(const std::string& text) {
-    std::wstring wide;
-    for (wchar_t c : Utf16(text)) {
-        if (c == L'\n') wide.push_back(L'\r');
-        wide.push_back(c);
-    }
-    return wide;
-}
-
 // The window: Contents and Back above, the pages that this one links to beside the page's text.
 class HelpViewer {
 public:
@@ -106,7 +97,7 @@ public:
         // The title names the help and its page, so that it is never taken for the main window.
         const std::string title = shown.title.empty() ? LoadString(kProgramCaption) : shown.title;
         SetWindowTextW(window_, Utf16(title + " - Help").c_str());
-        SetWindowTextW(text_, WithCrLf(shown.text).c_str());
+        SetWindowTextW(text_, WithCrLf(Utf16(shown.text)).c_str());
         SendMessageW(links_, LB_RESETCONTENT, 0, 0);
         pages_.clear();
         for (const win32::HelpLink& link : shown.links) {
