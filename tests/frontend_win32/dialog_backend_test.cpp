@@ -195,8 +195,24 @@ TEST_F(Win32Backend, ListsKeepItemsDataAndSelectionWithoutNotifying) {
     EXPECT_EQ(probe.typed, (std::vector<int>{'k'}));
 }
 
+// The file selector's template, whose type list reports its user's choices.
+class BrowserProbe : public Dialog {
+public:
+    BrowserProbe() : Dialog("DLG_BROWSER", nullptr) { BindMessages(Messages()); }
+    int typeChoices = 0;
+
+private:
+    static std::span<const Message<BrowserProbe>> Messages() {
+        static const Message<BrowserProbe> table[] = {
+            OnSelectionChanged(kBrowserFileType, &BrowserProbe::TypeChosen),
+        };
+        return table;
+    }
+    void TypeChosen() { ++typeChoices; }
+};
+
 TEST_F(Win32Backend, SingleSelectionListsAndDropDownLists) {
-    Dialog browser("DLG_BROWSER", nullptr);
+    BrowserProbe browser;
     auto* directories = browser.Control<OwnerDrawnList>(kBrowserDirectories);
     ASSERT_NE(directories, nullptr);
     directories->AddItem("one");
@@ -215,8 +231,67 @@ TEST_F(Win32Backend, SingleSelectionListsAndDropDownLists) {
     types->SetCurrentIndex(1);
     EXPECT_EQ(types->CurrentIndex(), 1);
     EXPECT_EQ(types->Data<int>(1), &data);
+    EXPECT_EQ(browser.typeChoices, 0);
+    SendMessageW(WindowOf(browser), WM_COMMAND, MAKEWPARAM(kBrowserFileType, CBN_SELCHANGE),
+                 LPARAM(ControlOf(browser, kBrowserFileType)));
+    EXPECT_EQ(browser.typeChoices, 1);
     types->ResetContent();
     EXPECT_EQ(types->CurrentIndex(), -1);
+}
+
+TEST_F(Win32Backend, TheFocusReportsAndMovesTheDefaultButton) {
+    Probe probe;
+    probe.Show();
+    HWND window = WindowOf(probe);
+    EXPECT_EQ(LOWORD(SendMessageW(window, DM_GETDEFID, 0, 0)), kIdRun);  // the template's default
+    probe.FocusControl(kIdDestination);
+    EXPECT_EQ(GetFocus(), ControlOf(probe, kIdDestination));
+    EXPECT_EQ(probe.focused, 1);
+    // A picture button with the focus is the one that Enter presses; then the template's again.
+    probe.FocusControl(kIdHelp);
+    EXPECT_EQ(LOWORD(SendMessageW(window, DM_GETDEFID, 0, 0)), kIdHelp);
+    probe.FocusControl(kIdLeftMargin);
+    EXPECT_EQ(LOWORD(SendMessageW(window, DM_GETDEFID, 0, 0)), kIdRun);
+    EXPECT_EQ(probe.focused, 1);
+}
+
+TEST_F(Win32Backend, AnItemsTipFollowsTheMouse) {
+    Dialog browser("DLG_BROWSER", nullptr);
+    browser.Show();
+    auto* directories = browser.Control<OwnerDrawnList>(kBrowserDirectories);
+    directories->AddItem("short");
+    directories->AddItem("long");
+    directories->SetItemTip(1, "z:\\a very long path \u00e9");
+    HWND list = ControlOf(browser, kBrowserDirectories);
+    HWND tooltip = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM found) -> BOOL {
+            wchar_t name[32] = {};
+            GetClassNameW(window, name, 32);
+            if (std::wstring(name) != TOOLTIPS_CLASSW) return TRUE;
+            *reinterpret_cast<HWND*>(found) = window;
+            return FALSE;
+        },
+        LPARAM(&tooltip));
+    ASSERT_NE(tooltip, nullptr);
+    auto tip = [&] {
+        wchar_t text[80] = {};
+        TOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.hwnd = WindowOf(browser);
+        tool.uId = UINT_PTR(list);
+        tool.lpszText = text;
+        SendMessageW(tooltip, TTM_GETTEXTW, 80, LPARAM(&tool));
+        return std::wstring(text);
+    };
+    RECT item;
+    SendMessageW(list, LB_GETITEMRECT, 1, LPARAM(&item));
+    SendMessageW(list, WM_MOUSEMOVE, 0, MAKELPARAM(item.left + 2, item.top + 2));
+    EXPECT_EQ(tip(), L"z:\\a very long path \u00e9");
+    SendMessageW(list, LB_GETITEMRECT, 0, LPARAM(&item));
+    SendMessageW(list, WM_MOUSEMOVE, 0, MAKELPARAM(item.left + 2, item.top + 2));
+    EXPECT_EQ(tip(), L"");
 }
 
 TEST_F(Win32Backend, MessagesReachTheMessageTable) {
