@@ -1,5 +1,5 @@
 # Which optional parts this build has. A part whose dependency is missing for the target (the
-# desktop front end without Qt 6, the mail export without GMime, the benchmarks without Google
+# desktop front end without Qt 6 where it is built on Qt, that is everywhere but Windows, the mail export without GMime, the benchmarks without Google
 # Benchmark, the tests without GoogleTest) is left out with one line that says so, unless
 # DRAVLIN_REQUIRE_ALL asks for every part, as the test command does: there a missing dependency
 # must fail the configuration rather than drop tests without a word.
@@ -21,7 +21,8 @@ function(dravlin_part option found description missing)
   set(${option} OFF PARENT_SCOPE)
 endfunction()
 
-if(DRAVLIN_BUILD_FRONTEND AND NOT DRAVLIN_FUZZ)
+# On Windows the front end stands on the system's own windows.
+if(DRAVLIN_BUILD_FRONTEND AND NOT DRAVLIN_FUZZ AND NOT WIN32)
   find_package(Qt6 QUIET COMPONENTS Widgets Svg)
   dravlin_part(DRAVLIN_BUILD_FRONTEND Qt6_FOUND "the desktop front end" "Qt 6 (Widgets, Svg)")
 endif()

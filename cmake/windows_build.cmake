@@ -29,7 +29,7 @@ endif()
 # Large files through the C library's descriptors (lseek, stat) as on POSIX.
 add_compile_definitions(_FILE_OFFSET_BITS=64 WIN32_LEAN_AND_MEAN NOMINMAX)
 
-# The zip of the Windows build (cpack -G ZIP): dravlin.exe and dravlinw.dll in bin/, the import
+# The zip of the Windows build (cpack -G ZIP): dravlin.exe, wdravlin.exe and dravlinw.dll in bin/, the import
 # library dravlinw.lib in lib/, dravlinw.h in include/, and the README at the top.
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
 set(CPACK_GENERATOR ZIP)

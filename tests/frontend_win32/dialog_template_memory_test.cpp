@@ -221,7 +221,7 @@ TEST(DialogTemplateMemory, FieldsOfASmallTemplate) {
 }
 
 TEST(DialogTemplateMemory, AnotherStyleAndAnotherFace) {
-    constexpr DialogTemplate kSized{"SIZED", "", {0, 0, 50, 20}, {}, resources::kSystemMenu, "Courier New", 10};
+    constexpr DialogTemplate kSized{"SIZED", "", {0, 0, 50, 20}, {}, kSizingFrame, "Courier New", 10};
     const DialogTemplateMemory memory(kSized, WS_POPUP | WS_CAPTION | WS_THICKFRAME);
     Reader in(memory.Bytes());
     in.Word();

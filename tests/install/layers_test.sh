@@ -28,8 +28,13 @@ found=$(cd "$source_dir" && grep -nE '#include <Q|\bQ[A-Z][A-Za-z]+\b|\bQt::|\bq
 if [ -n "$found" ]; then
   echo "the dialogs name Qt outside the window system's backend:"; echo "$found"; status=1
 fi
+# Nor the Win32 window system outside frontend/ui/win32, its backend on Windows.
+found=$(cd "$source_dir" && grep -nE '#include <(windows|commctrl|winuser)\.h>' -r "${dialogs[@]}" --include='*.cpp' --include='*.h' || true)
+if [ -n "$found" ]; then
+  echo "the dialogs name Win32 outside the window system's backend:"; echo "$found"; status=1
+fi
 found=$(includes_of 'frontend/(selectors|viewer)/' frontend/shell; includes_of 'frontend/selectors/' frontend/viewer;
-  includes_of 'frontend/ui/qt/' frontend/shell frontend/selectors frontend/viewer)
+  includes_of 'frontend/ui/(qt|win32)/' frontend/shell frontend/selectors frontend/viewer)
 if [ -n "$found" ]; then
   echo "a dialog folder includes one above it, or the window system's backend:"; echo "$found"; status=1
 fi

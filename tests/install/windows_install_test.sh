@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The zip of the Windows build: what it holds, the DLL's export table (names and ordinals), and
+# The zip of the Windows build: what it holds (wdravlin.exe too, where the build has it), the DLL's export table (names and ordinals), and
 # two C programs built with mingw against its header and import library, run under Wine: one
 # converts a sample as dravlin.exe does, one lists the sample cabinet through the list exports
 # as the same program built on the build host does. Arguments: the Windows build directory,
@@ -28,6 +28,13 @@ root=$(echo "$work"/unpacked/dravlin-*)
 for file in bin/dravlin.exe bin/dravlinw.dll lib/dravlinw.lib include/dravlinw.h README.md; do
   [ -f "$root/$file" ] || fail "the zip holds no $file"
 done
+# The desktop program, where the build has it, beside them: a program of the GUI subsystem, which
+# opens no console window.
+if [ -f "$build_dir/bin/wdravlin.exe" ]; then
+  [ -f "$root/bin/wdravlin.exe" ] || fail "the zip holds no bin/wdravlin.exe"
+  headers=$("$objdump" -p "$root/bin/wdravlin.exe")
+  grep -q '^Subsystem.*(Windows GUI)' <<<"$headers" || fail "wdravlin.exe is no GUI program"
+fi
 
 # Exactly the eight exports, the six functions at ordinals 1 to 6 (programs import them by
 # number). objdump numbers the name table from 0; the ordinal is that number plus the table's base.
