@@ -10,6 +10,14 @@ namespace dravlin::cli {
 inline constexpr int kExitConverted = 0;   // every file converted
 inline constexpr int kExitFileErrors = 1;  // at least one file failed
 inline constexpr int kExitUsage = 2;       // a usage error, or a destination that cannot be written
+// A run stopped by a signal exits with 128 + the signal's number, as a shell reports a program
+// that the signal ended; the helps name each one.
+#ifdef _WIN32
+inline constexpr const char* kInterruptedStatusesText = "130 interrupted by Ctrl+C or Ctrl+Break, 143 by SIGTERM";
+#else
+inline constexpr const char* kInterruptedStatusesText =
+    "130 interrupted by Ctrl+C (SIGINT), 143 by SIGTERM, 129 by SIGHUP";
+#endif
 
 // "dravlin <command>: <message>" and where to find help ("dravlin: ..." and the program's help
 // without a command).

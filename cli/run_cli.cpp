@@ -23,8 +23,8 @@ namespace {
 constexpr const char* kProgramDescription =
 #ifdef DRAVLIN_MAIL_EXPORT
     "Dravlin converts the message files of a CIM filing cabinet into text or into a comma-separated file for a "
-    "database, exports them as mail (an mbox file, a Maildir or .eml files), and lists the cabinet's folders and "
-    "messages.";
+    "database, exports them as mail (an mbox file, a Maildir or .eml files) or as an HTML archive to read and search "
+    "in a browser, and lists the cabinet's folders and messages.";
 #else
     "Dravlin converts the message files of a CIM filing cabinet into text or into a comma-separated file for a "
     "database, and lists the cabinet's folders and messages.";

@@ -322,9 +322,15 @@ TEST(ConvertCommand, UsageErrorsAreSentencesOfTheProgram) {
     EXPECT_FALSE(fs::exists(out));
 }
 
-// The help of the program and of every command: all names of an option and its value, and none
-// of the parser's own marks (type names, flag values, REQUIRED).
+// The help of the program and of every command: all names of an option and its value, the exit
+// status of each signal that stops a run, and none of the parser's own marks (type names, flag
+// values, REQUIRED).
 TEST(ConvertCommand, HelpAndVersion) {
+#ifdef _WIN32
+    const std::string interrupted = "130 interrupted by Ctrl+C or Ctrl+Break, 143 by SIGTERM.\n";
+#else
+    const std::string interrupted = "130 interrupted by Ctrl+C (SIGINT), 143 by SIGTERM, 129 by SIGHUP.\n";
+#endif
     const struct {
         std::vector<std::string> args;
         std::vector<std::string> lines;  // parts of the help
@@ -332,13 +338,13 @@ TEST(ConvertCommand, HelpAndVersion) {
 #ifdef DRAVLIN_MAIL_EXPORT
         {{"--help"},
          {"Dravlin converts the message files of a CIM filing cabinet into text or into a comma-separated file for a "
-          "database, exports them as mail (an mbox file, a Maildir or .eml files), and lists the cabinet's folders "
-          "and messages.\n",
+          "database, exports them as mail (an mbox file, a Maildir or .eml files) or as an HTML archive to read and "
+          "search in a browser, and lists the cabinet's folders and messages.\n",
           "Usage: dravlin [options] COMMAND\n", "\nCommands:\n  convert ", "\n  export ", "\n  folders ",
           "\n  messages ", "\n  -h, --help "}},
         {{"export", "--help"},
          {"Usage: dravlin export [options] [SOURCE...]\n", "\n  SOURCE...  ", "\n  --mbox FILE  ", "\n  -j, --jobs N  ",
-          "\n  -v, --verbose  ", "\n  -q, --quiet  "}},
+          "\n  -v, --verbose  ", "\n  -q, --quiet  ", interrupted}},
 #else
         {{"--help"},
          {"Dravlin converts the message files of a CIM filing cabinet into text or into a comma-separated file for a "
@@ -348,7 +354,8 @@ TEST(ConvertCommand, HelpAndVersion) {
          {"Usage: dravlin convert [options] [SOURCE...]\n", "\nArguments:\n  SOURCE...  ", "\n  -o, --output FILE  ",
           "\n  -d, --directory DIR  ", "\n  --ext EXT  ", "\n  --append  ", "\n  --cabinet DIR  ", "\n  -j, --jobs N  ",
           "\n  --header, --no-header  ", "\n  --message, --no-message  ", "\n  --wrap, --no-wrap  ", "\n  --margin N  ",
-          "\n  --line-length N  ", "\n  --max-header  ", "\n  --map  ", "\n  --database  ", "\n  --oem  "}},
+          "\n  --line-length N  ", "\n  --max-header  ", "\n  --map  ", "\n  --database  ", "\n  --oem  ",
+          interrupted}},
         {{"folders", "--help"}, {"Usage: dravlin folders [options] CABINET_DIR\n", "\n  CABINET_DIR  "}},
         {{"messages", "--help"}, {"Usage: dravlin messages [options] FOLDER_DIR\n", "\n  FOLDER_DIR  "}},
     };

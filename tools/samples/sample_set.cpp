@@ -10,6 +10,7 @@ std::vector<SampleFile> AllSamples() {
              ForumThreadSamples,
              EMailSamples,
              CabinetSamples,
+             AttachmentSamples,
          }) {
         std::vector<SampleFile> files = family();
         all.insert(all.end(), files.begin(), files.end());

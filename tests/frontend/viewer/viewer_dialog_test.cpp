@@ -10,6 +10,7 @@
 #include <QStringDecoder>
 #include <QTest>
 #include <QWindow>
+#include <filesystem>
 #include <fstream>
 
 #include "frontend/shell/settings_file.h"
@@ -145,6 +146,35 @@ TEST_F(ViewerDialogTest, ShowsTheSampleThreadAsTheCommandLineWritesIt) {
     // Each line end a line of the field.
     EXPECT_EQ(opener.Field()->document()->blockCount(), shown.count('\n') + 1);
     EXPECT_TRUE(HasFont(opener.Field(), opener.BoldFont()));
+}
+
+// The directory that a test works in for the time of a scope.
+class CurrentDirectory {
+public:
+    explicit CurrentDirectory(const std::string& path) : saved_(std::filesystem::current_path()) {
+        std::filesystem::current_path(path);
+    }
+    ~CurrentDirectory() { std::filesystem::current_path(saved_); }
+
+private:
+    std::filesystem::path saved_;
+};
+
+// The README's picture: the sample thread as the cabinet holds it, named by its path in a copy of
+// the CIM directory, so that the picture shows the path a user knows and names nobody's disk.
+TEST_F(ViewerDialogTest, TheSampleThreadInACopyOfTheCabinetShowsItsPathInTheCabinet) {
+    const std::string inCabinet = "cim/CABINET/FORUMS.002/SOURDOUG.THD";
+    std::filesystem::create_directories(std::filesystem::path(start.File(inCabinet)).parent_path());
+    std::filesystem::copy_file(std::string(DRAVLIN_SAMPLES_DIR) + "/cabinet/CABINET/FORUMS.002/SOURDOUG.THD",
+                               start.File(inCabinet));
+    CurrentDirectory inStart(start.Path());
+    opener.selection = {inCabinet};
+    WDVDlgViewer& viewer = opener.Open();
+    EXPECT_TRUE(opener.lastViewShown);
+    const QString shown = opener.Shown();
+    EXPECT_EQ(shown, Expected(inCabinet));
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("\nFile       : 'cim/CABINET/FORUMS.002/SOURDOUG.THD'\n")))
+        << shown.toStdString();
     ui_test::SaveScreenshot(ui::WidgetOf(viewer), "viewer");
 }
 
