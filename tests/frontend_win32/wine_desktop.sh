@@ -85,8 +85,8 @@ start_program() {  # directory program [arguments]
   app=$!
 }
 
-# The id of the visible window whose title is exactly TITLE (fails after 60 seconds: Wine's
-# first window of a session takes a while).
+# The id of the visible window whose title matches TITLE whole, a regular expression ("?" as
+# "\?"); fails after 60 seconds (Wine's first window of a session takes a while).
 wait_for_window() {  # title
   local id
   for _ in $(seq 300); do
@@ -204,8 +204,9 @@ copy_field() {  # window units_width units_height x y
 }
 
 # A message box: waits for the window titled TITLE, takes its screenshot, copies its text with
-# Ctrl+C (the system's message boxes put title, text and buttons on the clipboard) into
-# $box_text and presses KEY in it; fails when its text holds no line TEXT.
+# Ctrl+C into $box_text and presses KEY in it. Windows' message boxes put title, text and
+# buttons on the clipboard, and then a text without the line TEXT fails; Wine 8's copy nothing,
+# and there the screenshot shows the text.
 answer_message_box() {  # title text key screenshot_name
   local box
   box=$(wait_for_window "$1") || fail "no message box titled '$1' appeared"
@@ -216,7 +217,7 @@ answer_message_box() {  # title text key screenshot_name
   xdotool key --clearmodifiers ctrl+c
   sleep 0.3
   box_text=$(clipboard)
-  grep -qxF -- "$2" <<<"$box_text" || fail "the box '$1' says: $box_text"
+  if [ -n "$box_text" ] && ! grep -qxF -- "$2" <<<"$box_text"; then fail "the box '$1' says: $box_text"; fi
   xdotool key --clearmodifiers "$3"
   wait_until_gone "$1" || fail "$3 left the box '$1' open"
 }
