@@ -188,6 +188,12 @@ open_with_key() {  # window key title
   return 1
 }
 
+# An empty clipboard, held by xclip until another program takes it: its output goes nowhere, so
+# that no command substitution and no reader of the test's output waits for it.
+clear_clipboard() {
+  printf '' | xclip -selection clipboard >/dev/null 2>&1
+}
+
 # What the clipboard holds, as UTF-8 with LF line ends (Wine hands its clipboard to X's).
 clipboard() {
   xclip -o -selection clipboard 2>/dev/null | tr -d '\r' || true
@@ -196,7 +202,7 @@ clipboard() {
 # The text of an edit field (or of the viewer's text), as a user copies it: a click into it,
 # Ctrl+A, Ctrl+C.
 copy_field() {  # window units_width units_height x y
-  printf '' | xclip -selection clipboard
+  clear_clipboard
   click_at "$@"
   xdotool key --clearmodifiers ctrl+a ctrl+c
   sleep 0.3
@@ -213,7 +219,7 @@ answer_message_box() {  # title text key screenshot_name
   [ "$(xdotool getwindowname "$box")" = "$1" ] || fail "the box's title is $(xdotool getwindowname "$box")"
   focus "$box"
   shot "$4"
-  printf '' | xclip -selection clipboard
+  clear_clipboard
   xdotool key --clearmodifiers ctrl+c
   sleep 0.3
   box_text=$(clipboard)
