@@ -12,13 +12,13 @@ DRAVLIN_BUILD_PACKAGES=(
 
 # Beside those, what the tests, the benchmarks, the sanitizer build, the Windows build under
 # Wine (its pictures and icon rendered by rsvg-convert and icotool, its dialog font Wine's
-# Tahoma), the X display tests, the HTML archive's tests (html5lib, headless Chromium) and the
+# Tahoma), the X display tests (xclip reads what they copy), the HTML archive's tests (html5lib, headless Chromium) and the
 # Debian packages (cpack's dpkg-shlibdeps and file, lintian) need.
 DRAVLIN_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev googletest
   python3 groff-base notmuch python3-html5lib chromium
   clang libclang-rt-14-dev llvm
-  xvfb xauth xdotool x11-utils openbox imagemagick
+  xvfb xauth xdotool x11-utils openbox imagemagick xclip
   g++-mingw-w64-x86-64-posix wine64 unzip
   librsvg2-bin icoutils fonts-wine
   dpkg-dev file lintian
