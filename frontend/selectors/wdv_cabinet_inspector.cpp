@@ -1,5 +1,6 @@
 #include "frontend/selectors/wdv_cabinet_inspector.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "frontend/ui/application.h"
@@ -13,6 +14,9 @@
 namespace dravlin::frontend {
 namespace {
 
+// A folder's picture stands this far from its row's left and top edges.
+constexpr int kPictureTop = 2;
+
 // Texts of the cabinet are Windows-1252, as stored.
 std::string Shown(const std::string& text) {
     return platform::Windows1252ToUtf8(text);
@@ -22,7 +26,7 @@ void DrawFolder(ui::Painter& painter, const ui::OwnerDrawnItem& item) {
     const auto* folder = item.Data<WDVFolder>();
     if (folder == nullptr) return;
     // The picture's surround is transparent, so the item's brush (selected or not) shows there.
-    painter.DrawPicture(kFolderPicture, item.rect.TopLeft() + ui::Point{2, 2});
+    painter.DrawPicture(kFolderPicture, item.rect.TopLeft() + ui::Point{2, kPictureTop});
     painter.DrawText(item.rect.x + ui::PictureSize(kFolderPicture).width + 5, item.textBaseline, Shown(folder->name));
 }
 
@@ -39,6 +43,9 @@ WDVCabinetInspector::WDVCabinetInspector(ui::Dialog* parent, InspectorContext co
     for (const int id : {kInspectorFolders, kInspectorMessages}) List(id).SetBrushes(&context_.main.brushes);
     List(kInspectorFolders).SetItemPainter(DrawFolder);
     List(kInspectorMessages).SetItemPainter(DrawMessage);
+    // A folder's row holds its picture below its top margin where the system's line is lower.
+    List(kInspectorFolders)
+        .SetItemHeight(std::max(ui::SystemLineHeight(), kPictureTop + ui::PictureSize(kFolderPicture).height));
     BindMessages(MessageTable());
 }
 
