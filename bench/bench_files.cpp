@@ -25,7 +25,7 @@ ConversionLoop::~ConversionLoop() {
 
 bool ConversionLoop::Run() {
     failed_ = false;
-    const uint16_t result = engine::RunConversion(engine_, flags_, 0, 80, "/dev/null", sources_.data(), &window_);
+    const uint16_t result = engine::ConvertSources(engine_, flags_, 0, 80, "/dev/null", sources_.data(), &window_);
     return result == ENGINE_OK && !failed_;
 }
 

@@ -1,10 +1,5 @@
 #include "cli/cabinet_listing.h"
 
-#include <sys/stat.h>
-
-#include <filesystem>
-#include <system_error>
-
 #include "cli/cabinet_directory.h"
 #include "cli/read_problems.h"
 #include "cli/shown_text.h"
@@ -13,6 +8,7 @@
 #include "engine/cim_records.h"
 #include "listing/growing_list.h"
 #include "platform/file_search.h"
+#include "platform/file_system.h"
 #include "platform/input_file.h"
 #include "platform/name_lookup.h"
 #include "platform/paths.h"
@@ -61,10 +57,9 @@ FolderListing ListCabinetFolders(const std::string& cabinetDirectory) {
     FolderListing listing;
     listing.keyFile =
         platform::ResolvePathInDirectory(WithoutTrailingSeparators(cabinetDirectory), engine::kKeyFileName);
-    struct stat info {};
-    if (::stat(listing.keyFile.c_str(), &info) == 0 && static_cast<size_t>(info.st_size) > engine::kKeyFileHeaderSize) {
-        listing.damaged =
-            (static_cast<size_t>(info.st_size) - engine::kKeyFileHeaderSize) % engine::kKeyFileRecordSize != 0;
+    if (const std::optional<platform::HostFileInfo> keyFile = platform::QueryFile(listing.keyFile);
+        keyFile && keyFile->size > engine::kKeyFileHeaderSize) {
+        listing.damaged = (keyFile->size - engine::kKeyFileHeaderSize) % engine::kKeyFileRecordSize != 0;
     }
     listing.result = ListGrowing(engine::GetFolderList, cabinetDirectory, [&](const void* block) {
         for (const FolderListRecord& record : listing::FolderRecords(block)) {
@@ -93,8 +88,8 @@ std::string FolderListFailure(const std::string& cabinetDirectory, uint16_t resu
     const std::string cabinet = ShownName(cabinetDirectory);
     switch (result) {
         case LIST_NO_KEYFILE:
-            return "no filing cabinet in " + cabinet + ": " + keyFile + " cannot be opened: " +
-                   WhyUnreadable(keyFilePath);
+            return "no filing cabinet in " + cabinet + ": " + keyFile +
+                   " cannot be opened: " + WhyUnreadable(keyFilePath);
         case LIST_BAD_KEYFILE:
             return keyFile +
                    " is no CIM key file: its 20-byte header is missing or does not begin with \"CIM KEYFILE\"";
@@ -119,8 +114,7 @@ CabinetRunFolders ListRunFolders(const std::string& cabinet) {
         return result;
     }
     for (CabinetFolder& folder : listing.folders) {
-        std::error_code error;
-        if (std::filesystem::is_directory(folder.path, error)) {
+        if (platform::IsDirectory(folder.path)) {
             result.folders.push_back(std::move(folder));
         } else {
             result.skippedFolders.push_back(SkippedFolderLine(folder));
@@ -141,8 +135,7 @@ std::string MessageListFailure(const std::string& folderDirectory, const Message
             if (file.empty()) return "a message file in " + folder + " cannot be opened or its header read";
             return "the message file " + ShownName(file) + " cannot be opened or its header cannot be read";
         }
-        default:
-            return "the message list of " + folder + " failed with result " + std::to_string(listing.result);
+        default: return "the message list of " + folder + " failed with result " + std::to_string(listing.result);
     }
 }
 

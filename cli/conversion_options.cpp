@@ -71,7 +71,7 @@ std::vector<std::string> IneffectiveOptions(const ConversionOptions& options) {
 }
 
 uint16_t OptionFlagsOf(const ConversionOptions& options) {
-    return engine::OptionWord(options.switches);
+    return engine::OptionFlags(options.switches);
 }
 
 }  // namespace dravlin::cli

@@ -1,5 +1,5 @@
 // The conversion parameters that every converting command takes, with the defaults of the
-// desktop front end (except the character set: UTF-8), and the option word they give the engine.
+// desktop front end (except the character set: UTF-8), and the option flags they give the engine.
 #pragma once
 
 #include <cstdint>
@@ -39,7 +39,7 @@ void AddConversionOptions(CLI::App& command, ConversionOptions& options);
 // the message map of a database export, margin and line length without wrapping), as warnings.
 std::vector<std::string> IneffectiveOptions(const ConversionOptions& options);
 
-// The option word of these parameters (OPT_APPEND belongs to the destination, not to them).
+// The option flags of these parameters (OPT_APPEND belongs to the destination, not to them).
 uint16_t OptionFlagsOf(const ConversionOptions& options);
 
 }  // namespace dravlin::cli

@@ -4,9 +4,9 @@
 #include <iostream>
 
 #include "cli/cabinet_plan.h"
-#include "cli/conversion_run.h"
 #include "cli/exit_status.h"
 #include "cli/number_options.h"
+#include "cli/plan_execution.h"
 #include "cli/shown_text.h"
 #include "cli/status_texts.h"
 #include "cli/verbosity_options.h"

@@ -10,6 +10,9 @@ namespace dravlin::cli {
 inline constexpr int kExitConverted = 0;   // every file converted
 inline constexpr int kExitFileErrors = 1;  // at least one file failed
 inline constexpr int kExitUsage = 2;       // a usage error, or a destination that cannot be written
+// The host had no memory for the run (the engines' work buffers, or what a run needed on the way):
+// nothing is wrong with the command or its files, and the same command may succeed later.
+inline constexpr int kExitNoMemory = 3;
 // A run stopped by a signal exits with 128 + the signal's number, as a shell reports a program
 // that the signal ended; the helps name each one.
 #ifdef _WIN32

@@ -3,8 +3,6 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
-#include <filesystem>
-#include <system_error>
 
 #include "cli/convert_plan.h"
 #include "cli/exit_status.h"
@@ -15,6 +13,9 @@
 #include "cli/status_texts.h"
 #include "cli/verbosity_options.h"
 #include "platform/directories.h"
+#include "platform/file_search.h"
+#include "platform/file_system.h"
+#include "platform/terminal.h"
 
 namespace dravlin::cli {
 namespace {
@@ -83,9 +84,8 @@ int RunExportCommand(const ExportSettings& settings, std::ostream& /*out*/, std:
     }
     // Attachments that are never found would only become notes in every message.
     if (settings.attachments) {
-        std::error_code error;
-        if (!std::filesystem::is_directory(*settings.attachments, error)) {
-            const bool exists = std::filesystem::exists(*settings.attachments, error);
+        if (!platform::IsDirectory(*settings.attachments)) {
+            const bool exists = platform::PathExists(*settings.attachments);
             return ReportUsageError(err, kCommand,
                                     "the directory of --attachments, " + ShownName(*settings.attachments) +
                                         (exists ? ", is no directory" : ", does not exist"));
@@ -96,7 +96,7 @@ int RunExportCommand(const ExportSettings& settings, std::ostream& /*out*/, std:
     options.reading.attachmentDirectory = settings.attachments;
     options.jobs = JobCount(settings.jobs);
     // Only the program's own error stream can be a terminal.
-    options.style = LogStyle{settings.verbosity, &err == &std::cerr && ::isatty(STDERR_FILENO) == 1};
+    options.style = LogStyle{settings.verbosity, &err == &std::cerr && platform::IsTerminal(STDERR_FILENO)};
     if (&err == &std::cerr) options.style.descriptor = STDERR_FILENO;
     if (settings.timezone) {
         std::optional<mail::TimeZone> zone = mail::TimeZone::Named(*settings.timezone);

@@ -129,7 +129,7 @@ int ExecuteExport(const ExportPlan& plan, const ExportOptions& options, const St
     mail::DistinctMessages distinct;
     // After everything its workers use.
     EngineWorkers<JobOutcome> crew;
-    if (!StartExportEngines(plan, options, crew, err)) return kExitUsage;
+    if (!StartExportEngines(plan, options, crew, err)) return kExitNoMemory;
     const size_t threads = crew.Engines();
     // Set when a mailbox cannot be written: no further file is started, and the files in flight
     // keep nothing.

@@ -68,7 +68,7 @@ int ExecuteHtmlExport(const std::string& destination, const ExportPlan& plan, co
     };
     // After everything its workers use; the archive outlives them too.
     EngineWorkers<FileOutcome> crew;
-    if (!StartExportEngines(plan, options, crew, err)) return kExitUsage;
+    if (!StartExportEngines(plan, options, crew, err)) return kExitNoMemory;
     const size_t threads = crew.Engines();
     // Set when the archive cannot take a file: no further file is read.
     std::atomic<bool>& stopped = crew.Stopped();

@@ -1,12 +1,9 @@
 #include "cli/list_commands.h"
 
-#include <dirent.h>
-
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +15,7 @@
 #include "dravlinw.h"
 #include "engine/file_types.h"
 #include "platform/file_search.h"
+#include "platform/file_system.h"
 #include "platform/paths.h"
 
 namespace dravlin::cli {
@@ -134,24 +132,22 @@ int RunFoldersCommand(const ListSettings& settings, std::ostream& out, std::ostr
     }
     if (const int written = WriteList(out, err, "folders", rows); written != kExitConverted) return written;
     if (listing.damaged) {
-        return ReportListFailure(err, "folders", ShownName(listing.keyFile) +
-                                                     " is damaged: it ends inside a record; the folders before "
-                                                     "it are listed");
+        return ReportListFailure(err, "folders",
+                                 ShownName(listing.keyFile) +
+                                     " is damaged: it ends inside a record; the folders before "
+                                     "it are listed");
     }
     return kExitConverted;
 }
 
 int RunMessagesCommand(const ListSettings& settings, std::ostream& out, std::ostream& err) {
     // The list itself finds nothing in a directory that does not exist; say why instead.
-    std::error_code error;
-    if (!std::filesystem::is_directory(settings.directory, error)) {
+    if (!platform::IsDirectory(settings.directory)) {
         return ReportListFailure(err, "messages", ShownName(settings.directory) + " is no directory");
     }
-    if (DIR* folder = ::opendir(settings.directory.c_str()); folder != nullptr) {
-        ::closedir(folder);
-    } else {
+    if (const int error = platform::DirectoryReadError(settings.directory); error != 0) {
         return ReportListFailure(err, "messages",
-                                 "cannot read " + ShownName(settings.directory) + ": " + std::strerror(errno));
+                                 "cannot read " + ShownName(settings.directory) + ": " + std::strerror(error));
     }
     const MessageListing listing = ListFolderMessages(settings.directory);
     if (listing.result != LIST_OK) {

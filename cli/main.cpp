@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "cli/run_cli.h"
+#include "platform/file_system.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ namespace {
 void OpenClosedStandardDescriptors() {
     for (int fd = 0; fd <= 2; ++fd) {
         if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-        const int opened = ::open("/dev/null", fd == 2 ? O_WRONLY : O_RDONLY);
+        const int opened = dravlin::platform::OpenFile("/dev/null", fd == 2 ? O_WRONLY : O_RDONLY);
         if (opened >= 0 && opened != fd) {
             ::dup2(opened, fd);
             ::close(opened);

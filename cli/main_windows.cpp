@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "cli/run_cli.h"
+#include "platform/file_system.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ namespace {
 void PrepareStandardStreams() {
     for (int fd = 0; fd <= 2; ++fd) {
         if (::_get_osfhandle(fd) < 0) {
-            const int opened = ::_open("NUL", fd == 0 ? _O_RDONLY : _O_WRONLY);
+            const int opened = dravlin::platform::OpenFile("NUL", fd == 0 ? _O_RDONLY : _O_WRONLY);
             if (opened >= 0 && opened != fd) {
                 ::_dup2(opened, fd);
                 ::_close(opened);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "cli/convert_command.h"
@@ -81,6 +82,9 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         if (foldersCommand->parsed()) return RunFoldersCommand(folders, out, err);
         if (messagesCommand->parsed()) return RunMessagesCommand(messages, out, err);
         return kExitUsage;
+    } catch (const std::bad_alloc&) {
+        err << "dravlin: not enough memory\n";
+        return kExitNoMemory;
     } catch (const std::exception& error) {
         err << "dravlin: " << error.what() << '\n';
         return kExitUsage;

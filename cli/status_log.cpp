@@ -1,6 +1,5 @@
 #include "cli/status_log.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 #ifndef _WIN32
 #include <limits.h>
@@ -14,6 +13,7 @@
 #include "cli/interruption.h"
 #include "cli/read_problems.h"
 #include "engine/driver.h"
+#include "platform/file_system.h"
 
 namespace dravlin::cli {
 namespace {
@@ -35,8 +35,8 @@ std::string TrimmedStatusName(const char* text) {
 }
 
 uint64_t FileSize(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 ? static_cast<uint64_t>(info.st_size) : 0;
+    const std::optional<platform::HostFileInfo> file = platform::QueryFile(path);
+    return file ? file->size : 0;
 }
 
 // Where no terminal watches, status lines go out in blocks of this size: a cabinet reports
@@ -168,7 +168,9 @@ void StatusLog::MakeRoomForLine(const std::string& file) {
     if (longest > kBlockSize - blockUsed_->load(std::memory_order_relaxed)) WriteBlock();
 }
 
-void StatusLog::PassOver(size_t files) { passedOver_ += files; }
+void StatusLog::PassOver(size_t files) {
+    passedOver_ += files;
+}
 
 void StatusLog::WriteHeld() {
     if (block_ != nullptr) WriteBlock();
@@ -181,9 +183,13 @@ void StatusLog::WriteNote(const std::string& line) {
     Emit();
 }
 
-void StatusLog::CountUnwritten() { ++unwritten_; }
+void StatusLog::CountUnwritten() {
+    ++unwritten_;
+}
 
-bool StatusLog::ShowsProgress() const { return style_.terminal && style_.verbosity != Verbosity::kQuiet; }
+bool StatusLog::ShowsProgress() const {
+    return style_.terminal && style_.verbosity != Verbosity::kQuiet;
+}
 
 void StatusLog::Emit() {
     if (!ShowsProgress()) {
@@ -210,8 +216,8 @@ std::string StatusLog::ProgressLine() const {
     char line[160];
     std::snprintf(line, sizeof line, "%zu/%zu files, %zu converted, %zu %s, %.1f MB read, %.1f MB/s, %ld:%02ld",
                   files_ + passedOver_, std::max(style_.totalFiles, files_ + passedOver_), converted_, errors_,
-                  Plural(errors_, "error", "errors"), megabytes, seconds > 0 ? megabytes / seconds : 0.0,
-                  elapsed / 60, elapsed % 60);
+                  Plural(errors_, "error", "errors"), megabytes, seconds > 0 ? megabytes / seconds : 0.0, elapsed / 60,
+                  elapsed % 60);
     return line;
 }
 
@@ -223,7 +229,8 @@ void StatusLog::WriteSummary() {
     held_.clear();
     err_ << files_ << Plural(files_, " file, ", " files, ") << converted_ << " converted, " << errors_
          << Plural(errors_, " error", " errors");
-    if (unwritten_ > 0) err_ << ", " << unwritten_ << Plural(unwritten_, " output file", " output files") << " not written";
+    if (unwritten_ > 0)
+        err_ << ", " << unwritten_ << Plural(unwritten_, " output file", " output files") << " not written";
     err_ << '\n';
 }
 

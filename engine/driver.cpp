@@ -62,8 +62,8 @@ uint16_t ConvertFile(Engine& engine, InputFile& in, const std::string& path, uin
                                   : type->writeText(engine, file, path, flags);
 }
 
-uint16_t RunConversion(Engine& engine, uint16_t flags, int16_t margin, int16_t lineLength, const char* destination,
-                       const char* const* sources, DravlinWindow* statusWindow) {
+uint16_t ConvertSources(Engine& engine, uint16_t flags, int16_t margin, int16_t lineLength, const char* destination,
+                        const char* const* sources, DravlinWindow* statusWindow) {
     if (!engine.IsReady()) return ENGINE_NOT_READY;
     engine.statusWindow = statusWindow;
 

@@ -11,12 +11,12 @@
 
 namespace dravlin::engine {
 
-// What RunConversion returns when engine.abandon ended the run (never a result of DRAVLINMAIN,
+// What ConvertSources returns when engine.abandon ended the run (never a result of DRAVLINMAIN,
 // whose engine has no abandon flag): nothing of the run is kept.
 inline constexpr uint16_t kRunAbandoned = 0x100;
 
-uint16_t RunConversion(Engine& engine, uint16_t flags, int16_t margin, int16_t lineLength, const char* destination,
-                       const char* const* sources, DravlinWindow* statusWindow);
+uint16_t ConvertSources(Engine& engine, uint16_t flags, int16_t margin, int16_t lineLength, const char* destination,
+                        const char* const* sources, DravlinWindow* statusWindow);
 
 // Converts one resolved source path of a known or unknown type; the status of the file.
 uint16_t ConvertFile(Engine& engine, const std::string& path, uint16_t flags);

@@ -27,15 +27,18 @@ uint16_t DRAVLININIT(void) {
     }
 }
 
-uint16_t DRAVLINEXIT(void) { return dravlin::engine::ExitEngine(TheEngine()); }
+uint16_t DRAVLINEXIT(void) {
+    return dravlin::engine::ExitEngine(TheEngine());
+}
 
 uint16_t DRAVLINMAIN(uint16_t flags, int16_t margin, int16_t lineLength, const char* destination,
                      const char* const* sources, DravlinWindow* statusWindow) {
     try {
-        return dravlin::engine::RunConversion(TheEngine(), flags, margin, lineLength, destination, sources,
-                                              statusWindow);
+        return dravlin::engine::ConvertSources(TheEngine(), flags, margin, lineLength, destination, sources,
+                                               statusWindow);
     } catch (...) {
-        // Only memory exhaustion can throw in here; nothing of the run is kept.
+        // Only memory exhaustion can throw in here; nothing of the run is kept, and the run answers
+        // as one whose destination could not be made (see ENGINE_DEST_ERROR in dravlinw.h).
         TheEngine().output.Discard();
         return ENGINE_DEST_ERROR;
     }

@@ -51,8 +51,8 @@ struct OptionSwitches {
     bool viewer = false;  // for the viewer: no separator lines, threads cut at 32768 bytes
 };
 
-// The option word of DRAVLINMAIN for these switches.
-constexpr uint16_t OptionWord(const OptionSwitches& switches) {
+// The option flags of DRAVLINMAIN for these switches.
+constexpr uint16_t OptionFlags(const OptionSwitches& switches) {
     uint16_t flags = 0;
     if (switches.header) flags |= OPT_HEADER;
     if (switches.message) flags |= OPT_MESSAGE;

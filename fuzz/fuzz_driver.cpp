@@ -1,7 +1,7 @@
 // The conversion driver on one source file of any type, in every mode.
 //
-// Input: the option word (u16), the margin (s8), the line length (s16), then the bytes of the
-// source file. The file is converted by RunConversion on one engine into a fresh destination.
+// Input: the option flags (u16), the margin (s8), the line length (s16), then the bytes of the
+// source file. The file is converted by ConvertSources on one engine into a fresh destination.
 //
 // Checked besides the sanitizers: the run succeeds and reports the file once; the status is
 // one a readable regular file can have, 102 exactly for a file that is not of a known type;
@@ -70,8 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const char* sources[] = {session->source.c_str(), nullptr};
     dravlin::test::RecordingWindow window;
-    const uint16_t result = dravlin::engine::RunConversion(session->engine, flags, margin, lineLength,
-                                                           session->destination.c_str(), sources, window.Window());
+    const uint16_t result = dravlin::engine::ConvertSources(session->engine, flags, margin, lineLength,
+                                                            session->destination.c_str(), sources, window.Window());
     if (result != ENGINE_OK) Fail("the run did not succeed");
     if (window.Reports().size() != 1) Fail("not exactly one status report");
     const uint16_t status = window.Reports().front().code;

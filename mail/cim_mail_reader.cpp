@@ -1,7 +1,5 @@
 #include "mail/cim_mail_reader.h"
 
-#include <unistd.h>
-
 #include <unordered_map>
 #include <variant>
 
@@ -10,6 +8,7 @@
 #include "engine/message_model.h"
 #include "mail/mail_addresses.h"
 #include "platform/file_search.h"
+#include "platform/file_system.h"
 #include "platform/input_file.h"
 #include "platform/name_lookup.h"
 #include "platform/windows1252.h"
@@ -71,7 +70,7 @@ std::optional<std::string> FindAttachment(const ReadSettings& settings, std::str
     const std::string_view name = DosNamePart(itemPath);
     if (!settings.attachmentDirectory || name.empty()) return std::nullopt;
     std::string path = platform::ResolvePathInDirectory(*settings.attachmentDirectory, name);
-    if (!platform::IsRegularFile(path) || ::access(path.c_str(), R_OK) != 0) return std::nullopt;
+    if (!platform::IsRegularFile(path) || !platform::MayRead(path)) return std::nullopt;
     return path;
 }
 

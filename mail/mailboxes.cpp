@@ -13,6 +13,7 @@
 #include "engine/driver.h"
 #include "platform/descriptor_writes.h"
 #include "platform/directories.h"
+#include "platform/file_system.h"
 #include "platform/naming_gate.h"
 #include "platform/output_file.h"
 #include "platform/paths.h"
@@ -152,7 +153,7 @@ Placed PlaceWhole(const std::string& path, const SerializedMessage& message, std
     if (linkError == EEXIST) return Placed::kNameTaken;
     if (linkError != 0 || !closed) {
         const int failure = linkError != 0 ? linkError : errno;
-        if (linkError == 0) ::unlink(path.c_str());
+        if (linkError == 0) platform::RemoveFile(path);
         error = "cannot write " + path + ": " + ErrorText(failure);
         return Placed::kFailed;
     }
@@ -209,7 +210,7 @@ public:
         if (opened_) return file_.Commit() ? "" : "cannot write " + path_ + ": " + ErrorText(file_.Error());
         // A folder without messages is still a mailbox: an empty file where none is (an
         // existing one is left as it was, as by a run that writes nothing).
-        const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = platform::OpenFile(path_, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) return "cannot write " + path_ + ": " + ErrorText(errno);
         if (fd >= 0) ::close(fd);
         return {};
@@ -241,7 +242,7 @@ public:
         if (subfolder) {
             // Maildir++: the empty file that marks a folder of the mailbox above it.
             const std::string marker = platform::JoinPath(path_, "maildirfolder");
-            const int fd = ::open(marker.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+            const int fd = platform::OpenFile(marker, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
             if (fd < 0) {
                 error = "cannot write " + marker + ": " + ErrorText(errno);
                 return false;
@@ -285,22 +286,22 @@ private:
                           StoredFiles& made, std::string& error) {
         auto pending = std::make_unique<platform::PendingName>();
         pending->Set(temporary);
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        const int fd = platform::OpenFile(temporary, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (fd < 0) {
             error = "cannot write " + temporary + ": " + ErrorText(errno);
             return Placed::kFailed;
         }
         int failure = WriteAll(fd, message);
         if (::close(fd) != 0 && failure == 0 && errno != EINTR) failure = errno;
-        const bool there = ::access(final.c_str(), F_OK) == 0;
-        if (failure == 0 && ::rename(temporary.c_str(), final.c_str()) != 0) failure = errno;
+        const bool there = platform::PathExists(final);
+        if (failure == 0 && platform::RenamePath(temporary, final) != 0) failure = errno;
         if (failure == 0 && there) return Placed::kNameTaken;
         if (failure == 0) {
             pending->Set(final);
             made.Add(std::move(pending), final);
             return Placed::kDone;
         }
-        ::unlink(temporary.c_str());
+        platform::RemoveFile(temporary);
         error = "cannot write " + final + ": " + ErrorText(failure);
         return Placed::kFailed;
     }
@@ -334,7 +335,7 @@ public:
             // A file of an earlier export is replaced, whole or not at all; a CIM file never.
             if (placed == Placed::kNameTaken || placed == Placed::kNoUnnamedFiles) {
                 if (std::string refusal = CimFileRefusal(path); !refusal.empty()) return NoneStored(made, refusal);
-                const bool there = ::access(path.c_str(), F_OK) == 0;
+                const bool there = platform::PathExists(path);
                 error = WriteWhole(path, messages[i]);
                 if (error.empty() && !there) made.Add(path);
             }
@@ -371,7 +372,7 @@ void StoredFiles::Add(std::string path) {
 }
 
 void StoredFiles::Remove() {
-    for (const File& file : files_) ::unlink(file.path.c_str());
+    for (const File& file : files_) platform::RemoveFile(file.path);
     files_.clear();
 }
 

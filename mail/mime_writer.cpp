@@ -18,6 +18,7 @@
 #include "mail/quoted_printable.h"
 #include "mail/sha1.h"
 #include "platform/descriptor_writes.h"
+#include "platform/file_system.h"
 #include "platform/temporary_files.h"
 
 namespace dravlin::mail {
@@ -81,7 +82,7 @@ struct FileDescriptor {
 };
 
 FileDescriptor OpenAttachment(const std::string& path) {
-    FileDescriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    FileDescriptor file{platform::OpenFile(path, O_RDONLY | O_CLOEXEC)};
     if (file.fd < 0) throw AttachmentError(path);
     return file;
 }
@@ -148,7 +149,7 @@ std::string Fingerprint(const MailMessage& message) {
         // The file's bytes as the field, read a block at a time.
         const FileDescriptor file = OpenAttachment(part.filePath);
         struct stat info {};
-        if (::fstat(file.fd, &info) != 0) throw AttachmentError(part.filePath);
+        if (platform::StatDescriptor(file.fd, info) != 0) throw AttachmentError(part.filePath);
         add.Length(static_cast<uint64_t>(info.st_size));
         std::string block(size_t{1} << 16, '\0');
         off_t done = 0;
@@ -206,7 +207,8 @@ std::string PhraseOf(const std::string& name) {
 
 InternetAddress* NewMailbox(const MailAddress& address) {
     const std::string name = PhraseOf(address.name);
-    InternetAddress* made = internet_address_mailbox_new(name.empty() ? nullptr : name.c_str(), address.address.c_str());
+    InternetAddress* made =
+        internet_address_mailbox_new(name.empty() ? nullptr : name.c_str(), address.address.c_str());
     internet_address_set_charset(made, kCharset);
     return made;
 }
@@ -371,9 +373,9 @@ uint64_t LargestSize(const MailMessage& message) {
     uint64_t size = 64 * 1024;
     for (const MailPart& part : message.parts) {
         uint64_t content = part.content.size();
-        struct stat info {};
-        if (!part.filePath.empty() && ::stat(part.filePath.c_str(), &info) == 0)
-            content = static_cast<uint64_t>(info.st_size);
+        if (const std::optional<platform::HostFileInfo> file =
+                part.filePath.empty() ? std::nullopt : platform::QueryFile(part.filePath))
+            content = file->size;
         size += content * 3 + 1024;
     }
     return size;
@@ -397,7 +399,7 @@ HeldFile WriteHeld(GMimeObject* message, const std::string& directory) {
     }
     // What GMime answers is not always the count of bytes written: the file knows it.
     struct stat info {};
-    if (::fstat(fd, &info) != 0) throw std::runtime_error("cannot write a temporary file in " + place);
+    if (platform::StatDescriptor(fd, info) != 0) throw std::runtime_error("cannot write a temporary file in " + place);
     g_mime_stream_fs_set_owner(GMIME_STREAM_FS(stream.get()), FALSE);
     return HeldFile(fd, static_cast<uint64_t>(info.st_size));
 }

@@ -2,11 +2,7 @@
 
 #ifdef _WIN32
 #include <io.h>
-
-#include "platform/windows/host_files.h"
 #else
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -14,37 +10,15 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/file_system.h"
+
 namespace dravlin::platform {
 namespace {
 constexpr size_t kBufferSize = 64 * 1024;
-
-// A descriptor for reading a regular file, or -1; the file's identity where asked.
-#ifdef _WIN32
-int OpenRegularFile(const std::string& path, std::optional<FileIdentity>* identity = nullptr) {
-    return OpenRegularFileForReading(path, identity);
-}
-#else
-int OpenRegularFile(const std::string& path, std::optional<FileIdentity>* identity = nullptr) {
-    // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; the type test follows.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return -1;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
-    if (identity != nullptr) {
-        *identity = FileIdentity{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
-    }
-    // O_NONBLOCK stays: it changes nothing for a regular file.
-    return fd;
-}
-#endif
-
 }  // namespace
 
 std::optional<size_t> ReadFileStart(const std::string& path, void* target, size_t size) {
-    const int fd = OpenRegularFile(path);
+    const int fd = OpenRegularFileForReading(path);
     if (fd < 0) return std::nullopt;
     size_t done = 0;
     while (done < size) {
@@ -57,7 +31,9 @@ std::optional<size_t> ReadFileStart(const std::string& path, void* target, size_
     return done;
 }
 
-InputFile::~InputFile() { Close(); }
+InputFile::~InputFile() {
+    Close();
+}
 
 InputFile& InputFile::operator=(InputFile&& other) noexcept {
     if (this == &other) return *this;
@@ -74,7 +50,7 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept {
 
 bool InputFile::Open(const std::string& path) {
     Close();
-    const int fd = OpenRegularFile(path, &identity_);
+    const int fd = OpenRegularFileForReading(path, &identity_);
     if (fd < 0) return false;
     // Not zero-filled: only bytes read from the file are ever taken from it.
     if (!buffer_) buffer_.reset(new unsigned char[kBufferSize]);

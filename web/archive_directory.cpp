@@ -1,16 +1,10 @@
 #include "web/archive_directory.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
-#include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#ifdef __linux__
-#include <linux/fs.h>
-#include <sys/syscall.h>
-#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -20,6 +14,7 @@
 #include <system_error>
 
 #include "platform/descriptor_writes.h"
+#include "platform/file_system.h"
 #include "platform/output_file.h"
 #include "platform/paths.h"
 
@@ -66,39 +61,6 @@ std::string NamesOf(const std::vector<std::string>& names) {
     return text;
 }
 
-// rename(2) with the two paths exchanged in one step: 0, or the host's error number (EINVAL or
-// ENOSYS where the host or file system cannot).
-int ExchangePaths(const std::string& a, const std::string& b) {
-#if defined(__linux__) && defined(SYS_renameat2) && defined(RENAME_EXCHANGE)
-    if (::syscall(SYS_renameat2, AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) return 0;
-    return errno;
-#else
-    (void)a;
-    (void)b;
-    return ENOSYS;
-#endif
-}
-
-// The names in the directory open as fd, "." and ".." left out; the descriptor stays open.
-std::vector<std::string> NamesIn(int fd) {
-    std::vector<std::string> names;
-    const int listed = ::dup(fd);
-    if (listed < 0) return names;
-    DIR* directory = ::fdopendir(listed);
-    if (directory == nullptr) {
-        ::close(listed);
-        return names;
-    }
-    ::rewinddir(directory);
-    while (const dirent* entry = ::readdir(directory)) {
-        const std::string_view name = entry->d_name;
-        if (name != "." && name != "..") names.emplace_back(name);
-    }
-    ::closedir(directory);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // The directory that holds relative (a path of the archive) inside root, each part opened
 // without following a link, and relative's last part in leaf: -1 when a part is no directory.
 int OpenParent(int root, const std::string& relative, std::string& leaf) {
@@ -108,7 +70,7 @@ int OpenParent(int root, const std::string& relative, std::string& leaf) {
     for (size_t at = 0; fd >= 0 && slash != std::string::npos && at <= slash;) {
         const size_t end = relative.find('/', at);
         const std::string part = relative.substr(at, end - at);
-        const int inner = ::openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int inner = platform::OpenInDirectory(fd, part, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         ::close(fd);
         fd = inner;
         at = end + 1;
@@ -122,7 +84,7 @@ mode_t KindAt(int root, const std::string& relative) {
     const int parent = OpenParent(root, relative, leaf);
     if (parent < 0) return 0;
     struct stat info {};
-    const bool found = ::fstatat(parent, leaf.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+    const bool found = platform::StatInDirectory(parent, leaf, info, false) == 0;
     ::close(parent);
     return found ? info.st_mode & S_IFMT : 0;
 }
@@ -140,8 +102,8 @@ void RemoveManifestEntries(int root, const std::vector<ManifestEntry>& entries) 
         const int parent = OpenParent(root, entry.path, leaf);
         if (parent < 0) continue;
         struct stat info {};
-        if (::fstatat(parent, leaf.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(info.st_mode)) {
-            ::unlinkat(parent, leaf.c_str(), 0);
+        if (platform::StatInDirectory(parent, leaf, info, false) == 0 && !S_ISDIR(info.st_mode)) {
+            platform::RemoveInDirectory(parent, leaf, false);
         }
         ::close(parent);
     }
@@ -150,19 +112,19 @@ void RemoveManifestEntries(int root, const std::vector<ManifestEntry>& entries) 
         std::string leaf;
         const int parent = OpenParent(root, path, leaf);
         if (parent < 0) continue;
-        ::unlinkat(parent, leaf.c_str(), AT_REMOVEDIR);
+        platform::RemoveInDirectory(parent, leaf, true);
         ::close(parent);
     }
-    ::unlinkat(root, std::string(kManifestName).c_str(), 0);
+    platform::RemoveInDirectory(root, std::string(kManifestName), false);
 }
 
 // Whether the directory open as fd holds the file that marks a directory being built.
 bool HoldsBuildingMark(int fd) {
-    const int mark = ::openat(fd, kBuildingName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int mark = platform::OpenInDirectory(fd, kBuildingName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (mark < 0) return false;
     struct stat info {};
     std::string text(kBuildingText.size() + 1, '\0');
-    const bool ours = ::fstat(mark, &info) == 0 && S_ISREG(info.st_mode) &&
+    const bool ours = platform::StatDescriptor(mark, info) == 0 && S_ISREG(info.st_mode) &&
                       ::read(mark, text.data(), text.size()) == static_cast<ssize_t>(kBuildingText.size()) &&
                       std::string_view(text.data(), kBuildingText.size()) == kBuildingText;
     ::close(mark);
@@ -176,20 +138,18 @@ bool HoldsBuildingMark(int fd) {
 void RemoveStaleDirectories(const std::string& destination) {
     const size_t directoryLength = platform::DirectoryPartLength(destination);
     const std::string parent = directoryLength == 0 ? "." : destination.substr(0, directoryLength);
-    DIR* listing = ::opendir(parent.c_str());
-    if (listing == nullptr) return;
-    const int parentFd = ::dirfd(listing);
+    const int parentFd = platform::OpenFile(parent, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parentFd < 0) return;
     std::vector<std::string> candidates;
-    while (const dirent* entry = ::readdir(listing)) {
-        if (platform::IsHiddenTemporaryNameOf(entry->d_name, destination, kLongestName)) {
-            candidates.emplace_back(entry->d_name);
-        }
+    for (std::string& name : platform::NamesInDirectory(parentFd)) {
+        if (platform::IsHiddenTemporaryNameOf(name, destination, kLongestName)) candidates.push_back(std::move(name));
     }
     for (const std::string& candidate : candidates) {
-        const int fd = ::openat(parentFd, candidate.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int fd = platform::OpenInDirectory(parentFd, candidate, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat info {};
-        if (::fstat(fd, &info) != 0 || info.st_uid != ::geteuid() || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (platform::StatDescriptor(fd, info) != 0 || info.st_uid != ::geteuid() ||
+            ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             ::close(fd);
             continue;
         }
@@ -199,27 +159,28 @@ void RemoveStaleDirectories(const std::string& destination) {
         const bool building = HoldsBuildingMark(fd);
         if (manifest == ManifestFound::kRead) {
             RemoveManifestEntries(fd, entries);
-            if (building) ::unlinkat(fd, kBuildingName, 0);
-            ::unlinkat(parentFd, candidate.c_str(), AT_REMOVEDIR);
+            if (building) platform::RemoveInDirectory(fd, kBuildingName, false);
+            platform::RemoveInDirectory(parentFd, candidate, true);
         } else if (manifest == ManifestFound::kNone && building) {
             // Nothing of a user's is moved in before the manifest is written.
             platform::EmptyDirectory(fd);
-            ::unlinkat(parentFd, candidate.c_str(), AT_REMOVEDIR);
+            platform::RemoveInDirectory(parentFd, candidate, true);
         }
         ::close(fd);
     }
-    ::closedir(listing);
+    ::close(parentFd);
 }
 
 // Whether the file named by index.html in the directory open as fd says that this program wrote
 // it. Only a regular file is opened, and without waiting, so that a FIFO there never blocks.
 bool HasGeneratorLine(int fd) {
-    const int index = ::openat(fd, "index.html", O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int index = platform::OpenInDirectory(fd, "index.html", O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (index < 0) return false;
     struct stat info {};
     std::string head(1024, '\0');
     ssize_t got = -1;
-    if (::fstat(index, &info) == 0 && S_ISREG(info.st_mode)) got = ::read(index, head.data(), head.size());
+    if (platform::StatDescriptor(index, info) == 0 && S_ISREG(info.st_mode))
+        got = ::read(index, head.data(), head.size());
     ::close(index);
     return got > 0 && head.substr(0, static_cast<size_t>(got)).find(kGeneratorLine) != std::string::npos;
 }
@@ -244,15 +205,15 @@ void PlanCarry(int root, const std::string& relative, const Kinds& ownKinds, con
         std::string leaf;
         const int parent = OpenParent(root, relative, leaf);
         ::close(fd);
-        fd = parent < 0 ? -1 : ::openat(parent, leaf.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        fd = parent < 0 ? -1 : platform::OpenInDirectory(parent, leaf, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (parent >= 0) ::close(parent);
     }
     if (fd < 0) return;
-    for (const std::string& name : NamesIn(fd)) {
+    for (const std::string& name : platform::NamesInDirectory(fd)) {
         const std::string path = relative.empty() ? name : relative + "/" + name;
         if (relative.empty() && name == kManifestName) continue;
         struct stat info {};
-        if (::fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (platform::StatInDirectory(fd, name, info, false) != 0) continue;
         const bool isDirectory = S_ISDIR(info.st_mode);
         const auto own = ownKinds.find(path);
         if (own != ownKinds.end() && own->second == isDirectory) {
@@ -286,7 +247,7 @@ std::unique_ptr<ArchiveDirectory> ArchiveDirectory::Create(const std::string& gi
     std::string destination = WithoutTrailingSeparators(given);
     struct stat info {};
     // A link to a directory stays a link: the archive replaces the directory it names.
-    if (::lstat(destination.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+    if (platform::StatLink(destination, info) == 0 && S_ISLNK(info.st_mode)) {
         std::error_code failure;
         const fs::path target = fs::canonical(destination, failure);
         if (failure) {
@@ -300,13 +261,13 @@ std::unique_ptr<ArchiveDirectory> ArchiveDirectory::Create(const std::string& gi
         return nullptr;
     }
     archive->destination_ = destination;
-    if (::lstat(destination.c_str(), &info) == 0) {
+    if (platform::StatLink(destination, info) == 0) {
         if (!S_ISDIR(info.st_mode)) {
             error = given + " is no directory";
             return nullptr;
         }
-        const int fd = ::open(destination.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0 || ::fstat(fd, &archive->old_) != 0) {
+        const int fd = platform::OpenFile(destination, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0 || platform::StatDescriptor(fd, archive->old_) != 0) {
             error = "cannot open " + given + ": " + Reason(errno);
             if (fd >= 0) ::close(fd);
             return nullptr;
@@ -322,7 +283,7 @@ std::unique_ptr<ArchiveDirectory> ArchiveDirectory::Create(const std::string& gi
                 error = given + ": " + reason + "; give a new or empty directory";
                 return nullptr;
             case ManifestFound::kNone:
-                if (NamesIn(fd).empty()) break;
+                if (platform::NamesInDirectory(fd).empty()) break;
                 if (HasGeneratorLine(fd)) {
                     error = given +
                             " is an archive of an earlier dravlin that kept no record of its files; remove it or "
@@ -368,10 +329,11 @@ std::unique_ptr<ArchiveDirectory> ArchiveDirectory::Create(const std::string& gi
             return nullptr;
         }
     }
-    archive->fd_ = ::open(archive->path_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    const int mark = archive->fd_ < 0 || ::flock(archive->fd_, LOCK_EX) != 0
-                         ? -1
-                         : ::openat(archive->fd_, kBuildingName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    archive->fd_ = platform::OpenFile(archive->path_, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int mark =
+        archive->fd_ < 0 || ::flock(archive->fd_, LOCK_EX) != 0
+            ? -1
+            : platform::OpenInDirectory(archive->fd_, kBuildingName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     const int written = mark < 0 ? errno : platform::WriteEvery(mark, kBuildingText);
     if (mark >= 0 && ::close(mark) != 0 && written == 0) errno = EIO;
     if (mark < 0 || written != 0) {
@@ -406,7 +368,7 @@ std::string ArchiveDirectory::WriteFile(std::string_view relative, std::string_v
 
 std::string ArchiveDirectory::WriteFile(std::string_view relative, const std::function<void(const Sink&)>& produce) {
     const std::string path = platform::JoinPath(path_, relative);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = platform::OpenFile(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return "cannot create " + path + ": " + Reason(errno);
     Record(relative, false);
     bool written = true;
@@ -424,15 +386,15 @@ std::string ArchiveDirectory::WriteFile(std::string_view relative, const std::fu
 std::optional<uint64_t> ArchiveDirectory::CopyFile(const std::string& source, std::string_view relative,
                                                    std::string& error, bool& sourceMissing) {
     sourceMissing = false;
-    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int in = platform::OpenFile(source, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat info {};
-    if (in < 0 || ::fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (in < 0 || platform::StatDescriptor(in, info) != 0 || !S_ISREG(info.st_mode)) {
         if (in >= 0) ::close(in);
         sourceMissing = true;
         return std::nullopt;
     }
     const std::string path = platform::JoinPath(path_, relative);
-    const int out = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int out = platform::OpenFile(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (out < 0) {
         error = "cannot create " + path + ": " + Reason(errno);
         ::close(in);
@@ -457,7 +419,7 @@ std::optional<uint64_t> ArchiveDirectory::CopyFile(const std::string& source, st
     ::close(in);
     if (::close(out) != 0 && error.empty() && !sourceMissing) error = "cannot write " + path + ": " + Reason(errno);
     if (!error.empty() || sourceMissing) {
-        ::unlink(path.c_str());
+        platform::RemoveFile(path);
         return std::nullopt;
     }
     Record(relative, false);
@@ -474,11 +436,11 @@ std::string ArchiveDirectory::PutInPlace() {
     written.erase(std::unique(written.begin(), written.end()), written.end());
     // The manifest last: an archive is known by it, and it names every file and directory made.
     if (std::string error = WriteFile(kManifestName, ManifestText(written)); !error.empty()) return error;
-    if (::unlinkat(fd_, kBuildingName, 0) != 0)
+    if (platform::RemoveInDirectory(fd_, kBuildingName, false) != 0)
         return "cannot remove " + path_ + "/" + kBuildingName + ": " + Reason(errno);
     if (destinationFd_ < 0) {
         if (::fchmod(fd_, newMode_) != 0) return "cannot set the permissions of " + path_ + ": " + Reason(errno);
-        if (::rename(path_.c_str(), destination_.c_str()) != 0) {
+        if (platform::RenamePath(path_, destination_) != 0) {
             return "cannot rename " + path_ + " to " + destination_ + ": " + Reason(errno);
         }
         pending_.Clear();
@@ -509,9 +471,9 @@ std::string ArchiveDirectory::CarryAndSwap(const std::vector<ManifestEntry>& wri
         const auto undo = [&] {
             bool back = true;
             for (auto path = moved.rbegin(); path != moved.rend(); ++path) {
-                back = ::renameat(fd_, path->c_str(), destinationFd_, path->c_str()) == 0 && back;
+                back = platform::RenameInDirectory(fd_, *path, destinationFd_, *path) == 0 && back;
             }
-            for (auto path = made.rbegin(); path != made.rend(); ++path) ::unlinkat(fd_, path->c_str(), AT_REMOVEDIR);
+            for (auto path = made.rbegin(); path != made.rend(); ++path) platform::RemoveInDirectory(fd_, *path, true);
             if (back) {
                 holdsUsersFiles_ = false;
                 pending_.SetDirectory(path_);
@@ -526,7 +488,7 @@ std::string ArchiveDirectory::CarryAndSwap(const std::vector<ManifestEntry>& wri
                 const std::string directory = path.substr(0, slash);
                 if (KindAt(fd_, directory) != 0) continue;
                 struct stat info {};
-                const mode_t mode = ::fstatat(destinationFd_, directory.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0
+                const mode_t mode = platform::StatInDirectory(destinationFd_, directory, info, false) == 0
                                         ? info.st_mode & 07777
                                         : 0777;
                 if (::mkdirat(fd_, directory.c_str(), mode) != 0) {
@@ -536,14 +498,14 @@ std::string ArchiveDirectory::CarryAndSwap(const std::vector<ManifestEntry>& wri
                 }
                 made.push_back(directory);
             }
-            if (::renameat(destinationFd_, path.c_str(), fd_, path.c_str()) != 0) {
+            if (platform::RenameInDirectory(destinationFd_, path, fd_, path) != 0) {
                 const int failure = errno;
                 undo();
                 return "cannot move " + given_ + "/" + path + " into the new archive: " + Reason(failure);
             }
             moved.push_back(path);
         }
-        const int exchanged = ExchangePaths(path_, destination_);
+        const int exchanged = platform::ExchangePaths(path_, destination_);
         if (exchanged == 0) {
             aside = path_;
         } else if (exchanged != EINVAL && exchanged != ENOSYS && exchanged != ENOTSUP) {
@@ -551,14 +513,14 @@ std::string ArchiveDirectory::CarryAndSwap(const std::vector<ManifestEntry>& wri
             return "cannot put " + path_ + " in place of " + destination_ + ": " + Reason(exchanged);
         } else {
             aside = platform::HiddenTemporaryName(destination_, kLongestName);
-            if (::rename(destination_.c_str(), aside.c_str()) != 0) {
+            if (platform::RenamePath(destination_, aside) != 0) {
                 const int failure = errno;
                 undo();
                 return "cannot move " + given_ + " aside: " + Reason(failure);
             }
-            if (::rename(path_.c_str(), destination_.c_str()) != 0) {
+            if (platform::RenamePath(path_, destination_) != 0) {
                 const int failure = errno;
-                ::rename(aside.c_str(), destination_.c_str());
+                platform::RenamePath(aside, destination_);
                 undo();
                 return "cannot rename " + path_ + " to " + destination_ + ": " + Reason(failure);
             }
@@ -576,7 +538,7 @@ std::string ArchiveDirectory::CarryAndSwap(const std::vector<ManifestEntry>& wri
 
 void ArchiveDirectory::RemoveOldArchive(const std::string& aside, int asideFd) {
     RemoveManifestEntries(asideFd, oldEntries_);
-    if (::rmdir(aside.c_str()) != 0 && errno != ENOENT) {
+    if (platform::RemoveEmptyDirectory(aside) != 0 && errno != ENOENT) {
         // Something came into the old archive after its files were moved across: it is kept.
         notes_.push_back("dravlin: " + aside +
                          " holds files that the earlier archive did not write; they are kept there");

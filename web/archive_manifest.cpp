@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/file_system.h"
+
 namespace dravlin::web {
 namespace {
 
@@ -48,7 +50,7 @@ ManifestFound ReadManifestAt(int directoryFd, std::vector<ManifestEntry>& entrie
     entries.clear();
     const std::string name(kManifestName);
     struct stat info {};
-    if (::fstatat(directoryFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (platform::StatInDirectory(directoryFd, name, info, false) != 0) {
         if (errno == ENOENT) return ManifestFound::kNone;
         error = name + " cannot be read: " + std::strerror(errno);
         return ManifestFound::kRefused;
@@ -57,8 +59,8 @@ ManifestFound ReadManifestAt(int directoryFd, std::vector<ManifestEntry>& entrie
         error = name + " is no regular file";
         return ManifestFound::kRefused;
     }
-    const int fd = ::openat(directoryFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const int fd = platform::OpenInDirectory(directoryFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 || platform::StatDescriptor(fd, info) != 0 || !S_ISREG(info.st_mode)) {
         error = name + (fd < 0 ? std::string(" cannot be read: ") + std::strerror(errno) : " is no regular file");
         if (fd >= 0) ::close(fd);
         return ManifestFound::kRefused;
@@ -104,7 +106,7 @@ ManifestFound ReadManifestAt(int directoryFd, std::vector<ManifestEntry>& entrie
 
 ManifestFound ReadManifest(const std::string& directory, std::vector<ManifestEntry>& entries, std::string& error) {
     entries.clear();
-    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = platform::OpenFile(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return ManifestFound::kNone;
     const ManifestFound found = ReadManifestAt(fd, entries, error);
     ::close(fd);

@@ -36,7 +36,11 @@ extern "C" {
 
 /* Results of DRAVLININIT, DRAVLINMAIN and DRAVLINEXIT. */
 #define ENGINE_OK            0u
-#define ENGINE_DEST_ERROR    1u /* the destination cannot be opened, or is an existing CIM file */
+/* ENGINE_DEST_ERROR: the destination cannot be opened, or is an existing CIM file. DRAVLINMAIN gives it
+   too when memory runs out during a run: nothing of the run is kept, as with a destination that cannot
+   be opened, and its callers know ENGINE_NO_MEMORY only as an answer of DRAVLININIT, while they show
+   this one as an output file that could not be made and count it as an error. */
+#define ENGINE_DEST_ERROR    1u
 #define ENGINE_WRITE_ERROR   2u /* a write failed: the destination is as it was before the run */
 #define ENGINE_NO_MEMORY     3u
 #define ENGINE_NO_SOURCES    4u

@@ -23,7 +23,7 @@ int16_t NumberOr(std::string_view text, int16_t fallBack) {
 
 }  // namespace
 
-uint16_t OptionWordFor(const AppSettings& settings, bool toSingleFile) {
+uint16_t OptionFlagsOf(const AppSettings& settings, bool toSingleFile) {
     engine::OptionSwitches switches;
     switches.header = settings.generateHeader;
     switches.message = settings.generateMessage;
@@ -35,7 +35,7 @@ uint16_t OptionWordFor(const AppSettings& settings, bool toSingleFile) {
     switches.wrap = settings.lineWrap;
     // Each output file of the multiple-file mode is created anew.
     switches.append = settings.append && toSingleFile;
-    return engine::OptionWord(switches);
+    return engine::OptionFlags(switches);
 }
 
 int16_t MarginFor(std::string_view text) {
@@ -65,7 +65,7 @@ std::string StatusLine(std::string_view name, std::string_view statusText) {
 }
 
 void ConversionRun::Start(const RunInput& input, RunHost& host) {
-    const uint16_t flags = OptionWordFor(input.settings, input.request.toSingleFile);
+    const uint16_t flags = OptionFlagsOf(input.settings, input.request.toSingleFile);
     const int16_t margin = MarginFor(input.settings.leftMargin);
     const int16_t lineLength = LineLengthFor(input.settings.lineLength);
     if (input.request.toSingleFile) {

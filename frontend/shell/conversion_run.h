@@ -1,4 +1,4 @@
-// The conversion run of the status dialog as plain logic: the option word and numbers taken
+// The conversion run of the status dialog as plain logic: the option flags and numbers taken
 // from the main dialog, which engine calls go to which destinations, the status texts and
 // lines, the counters, the user's stop and the run's end. The dialog implements RunHost: it makes
 // the engine calls through the engine's C interface, shows the lines and counters, and lets
@@ -20,8 +20,8 @@
 
 namespace dravlin::frontend {
 
-// The engine's option word of the main dialog's option controls; OPT_APPEND only into a single file.
-uint16_t OptionWordFor(const AppSettings& settings, bool toSingleFile);
+// The engine's option flags of the main dialog's option controls; OPT_APPEND only into a single file.
+uint16_t OptionFlagsOf(const AppSettings& settings, bool toSingleFile);
 // The numbers of the margin and line length edits: 0 and 80 where the text is no number.
 int16_t MarginFor(std::string_view text);
 int16_t LineLengthFor(std::string_view text);

@@ -1,10 +1,9 @@
 #include "frontend/shell/shell_lifecycle.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 #include "frontend/shell/settings_file.h"
+#include "platform/file_system.h"
 #include "resources/string_table.h"
 
 namespace dravlin::frontend {
@@ -40,8 +39,7 @@ SetupOutcome RunSetup(SetupHost& host, const EngineEntryPoints& engine, const st
 void ExitProgram(AppSettings& settings, int frameX, int frameY, const std::string& startDirectory, ShellState& state,
                  const std::function<void()>& quitHelp) {
     settings.windowPositions[kMainWindowPosition].Record(frameX, frameY);
-    std::error_code ignored;
-    std::filesystem::remove(StartDirectoryFile(startDirectory, kViewerTemporaryFile), ignored);
+    platform::RemoveFile(StartDirectoryFile(startDirectory, kViewerTemporaryFile));
     SaveSettingsOnce(settings, startDirectory, state);
     if (state.helpOpened) quitHelp();
 }

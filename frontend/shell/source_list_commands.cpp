@@ -69,8 +69,8 @@ void ChooseDestination(ui::Dialog& mainDialog, SourceSelectors& selectors, const
     mainDialog.FocusControl(kIdDestination);
 }
 
-void RunConversion(ui::Dialog& mainDialog, AppSettings settings, RunCounters& counters,
-                   const ui::ListBrushes* brushes) {
+void RunChecksAndStatusDialog(ui::Dialog& mainDialog, AppSettings settings, RunCounters& counters,
+                              const ui::ListBrushes* brushes) {
     const RunCheckResult result =
         CheckRun(settings, counters, [&mainDialog](int message) { return AskRunQuestion(mainDialog, message); });
     for (const size_t index : result.removed) SourceList(mainDialog).DeleteItem(static_cast<int>(index));

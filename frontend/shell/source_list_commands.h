@@ -41,6 +41,7 @@ void RemoveSources(ui::Dialog& mainDialog);
 void ChooseDestination(ui::Dialog& mainDialog, SourceSelectors& selectors, const MainDialogContext& context);
 // Button 260: the checks before a run over the main dialog's values (read once by the caller),
 // then the run in the status dialog.
-void RunConversion(ui::Dialog& mainDialog, AppSettings settings, RunCounters& counters, const ui::ListBrushes* brushes);
+void RunChecksAndStatusDialog(ui::Dialog& mainDialog, AppSettings settings, RunCounters& counters,
+                              const ui::ListBrushes* brushes);
 
 }  // namespace dravlin::frontend

@@ -208,7 +208,7 @@ void WDVDlgMain::ChooseDestination() {
 }
 
 void WDVDlgMain::RunConversion() {
-    frontend::RunConversion(*this, CollectSettings(), Counters(), &brushes_);
+    frontend::RunChecksAndStatusDialog(*this, CollectSettings(), Counters(), &brushes_);
 }
 
 void WDVDlgMain::ShowHelp() {

@@ -14,7 +14,7 @@ uint16_t ViewerOptionFlags(const AppSettings& settings) {
     switches.charset = engine::OutputCharset::kAnsi;
     switches.wrap = settings.viewerWrap;
     switches.viewer = true;
-    return engine::OptionWord(switches);
+    return engine::OptionFlags(switches);
 }
 
 ViewerParamForm ViewerParamForm::From(const AppSettings& settings) {

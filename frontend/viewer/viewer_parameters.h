@@ -1,4 +1,4 @@
-// The viewer's own parameters: the option word it converts with, and the rules of the viewer
+// The viewer's own parameters: the option flags it converts with, and the rules of the viewer
 // parameters dialog over the states of its controls, without a window system.
 #pragma once
 
@@ -11,7 +11,7 @@
 
 namespace dravlin::frontend {
 
-// The option word of every view: the viewer's own choices, always as ANSI text without
+// The option flags of every view: the viewer's own choices, always as ANSI text without
 // separator lines; never a database export, never appended.
 uint16_t ViewerOptionFlags(const AppSettings& settings);
 

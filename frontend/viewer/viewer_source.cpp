@@ -8,6 +8,7 @@
 #include "frontend/shell/settings_file.h"
 #include "frontend/shell/shell_lifecycle.h"
 #include "frontend/viewer/viewer_parameters.h"
+#include "platform/file_system.h"
 #include "platform/input_file.h"
 #include "platform/windows1252.h"
 
@@ -40,7 +41,7 @@ std::unique_ptr<WDVBuffer> ConvertForViewer(const AppSettings& settings, std::st
     const std::string temporary = ViewerTemporaryPath(startDirectory);
     // A conversion that writes nothing leaves an existing destination as it was: without this the
     // view of a file that is no CIM file would show the text of the file viewed before it.
-    std::remove(temporary.c_str());
+    platform::RemoveFile(temporary);
     const char* const sources[] = {source.c_str(), nullptr};
     DRAVLINMAIN(ViewerOptionFlags(settings), 0, static_cast<int16_t>(settings.viewerLineLength), temporary.c_str(),
                 sources, statusWindow);

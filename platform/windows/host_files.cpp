@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "platform/paths.h"
+
 namespace dravlin::platform {
 namespace {
 
@@ -36,6 +38,7 @@ HostFileInfo DescribeHandle(HANDLE handle) {
     file.directory = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     file.regular = !file.directory;
     file.readOnly = (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+    file.size = (static_cast<uint64_t>(information.nFileSizeHigh) << 32) | information.nFileSizeLow;
     file.identity = FileIdentity{information.dwVolumeSerialNumber,
                                  (static_cast<uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
     return file;
@@ -151,6 +154,29 @@ int OpenRegularFileForReading(const std::string& path, std::optional<FileIdentit
     const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
     if (fd < 0) CloseHandle(handle);
     return fd;
+}
+
+int OpenFile(const std::string& path, int flags, mode_t mode) {
+    return _wopen(WidePath(path).c_str(), flags | ((flags & _O_TEXT) != 0 ? 0 : _O_BINARY), mode);
+}
+
+int RemoveFile(const std::string& path) {
+    if (DeleteFileW(WidePath(path).c_str())) return 0;
+    errno = ErrnoFromWindowsError(GetLastError());
+    return -1;
+}
+
+int DirectoryReadError(const std::string& path) {
+    // The search of every name reads the directory as a listing would.
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileExW(WidePath(JoinPath(path, "*")).c_str(), FindExInfoBasic, &found,
+                                           FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND ? 0 : ErrnoFromWindowsError(error);
+    }
+    FindClose(search);
+    return 0;
 }
 
 }  // namespace dravlin::platform

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The layers of the tree: the host layer knows nothing of the engine, the desktop program's
-# dialogs know a window system only through frontend/ui, and the tools and the benchmarks build
-# on the fixture writers of tools/, never on the tests' own support, so that a configuration
+# The layers of the tree: the host layer knows nothing of the engine, and nothing else asks the
+# host's file system; the desktop program's dialogs know a window system only through frontend/ui,
+# and the tools and the benchmarks build on the fixture writers of tools/, never on the tests' own support, so that a configuration
 # without the tests still builds both and leaves tests/support out.
 # Usage: layers_test.sh SOURCE_DIR (CMAKE in the environment: the cmake to configure with)
 set -euo pipefail
@@ -37,6 +37,17 @@ found=$(includes_of 'frontend/(selectors|viewer)/' frontend/shell; includes_of '
   includes_of 'frontend/ui/(qt|win32)/' frontend/shell frontend/selectors frontend/viewer)
 if [ -n "$found" ]; then
   echo "a dialog folder includes one above it, or the window system's backend:"; echo "$found"; status=1
+fi
+# The file system is asked through the host layer alone: no module above it opens, renames,
+# links, removes, lists or asks the host what a path names (the window system's backends
+# excepted), so each question has one answer on each host.
+host_calls='(^|[^.>A-Za-z0-9_])(::)?(stat|lstat|fstat|fstatat|isatty|_isatty|opendir|fdopendir|readdir|open|_open|_wopen|openat|rename|renameat|unlinkat|unlink|_unlink|rmdir|access|_waccess|_wstat|_wunlink|_wrename)\(|::link\(|\blinkat\(|std::remove\([^,()]*\)'
+host_calls+='|std::filesystem::(remove|remove_all|rename|exists|is_directory|is_regular_file|status|symlink_status|directory_iterator|recursive_directory_iterator)\b|\.is_directory\('
+host_calls+='|\b(CreateFileW|DeleteFileW|MoveFileExW|MoveFileW|RemoveDirectoryW|FindFirstFileW|FindFirstFileExW|GetFileAttributesW|GetFileAttributesExW)\b'
+found=$(cd "$source_dir" && grep -rnE "$host_calls" engine cli mail web listing frontend \
+  --include='*.cpp' --include='*.h' --include='*.c' | grep -vE '^frontend/ui/(qt|win32)/' || true)
+if [ -n "$found" ]; then
+  echo "a host call of the file system outside the host layer:"; echo "$found"; status=1
 fi
 found=$(includes_of 'tests/' tools bench)
 if [ -n "$found" ]; then

@@ -197,7 +197,7 @@ TEST(Driver, DatabaseExportAndNoWrapDropTheMargin) {
          {Case{OPT_WRAP, 9, 100}, Case{OPT_WRAP | OPT_DATABASE, 0, 100}, Case{OPT_DATABASE, 0, 80}, Case{0, 0, 80}}) {
         engine::Engine engine;
         ASSERT_EQ(engine::InitEngine(engine), ENGINE_OK);
-        EXPECT_EQ(engine::RunConversion(engine, c.flags, 9, 100, dir.File("out").c_str(), sources.data(), nullptr),
+        EXPECT_EQ(engine::ConvertSources(engine, c.flags, 9, 100, dir.File("out").c_str(), sources.data(), nullptr),
                   ENGINE_OK);
         EXPECT_EQ(engine.margin, std::string(c.margin, ' ')) << c.flags;
         EXPECT_EQ(engine.lineLength, c.lineLength) << c.flags;
@@ -334,7 +334,7 @@ TEST_F(Interface, ARunThatWritesNothingLeavesTheDestinationAsItWas) {
         {kText | OPT_APPEND, "new.txt", nullptr},  // created by the run, left empty: removed
         {kText, "replaced.txt", "old text\r\n"},   // a mistyped pattern destroys nothing
         {kText | OPT_APPEND, "kept.txt", "old text\r\n"},
-        {kText | OPT_APPEND, "empty.txt", ""},     // not the run's own: it stays
+        {kText | OPT_APPEND, "empty.txt", ""},  // not the run's own: it stays
         // The heading alone is no output: not made, not put in place of an earlier export, not
         // appended to a new file.
         {OPT_DATABASE, "rows.csv", nullptr},
@@ -367,7 +367,8 @@ TEST_F(Interface, AFailedWriteStopsTheRunAndKeepsNothingOfIt) {
     rlimit before{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
     const auto previous = std::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
-    for (const uint16_t flags : {kText, static_cast<uint16_t>(kText | OPT_APPEND), static_cast<uint16_t>(OPT_DATABASE | OPT_APPEND)}) {
+    for (const uint16_t flags :
+         {kText, static_cast<uint16_t>(kText | OPT_APPEND), static_cast<uint16_t>(OPT_DATABASE | OPT_APPEND)}) {
         SCOPED_TRACE(flags);
         CimWriter().Bytes("important\n").WriteTo(dir.File("keep.txt"));
         RecordingWindow window;

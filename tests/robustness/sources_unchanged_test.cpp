@@ -65,8 +65,8 @@ TEST(SourcesUnchanged, NoConversionWritesIntoASource) {
     TempDir dir;
     const fs::path sourceRoot = fs::path(dir.Path()) / "samples";
     fs::copy(DRAVLIN_SAMPLES_DIR, sourceRoot, fs::copy_options::recursive);
-    std::vector<std::string> sources;   // every file, named exactly
-    std::set<std::string> patterns;     // every directory that holds files, as a pattern
+    std::vector<std::string> sources;  // every file, named exactly
+    std::set<std::string> patterns;    // every directory that holds files, as a pattern
     for (const auto& entry : fs::recursive_directory_iterator(sourceRoot)) {
         if (!entry.is_regular_file()) continue;
         sources.push_back(entry.path().string());
@@ -95,14 +95,14 @@ TEST(SourcesUnchanged, NoConversionWritesIntoASource) {
     const std::string destination = dir.File("all.txt");
     for (const uint16_t flags : modes) {
         RecordingWindow window;
-        EXPECT_EQ(engine::RunConversion(engine, flags, 3, 70, destination.c_str(), all.data(), window.Window()),
+        EXPECT_EQ(engine::ConvertSources(engine, flags, 3, 70, destination.c_str(), all.data(), window.Window()),
                   ENGINE_OK)
             << flags;
         EXPECT_EQ(window.Reports().size(), 2 * sources.size()) << flags;
         // A source as the destination is refused before anything is written, appending or not.
         for (const uint16_t append : {uint16_t{0}, uint16_t{OPT_APPEND}}) {
-            EXPECT_EQ(engine::RunConversion(engine, flags | append, 0, 80, sources.front().c_str(), all.data(),
-                                            window.Window()),
+            EXPECT_EQ(engine::ConvertSources(engine, flags | append, 0, 80, sources.front().c_str(), all.data(),
+                                             window.Window()),
                       ENGINE_DEST_ERROR)
                 << flags;
         }

@@ -132,7 +132,7 @@ TEST(TruncationSweep, EveryFileCutAtEveryOffsetGetsTheStatusOfAShortRead) {
                 RecordingWindow window;
                 fs::remove(destination);  // a run that writes nothing leaves the earlier output as it was
                 ASSERT_EQ(
-                    engine::RunConversion(engine, mode.flags, 2, 72, destination.c_str(), sources, window.Window()),
+                    engine::ConvertSources(engine, mode.flags, 2, 72, destination.c_str(), sources, window.Window()),
                     ENGINE_OK);
                 ASSERT_EQ(window.Reports().size(), 1u);
                 const uint16_t expected = ExpectedStatus(layout, cut, mode.mode);
@@ -140,8 +140,7 @@ TEST(TruncationSweep, EveryFileCutAtEveryOffsetGetsTheStatusOfAShortRead) {
                 // A file that fails before its converter writes leaves nothing behind it (the
                 // database heading alone is no output).
                 if (expected == STATUS_BAD_FORMAT || expected == STATUS_HEADER_ERROR) {
-                    ASSERT_EQ(FileLength(destination), -1)
-                        << mode.name << ", cut at " << cut;
+                    ASSERT_EQ(FileLength(destination), -1) << mode.name << ", cut at " << cut;
                 }
             }
 

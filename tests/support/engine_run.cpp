@@ -36,8 +36,8 @@ ConversionResult Convert(const ConversionRequest& request) {
     engine::InitEngine(engine);
     RecordingWindow window(request.stopAt);
     ConversionResult result;
-    result.result = engine::RunConversion(engine, request.flags, request.margin, request.lineLength,
-                                          destination.c_str(), sources.data(), window.Window());
+    result.result = engine::ConvertSources(engine, request.flags, request.margin, request.lineLength,
+                                           destination.c_str(), sources.data(), window.Window());
     result.reports = window.Reports();
     result.destinationExists = std::filesystem::exists(destination);
     if (result.destinationExists) result.output = ReadFile(destination);
@@ -66,7 +66,8 @@ std::string Dos(std::string_view text) {
 std::string DosWithPath(std::string_view layout, const std::string& path) {
     constexpr std::string_view kMark = "{path}";
     std::string text;
-    for (size_t mark; (mark = layout.find(kMark)) != std::string_view::npos; layout.remove_prefix(mark + kMark.size())) {
+    for (size_t mark; (mark = layout.find(kMark)) != std::string_view::npos;
+         layout.remove_prefix(mark + kMark.size())) {
         text.append(layout.substr(0, mark)).append(path);
     }
     text.append(layout);

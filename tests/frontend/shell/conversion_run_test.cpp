@@ -19,7 +19,7 @@
 namespace dravlin::frontend {
 namespace {
 
-TEST(OptionWordTest, ControlsGiveTheirBits) {
+TEST(OptionFlagsTest, ControlsGiveTheirBits) {
     struct Case {
         const char* what;
         std::function<void(AppSettings&)> set;
@@ -50,11 +50,11 @@ TEST(OptionWordTest, ControlsGiveTheirBits) {
         SCOPED_TRACE(c.what);
         AppSettings settings;
         c.set(settings);
-        EXPECT_EQ(OptionWordFor(settings, c.toSingleFile), c.flags);
+        EXPECT_EQ(OptionFlagsOf(settings, c.toSingleFile), c.flags);
     }
 }
 
-TEST(OptionWordTest, NumbersFallBackWhenTheTextIsNoNumber) {
+TEST(OptionFlagsTest, NumbersFallBackWhenTheTextIsNoNumber) {
     EXPECT_EQ(MarginFor("12"), 12);
     EXPECT_EQ(MarginFor(""), 0);
     EXPECT_EQ(MarginFor("1a"), 0);

@@ -145,7 +145,7 @@ TEST_F(SourceListCommandsTest, ChosenDestinationFillsTheFieldAndTakesTheFocus) {
 TEST_F(SourceListCommandsTest, FailedCheckShowsItsMessageAndMovesTheFocus) {
     main_.SetText(kIdLeftMargin, "21");
     ui_test::AnswerMessageBox(QMessageBox::Ok);
-    RunConversion(main_, ReadMainDialog(main_), counters_, nullptr);
+    RunChecksAndStatusDialog(main_, ReadMainDialog(main_), counters_, nullptr);
     ASSERT_EQ(ui_test::MessageBoxCount(), 1);
     const ui_test::SeenMessageBox box = ui_test::LastMessageBox();
     EXPECT_EQ(box.text, "The left margin must be between 0 and 20! Please re-enter a valid number...");
@@ -158,7 +158,7 @@ TEST_F(SourceListCommandsTest, FailedCheckShowsItsMessageAndMovesTheFocus) {
 TEST_F(SourceListCommandsTest, CancelInTheSourceListCheckStopsSilently) {
     SetEntries({dir_.File("gone/*.plx")});
     ui_test::AnswerMessageBox(QMessageBox::Cancel);
-    RunConversion(main_, ReadMainDialog(main_), counters_, nullptr);
+    RunChecksAndStatusDialog(main_, ReadMainDialog(main_), counters_, nullptr);
     ASSERT_EQ(ui_test::MessageBoxCount(), 1);
     const ui_test::SeenMessageBox box = ui_test::LastMessageBox();
     EXPECT_EQ(box.text, "Some source files or directories are invalid!\nDo you want to remove them from the list?");
@@ -190,7 +190,7 @@ TEST_F(SourceListCommandsTest, RunRemovesInvalidEntriesAndConvertsTheRest) {
         ui_test::Click(*status, ui::kIdOk);
     });
     okWhenDone.start(2);
-    RunConversion(main_, ReadMainDialog(main_), counters_, nullptr);
+    RunChecksAndStatusDialog(main_, ReadMainDialog(main_), counters_, nullptr);
 
     EXPECT_EQ(Entries(), std::vector<std::string>{mail + "/*.plx"});
     EXPECT_EQ(lines, 2);

@@ -1,4 +1,4 @@
-#include "cli/conversion_run.h"
+#include "cli/plan_execution.h"
 
 #include <algorithm>
 #include <atomic>
@@ -46,8 +46,8 @@ StepResult RunStep(engine::Engine& engine, const ConversionPlan& plan, const Pla
     for (const std::string& source : step.sources) sources.push_back(source.c_str());
     sources.push_back(nullptr);
     engine.sourcesFound = step.sourcesFound;
-    const uint16_t result = engine::RunConversion(engine, plan.flags, plan.margin, plan.lineLength,
-                                                  step.destination.c_str(), sources.data(), window.Window());
+    const uint16_t result = engine::ConvertSources(engine, plan.flags, plan.margin, plan.lineLength,
+                                                   step.destination.c_str(), sources.data(), window.Window());
     if (result == ENGINE_DEST_ERROR && IsPassedOver(step)) return {ENGINE_OK, 0, 1};
     return {result, result == ENGINE_OK ? 0 : engine.output.Error(), window.PassedOver(), window.Converted(),
             engine.output.IsRegularFile()};
@@ -215,7 +215,7 @@ int ExecutePlan(const ConversionPlan& plan, const StatusTextTable& texts, std::o
     std::atomic<bool>& stopped = crew.Stopped();
     if (!crew.StartEngines(engineCount, EnginesWanted::kAsMany)) {
         err << "dravlin: not enough memory for the engine's work buffers\n";
-        return kExitUsage;
+        return kExitNoMemory;
     }
     // Every engine is set up before a worker may use it. One engine that converts file by file
     // puts each file's output in place on a thread of its output's while it converts the next;
