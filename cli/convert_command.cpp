@@ -72,7 +72,7 @@ CLI::App* AddConvertCommand(CLI::App& program, ConvertSettings& settings) {
         "With --cabinet, a folder of the list whose directory does not exist is named on the error stream and "
         "skipped; it holds no message, so it changes no exit status.\n"
         "Exit status: 0 every file converted, 1 some file failed or the cabinet cannot be listed, 2 a usage error or a "
-        "destination that cannot be written (an existing CIM file is never overwritten), " +
+        "destination that cannot be written (an existing CIM file is never overwritten), 3 not enough memory, " +
         std::string(kInterruptedStatusesText) + ".");
     return command;
 }

@@ -73,7 +73,7 @@ CLI::App* AddExportCommand(CLI::App& program, ExportSettings& settings) {
         "put in place only when the whole run is done: interrupted, the one there stays as it was).\n"
         "The mail export and the HTML archive are parts of the builds that have GMime (not the Windows build).\n"
         "Exit status: 0 every file exported, 1 some file failed or the cabinet cannot be listed, 2 a usage error "
-        "or a mailbox or archive that cannot be written, " +
+        "or a mailbox or archive that cannot be written, 3 not enough memory, " +
         std::string(kInterruptedStatusesText) + ".");
     return command;
 }
