@@ -63,6 +63,18 @@ enum ControlStyle : unsigned {
     kNoBorder = 1u << 12,          // list, edit: no frame
 };
 
+// Whether a control of that kind takes the keyboard focus (a tab stop, the target of a label's
+// mnemonic); decorations and pictures do not.
+constexpr bool TakesFocus(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::GroupBox:
+        case ControlKind::Shade:
+        case ControlKind::StaticText:
+        case ControlKind::Picture: return false;
+        default: return true;
+    }
+}
+
 // A control without an id (group boxes, labels) answers to kNoId.
 inline constexpr int kNoId = -1;
 

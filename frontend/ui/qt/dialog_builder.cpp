@@ -84,16 +84,6 @@ public:
     }
 };
 
-bool TakesFocus(ControlKind kind) {
-    switch (kind) {
-        case ControlKind::GroupBox:
-        case ControlKind::Shade:
-        case ControlKind::StaticText:
-        case ControlKind::Picture: return false;
-        default: return true;
-    }
-}
-
 QWidget* MakeControl(const ControlTemplate& control, QWidget& dialog) {
     const QString text = QString::fromUtf8(control.text);
     const unsigned style = control.style;
@@ -263,7 +253,7 @@ BaseUnits BuildControls(QWidget& dialog, const resources::DialogTemplate& dialog
         if (kind != ControlKind::StaticText && kind != ControlKind::GroupBox) continue;
         QWidget* next = nullptr;
         for (size_t j = i + 1; j < built.size() && !next; ++j) {
-            if (TakesFocus(built[j].second->kind)) next = built[j].first;
+            if (resources::TakesFocus(built[j].second->kind)) next = built[j].first;
         }
         if (kind == ControlKind::StaticText) {
             if (next && QString::fromUtf8(built[i].second->text).contains('&')) {

@@ -7,6 +7,7 @@
 #include "frontend/ui/wait_cursor.h"
 #include "frontend/ui/win32/dialog_window.h"
 #include "frontend/ui/win32/wide_text.h"
+#include "frontend/ui/win32/window_class.h"
 
 namespace dravlin::frontend::ui {
 namespace {
@@ -88,16 +89,7 @@ public:
     FrameWidget(DialogWindow& client, std::string_view caption, const char* iconName, std::function<void()> closing)
         : client_(client), closing_(std::move(closing)) {
         HINSTANCE instance = GetModuleHandleW(nullptr);
-        WNDCLASSEXW windowClass{};
-        if (!GetClassInfoExW(instance, kFrameClass, &windowClass)) {
-            windowClass.cbSize = sizeof windowClass;
-            windowClass.lpfnWndProc = Procedure;
-            windowClass.hInstance = instance;
-            windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-            windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-            windowClass.lpszClassName = kFrameClass;
-            RegisterClassExW(&windowClass);
-        }
+        win32::RegisterWindowClass(kFrameClass, Procedure);
         window_ = CreateWindowExW(0, kFrameClass, win32::Utf16(caption).c_str(), kFrameStyle, CW_USEDEFAULT,
                                   CW_USEDEFAULT, 100, 100, nullptr, nullptr, instance, this);
         const UINT dpi = GetDpiForWindow(window_);

@@ -47,16 +47,6 @@ private:
     std::vector<unsigned char> bytes_;
 };
 
-bool TakesFocus(ControlKind kind) {
-    switch (kind) {
-        case ControlKind::GroupBox:
-        case ControlKind::Shade:
-        case ControlKind::StaticText:
-        case ControlKind::Picture: return false;
-        default: return true;
-    }
-}
-
 struct ItemClass {
     WORD atom;
     DWORD style;
@@ -172,7 +162,7 @@ DialogTemplateMemory::DialogTemplateMemory(const resources::DialogTemplate& dial
         if (startsGroup(i)) style |= WS_GROUP;
         // Tab reaches a group of radio buttons once, at its first; the arrows move inside it.
         const bool tabStop = control.kind == ControlKind::RadioButton ? radioGroups.at(control.radioGroup).first == i
-                                                                      : TakesFocus(control.kind);
+                                                                      : resources::TakesFocus(control.kind);
         if (tabStop) style |= WS_TABSTOP;
 
         out.Align();

@@ -9,6 +9,7 @@
 #include "frontend/ui/win32/dialog_window.h"
 #include "frontend/ui/win32/help_text.h"
 #include "frontend/ui/win32/wide_text.h"
+#include "frontend/ui/win32/window_class.h"
 #include "frontend/ui/window_placement.h"
 #include "resources/resource_ids.h"
 
@@ -48,18 +49,9 @@ class HelpViewer {
 public:
     HelpViewer() {
         HINSTANCE instance = GetModuleHandleW(nullptr);
-        WNDCLASSEXW windowClass{};
-        if (!GetClassInfoExW(instance, kHelpClass, &windowClass)) {
-            windowClass.cbSize = sizeof windowClass;
-            windowClass.lpfnWndProc = Procedure;
-            windowClass.hInstance = instance;
-            windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-            windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-            windowClass.hIcon =
-                static_cast<HICON>(LoadImageW(instance, L"APPLI_ICON", IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
-            windowClass.lpszClassName = kHelpClass;
-            RegisterClassExW(&windowClass);
-        }
+        win32::RegisterWindowClass(
+            kHelpClass, Procedure,
+            static_cast<HICON>(LoadImageW(instance, L"APPLI_ICON", IMAGE_ICON, 0, 0, LR_DEFAULTSIZE)));
         const UINT dpi = GetDpiForSystem();
         window_ =
             CreateWindowExW(0, kHelpClass, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
