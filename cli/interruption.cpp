@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <atomic>
+#include <cerrno>
 #include <iterator>
 
 #include "cli/status_log.h"
@@ -38,6 +39,12 @@ bool IsInterrupting(int signal) {
 // that none is left behind, and writes the status lines held back; then it ends the program as
 // it would have, with the default action once the handler returns.
 void OnSignal(int signal) {
+    // The code that the signal interrupted may be about to read errno (a read or write that
+    // failed just before): the handler's own calls leave it as it was.
+    struct KeptErrno {
+        int value = errno;
+        ~KeptErrno() { errno = value; }
+    } kept;
     int none = 0;
     if (IsInterrupting(signal) && interruptingSignal.compare_exchange_strong(none, signal)) return;
     // Moving a user's files and swapping an archive in are finished first.
@@ -98,6 +105,8 @@ SignalsHeldBack::~SignalsHeldBack() {
     pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
 }
 
-int InterruptingSignal() { return interruptingSignal.load(std::memory_order_relaxed); }
+int InterruptingSignal() {
+    return interruptingSignal.load(std::memory_order_relaxed);
+}
 
 }  // namespace dravlin::cli
