@@ -16,8 +16,10 @@
 # log would. Needs a build (./run-tests, or cmake as in the README) and GNU time for the peak
 # memory: apt-get install time
 # Environment: SEED (default 1), RUNS (rounds per line; default 7), SIZES (default "20000 2000"),
-# MODES (default "text max-header map database"), WORK (scratch directory; default a fresh one,
-# removed at the end).
+# MODES (default "text max-header map database"), SETS (default "cabinet": the benchmark cabinet
+# at each of SIZES; "realistic" is the realistic set, 3,000 files of 15 to 20 KB on average as a
+# user's are, make_bench_cabinet --realistic; "cabinet realistic" runs every line for both), WORK
+# (scratch directory; default a fresh one, removed at the end).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -34,6 +36,10 @@ seed=${SEED:-1}
 runs=${RUNS:-7}
 sizes=${SIZES:-20000 2000}
 wanted_modes=${MODES:-text max-header map database}
+sets=${SETS:-cabinet}
+for set in $sets; do
+  [[ $set = cabinet || $set = realistic ]] || { echo "unknown set $set (cabinet, realistic)" >&2; exit 2; }
+done
 
 # Mode name and options. Header, message and wrapping are on by default.
 all_modes=(
@@ -111,18 +117,25 @@ same_as() {  # the kept run to compare with
   fi
 }
 
-echo "dravlin convert over the benchmark cabinet (seed $seed), medians of $runs alternating rounds"
+if [ "$sets" = cabinet ]; then
+  echo "dravlin convert over the benchmark cabinet (seed $seed), medians of $runs alternating rounds"
+else
+  echo "dravlin convert over the sets $sets (seed $seed), medians of $runs alternating rounds"
+fi
 echo "MB/s is of input (10^6 bytes a second) over the median wall time; x floor is the median of each round's"
 echo "time over that of the floor in the same round (cat of the same files into one file for -o, cp -r of"
 echo "them for -d); earlier is the same for the earlier build; x earlier is this build's time over the"
 echo "earlier build's (below 1: faster)"
 printf "%8s  %-10s  %-26s %7s %8s %8s %8s %9s\n" messages mode run "MB/s" "x floor" earlier "x earlier" "peak MiB"
 
-failed=no
-for messages in $sizes; do
-  root=$work/cabinet-$messages
+# Every line over one set: writes it at $root with the generator's options given, then times each
+# mode and the Maildir export over it. The messages column is the set's count of messages.
+measure_set() {  # name in the summary line, generator options...
+  local name=$1 messages
+  shift
   rm -rf "$root"
-  "$generator" --seed "$seed" --messages "$messages" "$root" >"$work/generator.txt"
+  "$generator" --seed "$seed" "$@" "$root" >"$work/generator.txt"
+  messages=$(sed -n 's/^total: [0-9]* files, \([0-9]*\) messages.*/\1/p' "$work/generator.txt")
   cd "$root"
   files=()
   for folder in BASKET.IN BASKET.OUT CABINET/*/; do
@@ -161,6 +174,19 @@ for messages in $sizes; do
     done
   fi
   cd - >/dev/null
-  echo "          cabinet: $(tail -n 1 "$work/generator.txt")"
+  echo "          $name: $(tail -n 1 "$work/generator.txt")"
+}
+
+failed=no
+for set in $sets; do
+  if [ "$set" = realistic ]; then
+    root=$work/realistic
+    measure_set "realistic set" --realistic
+  else
+    for size in $sizes; do
+      root=$work/cabinet-$size
+      measure_set cabinet --messages "$size"
+    done
+  fi
 done
 [ "$failed" = no ]

@@ -1,4 +1,5 @@
 // Writes the benchmark cabinet: make_bench_cabinet [--seed N] [--messages N] DIR
+// or the realistic set of files like a user's: make_bench_cabinet [--seed N] --realistic [--files N] DIR
 // or one e-mail with a large file sent with it: make_bench_cabinet --attachment MB DIR
 // or a cabinet of N folders of one name: make_bench_cabinet --same-name-folders N DIR
 #include <cstdlib>
@@ -18,6 +19,8 @@ namespace {
 int Usage() {
     std::cerr << "usage: make_bench_cabinet [--seed N] [--messages N] DIR\n"
                  "  writes DIR/BASKET.IN, DIR/BASKET.OUT and DIR/CABINET (CABINET.DAT and its folders)\n"
+                 "       make_bench_cabinet [--seed N] --realistic [--files N] DIR\n"
+                 "  writes the same folders with N files (default 3000) of 15 to 20 KB on average\n"
                  "       make_bench_cabinet [--seed N] --attachment MB DIR\n"
                  "  writes DIR/BIG.PLX, an e-mail that sent DIR/files/BIG.BIN, MB megabytes of random bytes\n"
                  "       make_bench_cabinet --same-name-folders N DIR\n"
@@ -58,7 +61,8 @@ bool ParseNumber(const char* text, unsigned long long& value) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    unsigned long long seed = 1, messages = 20000, attachment = 0, sameNameFolders = 0;
+    unsigned long long seed = 1, messages = 20000, files = 3000, attachment = 0, sameNameFolders = 0;
+    bool realistic = false, filesGiven = false;
     std::string root;
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
@@ -66,6 +70,11 @@ int main(int argc, char** argv) {
             if (!ParseNumber(argv[++i], seed)) return Usage();
         } else if (std::strcmp(argv[i], "--messages") == 0 && hasValue) {
             if (!ParseNumber(argv[++i], messages) || messages == 0) return Usage();
+        } else if (std::strcmp(argv[i], "--realistic") == 0) {
+            realistic = true;
+        } else if (std::strcmp(argv[i], "--files") == 0 && hasValue) {
+            if (!ParseNumber(argv[++i], files) || files == 0) return Usage();
+            filesGiven = true;
         } else if (std::strcmp(argv[i], "--attachment") == 0 && hasValue) {
             if (!ParseNumber(argv[++i], attachment) || attachment == 0 || attachment >= 4096) return Usage();
         } else if (std::strcmp(argv[i], "--same-name-folders") == 0 && hasValue) {
@@ -76,7 +85,7 @@ int main(int argc, char** argv) {
             return Usage();
         }
     }
-    if (root.empty()) return Usage();
+    if (root.empty() || (filesGiven && !realistic)) return Usage();
 
     try {
         if (attachment != 0) {
@@ -88,7 +97,9 @@ int main(int argc, char** argv) {
             std::cout << sameNameFolders << " folders named \"Same name\", one forum message each\n";
             return 0;
         }
-        const dravlin::tools::BenchCabinetSummary summary = dravlin::tools::WriteBenchCabinet(root, seed, messages);
+        const dravlin::tools::BenchCabinetSummary summary =
+            realistic ? dravlin::tools::WriteRealisticCabinet(root, seed, files)
+                      : dravlin::tools::WriteBenchCabinet(root, seed, messages);
         for (const dravlin::tools::BenchFolderSummary& folder : summary.folders) {
             std::cout << folder.directory << ": " << folder.files << " files, " << folder.messages << " messages, "
                       << folder.bytes << " bytes\n";

@@ -335,6 +335,25 @@ std::string BenchProse(BenchRandom& random, size_t length) {
     return text;
 }
 
+std::string BenchReplyProse(BenchRandom& random, size_t ownLength, size_t quotedLength) {
+    const size_t length = std::min(kLongestBody, std::max<size_t>(ownLength, 2) + quotedLength);
+    std::string text = BenchProse(random, std::min(length, std::max<size_t>(ownLength, 2)));
+    // A Ctrl-Z ends the text it stands in: only the end of the whole reply may have one.
+    if (text.back() == '\x1A') text.pop_back();
+    text += "\r\n";
+    text += Pick(random, kMembers).name;
+    text += " wrote:\r\n\r\n";
+    const size_t width = random.Between(60, 74);
+    while (text.size() < length) {
+        Paragraph(random, text, width, "> ");
+        text += ">\r\n";
+    }
+    text.resize(length);
+    text[length - 2] = '\r';
+    text[length - 1] = '\n';
+    return text;
+}
+
 size_t BenchBodyLength(BenchRandom& random, uint8_t fileType) {
     switch (fileType) {
         case FILE_TYPE_EMAIL:
@@ -349,7 +368,11 @@ size_t BenchBodyLength(BenchRandom& random, uint8_t fileType) {
     }
 }
 
-std::string BenchEMailFile(BenchRandom& random, uint32_t number, uint8_t emailType, size_t bodyLength) {
+namespace {
+
+// An e-mail whose text item is makeBody(random), drawn after the headers.
+template <typename MakeBody>
+std::string EMailFile(BenchRandom& random, uint32_t number, uint8_t emailType, MakeBody makeBody) {
     test::EMailFixture mail;
     const std::string subject = Subject(random);
     mail.common = CommonHeader(random, number, subject);
@@ -381,7 +404,7 @@ std::string BenchEMailFile(BenchRandom& random, uint32_t number, uint8_t emailTy
     test::EMailItem text;
     text.itemId = 1;
     text.subject = subject;
-    text.text = BenchProse(random, bodyLength);
+    text.text = makeBody(random);
     mail.items.push_back(text);
     if (random.Percent(15)) {
         static const char* const kFiles[] = {"PHOTO.GIF", "BUDGET.XLS", "SCAN.JPG", "NOTES.TXT"};
@@ -397,6 +420,18 @@ std::string BenchEMailFile(BenchRandom& random, uint32_t number, uint8_t emailTy
         mail.items.push_back(file);
     }
     return mail.Bytes();
+}
+
+}  // namespace
+
+std::string BenchEMailFile(BenchRandom& random, uint32_t number, uint8_t emailType, size_t bodyLength) {
+    return EMailFile(random, number, emailType, [&](BenchRandom& r) { return BenchProse(r, bodyLength); });
+}
+
+std::string BenchReplyEMailFile(BenchRandom& random, uint32_t number, uint8_t emailType, size_t ownLength,
+                                size_t quotedLength) {
+    return EMailFile(random, number, emailType,
+                     [&](BenchRandom& r) { return BenchReplyProse(r, ownLength, quotedLength); });
 }
 
 std::string BenchForumMessageFile(BenchRandom& random, uint32_t number, size_t bodyLength) {
@@ -561,7 +596,7 @@ struct FolderPlan {
     const char* basket;  // the basket's directory, or null for a key-file folder
     uint8_t fileType;
     uint8_t emailType;
-    unsigned percent;  // of all messages; the thread folder takes what the others leave
+    unsigned percent;  // of all messages (of all files in the realistic set); the thread folder takes the rest
     const char* prefix;
     const char* suffix;
 };
@@ -603,23 +638,26 @@ std::vector<size_t> ThreadSizes(BenchRandom& random, size_t messages) {
 
 }  // namespace
 
-BenchCabinetSummary WriteBenchCabinet(const std::string& root, uint64_t seed, size_t messages) {
+namespace {
+
+// Writes the key file of the plans' folders and then their files, folder by folder in the plans'
+// order, numbered from 1 over the whole cabinet. perFile(plan) gives the number of messages of
+// each file of a folder (1 but for threads); write(plan, number, messages, body) returns a file's
+// bytes and sets body to its body's length.
+template <typename PerFile, typename WriteFile>
+BenchCabinetSummary WriteCabinet(const std::string& root, const std::vector<FolderPlan>& plans, PerFile perFile,
+                                 WriteFile write) {
     test::CabinetFixture cabinet;
-    for (const FolderPlan& plan : kFolders) {
+    for (const FolderPlan& plan : plans) {
         if (plan.basket == nullptr && plan.displayName[0] != 0) {
             cabinet.keyFile.push_back({plan.baseName, plan.extension, plan.displayName});
         }
     }
     cabinet.WriteTo(root);
 
-    size_t others = 0;
-    for (const FolderPlan& plan : kFolders) others += messages * plan.percent / 100;
-    const size_t threadMessages = messages - std::min(messages, others);
-
-    BenchRandom random(seed);
     BenchCabinetSummary summary;
     uint32_t number = 0;
-    for (const FolderPlan& plan : kFolders) {
+    for (const FolderPlan& plan : plans) {
         const test::KeyFileEntry entry{plan.baseName, plan.extension, plan.displayName};
         const std::string directory =
             plan.basket != nullptr ? plan.basket : cabinet.directory + "/" + test::FolderDirectoryName(entry);
@@ -632,39 +670,14 @@ BenchCabinetSummary WriteBenchCabinet(const std::string& root, uint64_t seed, si
         }
         folder->fileTypes.push_back(plan.fileType);
 
-        std::vector<size_t> perFile;  // messages in each file
-        if (plan.fileType == FILE_TYPE_FORUM_THREAD) {
-            perFile = ThreadSizes(random, threadMessages);
-        } else {
-            perFile.assign(messages * plan.percent / 100, 1);
-        }
-        for (const size_t count : perFile) {
+        for (const size_t count : perFile(plan)) {
             ++number;
-            std::string bytes;
             size_t body = 0;
-            switch (plan.fileType) {
-                case FILE_TYPE_EMAIL:
-                    body = BenchBodyLength(random, plan.fileType);
-                    bytes = BenchEMailFile(random, number, plan.emailType, body);
-                    break;
-                case FILE_TYPE_FORUM_MESSAGE:
-                    body = BenchBodyLength(random, plan.fileType);
-                    bytes = BenchForumMessageFile(random, number, body);
-                    break;
-                case FILE_TYPE_FORUM_THREAD:
-                    bytes = BenchThreadFile(random, number, count);
-                    ++summary.threads;
-                    summary.smallestThread = summary.threads == 1 ? count : std::min(summary.smallestThread, count);
-                    summary.largestThread = std::max(summary.largestThread, count);
-                    break;
-                case FILE_TYPE_DISPLAY_ARTICLE:
-                    body = BenchBodyLength(random, plan.fileType);
-                    bytes = BenchArticleFile(random, number, body);
-                    break;
-                default:
-                    body = BenchBodyLength(random, plan.fileType);
-                    bytes = BenchStoryFile(random, number, body);
-                    break;
+            const std::string bytes = write(plan, number, count, body);
+            if (plan.fileType == FILE_TYPE_FORUM_THREAD) {
+                ++summary.threads;
+                summary.smallestThread = summary.threads == 1 ? count : std::min(summary.smallestThread, count);
+                summary.largestThread = std::max(summary.largestThread, count);
             }
             summary.longestBody = std::max(summary.longestBody, body);
             CimWriter().Bytes(bytes).WriteTo(root + "/" + directory + "/" + FileName(plan, number));
@@ -674,6 +687,84 @@ BenchCabinetSummary WriteBenchCabinet(const std::string& root, uint64_t seed, si
         }
     }
     return summary;
+}
+
+// The realistic set's folders: the benchmark cabinet's, with shares of the files (not of the
+// messages) as a user's cabinet has them, most of it mail.
+const FolderPlan kRealisticFolders[] = {
+    {"", "", "", "BASKET.IN", FILE_TYPE_EMAIL, 1, 5, "i", ".plx"},
+    {"", "", "", "BASKET.OUT", FILE_TYPE_EMAIL, 2, 2, "o", ".plx"},
+    {"MAIL", "001", "Mail", nullptr, FILE_TYPE_EMAIL, 3, 25, "m", ".plx"},
+    {"ARCHIVE", "", "Archive 1994-1996", nullptr, FILE_TYPE_EMAIL, 4, 10, "r", ".plx"},
+    {"ARCHIVE", "", "", nullptr, FILE_TYPE_FORUM_MESSAGE, 0, 5, "s", ".msg"},
+    {"FORUMS", "001", "Photography", nullptr, FILE_TYPE_FORUM_MESSAGE, 0, 12, "p", ".msg"},
+    {"FORUMS", "002", "Cooking & Gardening", nullptr, FILE_TYPE_FORUM_MESSAGE, 0, 10, "c", ".msg"},
+    {"THREADS", "001", "Saved threads", nullptr, FILE_TYPE_FORUM_THREAD, 0, 0, "t", ".thd"},
+    {"LIBRARY", "001", "Library", nullptr, FILE_TYPE_DISPLAY_ARTICLE, 0, 12, "a", ".art"},
+    {"NEWS", "001", "News clippings", nullptr, FILE_TYPE_NEWS_STORY, 0, 6, "n", ".nws"},
+};
+
+}  // namespace
+
+BenchCabinetSummary WriteBenchCabinet(const std::string& root, uint64_t seed, size_t messages) {
+    size_t others = 0;
+    for (const FolderPlan& plan : kFolders) others += messages * plan.percent / 100;
+    const size_t threadMessages = messages - std::min(messages, others);
+
+    BenchRandom random(seed);
+    const auto perFile = [&](const FolderPlan& plan) {
+        return plan.fileType == FILE_TYPE_FORUM_THREAD ? ThreadSizes(random, threadMessages)
+                                                       : std::vector<size_t>(messages * plan.percent / 100, 1);
+    };
+    const auto write = [&](const FolderPlan& plan, uint32_t number, size_t count, size_t& body) {
+        if (plan.fileType == FILE_TYPE_FORUM_THREAD) return BenchThreadFile(random, number, count);
+        body = BenchBodyLength(random, plan.fileType);
+        switch (plan.fileType) {
+            case FILE_TYPE_EMAIL: return BenchEMailFile(random, number, plan.emailType, body);
+            case FILE_TYPE_FORUM_MESSAGE: return BenchForumMessageFile(random, number, body);
+            case FILE_TYPE_DISPLAY_ARTICLE: return BenchArticleFile(random, number, body);
+            default: return BenchStoryFile(random, number, body);
+        }
+    };
+    return WriteCabinet(root, {std::begin(kFolders), std::end(kFolders)}, perFile, write);
+}
+
+BenchCabinetSummary WriteRealisticCabinet(const std::string& root, uint64_t seed, size_t files) {
+    size_t others = 0;
+    for (const FolderPlan& plan : kRealisticFolders) others += files * plan.percent / 100;
+    const size_t threadFiles = std::max<size_t>(files - std::min(files, others), 1);
+
+    BenchRandom random(seed);
+    const auto perFile = [&](const FolderPlan& plan) {
+        if (plan.fileType != FILE_TYPE_FORUM_THREAD) return std::vector<size_t>(files * plan.percent / 100, 1);
+        std::vector<size_t> sizes(threadFiles);
+        for (size_t& size : sizes) size = random.Between(10, 80);
+        return sizes;
+    };
+    // Bodies a few times longer than the benchmark cabinet's: letters and reports rather than
+    // notes, and three replies in five quoting the whole message they answer.
+    const auto write = [&](const FolderPlan& plan, uint32_t number, size_t count, size_t& body) {
+        switch (plan.fileType) {
+            case FILE_TYPE_EMAIL:
+                if (random.Percent(60)) {
+                    const size_t own = random.LogBetween(800, 20000);
+                    const size_t quoted = random.LogBetween(1000, 20000);
+                    body = std::min(kLongestBody, own + quoted);
+                    return BenchReplyEMailFile(random, number, plan.emailType, own, quoted);
+                }
+                body = random.Below(200) == 0 ? random.Between(64000, kLongestBody) : random.LogBetween(1500, 40000);
+                return BenchEMailFile(random, number, plan.emailType, body);
+            case FILE_TYPE_FORUM_MESSAGE:
+                body = random.LogBetween(800, 16000);
+                return BenchForumMessageFile(random, number, body);
+            case FILE_TYPE_FORUM_THREAD: return BenchThreadFile(random, number, count);
+            case FILE_TYPE_DISPLAY_ARTICLE:
+                body = random.LogBetween(4000, 48000);
+                return BenchArticleFile(random, number, body);
+            default: body = random.LogBetween(2000, 12000); return BenchStoryFile(random, number, body);
+        }
+    };
+    return WriteCabinet(root, {std::begin(kRealisticFolders), std::end(kRealisticFolders)}, perFile, write);
 }
 
 std::string WriteLargeFolderCabinet(const std::string& root, size_t messages) {

@@ -37,9 +37,17 @@ private:
 // Windows-1252 character, sometimes a Ctrl-Z at the end.
 std::string BenchProse(BenchRandom& random, size_t length);
 
+// A reply of exactly ownLength + quotedLength bytes (at most the longest body the engine reads):
+// the writer's own prose, a line naming whom it answers, and that message's text with every line
+// quoted by "> ", as mail programs quote; ended by CR LF.
+std::string BenchReplyProse(BenchRandom& random, size_t ownLength, size_t quotedLength);
+
 // One message file of each type, numbered so that IDs and dates differ from file to file.
 // Body lengths are as given (the thread chooses its own, short as forum answers are).
 std::string BenchEMailFile(BenchRandom& random, uint32_t number, uint8_t emailType, size_t bodyLength);
+// An e-mail whose body is a BenchReplyProse of the given lengths.
+std::string BenchReplyEMailFile(BenchRandom& random, uint32_t number, uint8_t emailType, size_t ownLength,
+                                size_t quotedLength);
 std::string BenchForumMessageFile(BenchRandom& random, uint32_t number, size_t bodyLength);
 std::string BenchThreadFile(BenchRandom& random, uint32_t number, size_t messageCount);
 std::string BenchArticleFile(BenchRandom& random, uint32_t number, size_t bodyLength);
@@ -74,6 +82,13 @@ struct BenchCabinetSummary {
 // cabinet, so one output directory can take every file's conversion. Throws
 // std::runtime_error when a file cannot be written.
 BenchCabinetSummary WriteBenchCabinet(const std::string& root, uint64_t seed, size_t messages);
+
+// The realistic set: a cabinet of the same folders and kinds of file holding the given number of
+// files (never fewer), 15 to 20 KB on average as a user's files are: e-mails with long bodies,
+// most of them replies that quote the message they answer, forum messages, threads of 10 to 80
+// messages, long articles and news stories. The same seed always writes the same bytes. Throws
+// std::runtime_error when a file cannot be written.
+BenchCabinetSummary WriteRealisticCabinet(const std::string& root, uint64_t seed, size_t files);
 
 // A cabinet of three folders whose first, root/CABINET/FORUMS.001 ("Forums"), holds the given
 // number of messages: forum messages with an e-mail for every tenth, bodies of 300 to 4,000
