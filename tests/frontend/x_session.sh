@@ -1,8 +1,9 @@
 # What the tests that drive wdravlin on a real X display share; sourced by them. Before it:
 # set -euo pipefail, and x_test_name to the script's name for the messages.
 #
-# x_session_start "$@": runs the script again inside an X server of its own (xvfb-run), once;
-# with X_WINDOW_MANAGER=openbox in the environment, under that window manager, started here and
+# x_session_start: starts an X server of its own (Xvfb, on a display number that the server itself
+# picks) and points DISPLAY at it; with X_WINDOW_MANAGER=openbox in the environment, under that
+# window manager, started here and
 # waited for until it manages windows (the test is skipped where it is missing), so that the
 # windows get the frames, the placement and the focus that a user's desktop gives them.
 # Then: $work, a directory removed at the end; $app, the program's process id, killed at the end
@@ -13,12 +14,9 @@
 
 x_session_start() {
   local tool
-  for tool in xvfb-run xdotool xwininfo ${X_WINDOW_MANAGER:-}; do
+  for tool in Xvfb xdotool xwininfo ${X_WINDOW_MANAGER:-}; do
     command -v "$tool" >/dev/null || { echo "$x_test_name: $tool is missing" >&2; exit 77; }
   done
-  if [ -z "${X_SESSION_READY:-}" ]; then
-    exec env X_SESSION_READY=1 xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
-  fi
   unset QT_QPA_PLATFORM  # the real display, whatever the environment asks
   # In the sanitizer build: the X keyboard library reads its keymap with strndup over a buffer
   # without a terminator, which the strict string checks stop; that code is not ours.
@@ -26,13 +24,26 @@ x_session_start() {
   work=$(mktemp -d)
   app=
   window_manager=
+  x_server=
   trap x_session_end EXIT
+  # The server picks a display that no other server holds and writes its number once it takes
+  # clients: tests started side by side that chose the number themselves could take the same
+  # one, and the later test would run on the earlier one's display until that ended.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  x_server=$!
+  for _ in $(seq 300); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=":$(head -n 1 "$work/display")"
   if [ -n "${X_WINDOW_MANAGER:-}" ]; then start_window_manager; fi
 }
 
 x_session_end() {
   if [ -n "$app" ]; then kill "$app" 2>/dev/null || true; fi
   if [ -n "$window_manager" ]; then kill "$window_manager" 2>/dev/null || true; fi
+  if [ -n "$x_server" ]; then kill "$x_server" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 

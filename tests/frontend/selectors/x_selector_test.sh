@@ -9,7 +9,7 @@
 #
 #   x_selector_test.sh WDRAVLIN DRAVLIN SAMPLES_DIR [SCREENSHOT_DIR]
 #
-# Runs its own X server (xvfb-run); needs xdotool, and imagemagick's import for the screenshots.
+# Runs its own X server (Xvfb); needs xdotool, and imagemagick's import for the screenshots.
 set -euo pipefail
 
 wdravlin=$(realpath "$1")

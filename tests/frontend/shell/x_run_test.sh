@@ -7,7 +7,7 @@
 #
 #   x_run_test.sh WDRAVLIN DRAVLIN SAMPLES_DIR [SCREENSHOT_DIR]
 #
-# Runs its own X server (xvfb-run); needs xdotool, and imagemagick's import for the screenshot.
+# Runs its own X server (Xvfb); needs xdotool, and imagemagick's import for the screenshot.
 set -euo pipefail
 
 wdravlin=$(realpath "$1")

@@ -7,7 +7,7 @@
 #
 #   x_window_positions_test.sh WDRAVLIN SAMPLES_DIR [SCREENSHOT_DIR]
 #
-# Runs its own X server (xvfb-run), under X_WINDOW_MANAGER when that is set; needs xdotool and xwininfo.
+# Runs its own X server (Xvfb), under X_WINDOW_MANAGER when that is set; needs xdotool and xwininfo.
 set -euo pipefail
 
 wdravlin=$(realpath "$1")
