@@ -1,5 +1,5 @@
 # What the tests that drive wdravlin.exe under Wine on an X display of their own share; sourced
-# by them (and by x_wine_session.sh). Before it: set -euo pipefail, and x_test_name set to the
+# by them and by x_wine_session.sh. Before it: set -euo pipefail, and x_test_name set to the
 # script's name for the messages.
 #
 # wine_desktop_start DPI [TOOL...]: skips the test (77) where Xvfb, openbox, xdotool, xprop,
